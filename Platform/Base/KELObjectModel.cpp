@@ -1,0 +1,83 @@
+//===- KELObjectModel.cpp - Factories and interface adapters --------------===//
+#include "KELObjectModel.h"
+
+#include "KELPlatformRegistration.h"
+
+namespace {
+std::string AdapterKey(std::string_view className, std::string_view interfaceName) {
+  std::string key(className);
+  key += '\n';
+  key += interfaceName;
+  return key;
+}
+} // namespace
+
+KELObjectModel &KELObjectModel::Get() {
+  static KELObjectModel *model = [] {
+    auto *created = new KELObjectModel();
+    KELPlatformRegisterClasses(*created);
+    return created;
+  }();
+  return *model;
+}
+
+void KELObjectModel::RegisterFactory(std::string_view className, Factory factory) {
+  std::lock_guard lock(_mutex);
+  _factories[std::string(className)] = std::move(factory);
+}
+
+bool KELObjectModel::HasFactory(std::string_view className) const {
+  std::lock_guard lock(_mutex);
+  return _factories.find(className) != _factories.end();
+}
+
+KELSmartPtr<KELBaseUnknown> KELObjectModel::CreateInstance(std::string_view className, HRESULT *status) {
+  Factory factory;
+  {
+    std::lock_guard lock(_mutex);
+    auto found = _factories.find(className);
+    if (found == _factories.end()) {
+      _lastError = "Unknown class \"" + std::string(className) + "\": no factory is registered under that name";
+      if (status)
+        *status = E_FAIL;
+      return {};
+    }
+    factory = found->second;
+  }
+  KELSmartPtr<KELBaseUnknown> object = KELSmartPtr<KELBaseUnknown>::Adopt(factory());
+  if (status)
+    *status = object ? S_OK : E_FAIL;
+  if (!object) {
+    std::lock_guard lock(_mutex);
+    _lastError = "The factory of class \"" + std::string(className) + "\" made no object";
+  }
+  return object;
+}
+
+void KELObjectModel::RegisterAdapter(std::string_view className, std::string_view interfaceName, Adapter adapter) {
+  std::lock_guard lock(_mutex);
+  _adapters[AdapterKey(className, interfaceName)] = std::move(adapter);
+}
+
+KELBaseUnknown *KELObjectModel::Adapt(KELBaseUnknown *object, std::string_view interfaceName) const {
+  if (!object)
+    return nullptr;
+  for (const KELMetaObject *meta = object->GetMetaObject(); meta; meta = meta->GetParent()) {
+    Adapter adapter;
+    {
+      std::lock_guard lock(_mutex);
+      auto found = _adapters.find(AdapterKey(meta->GetName(), interfaceName));
+      if (found == _adapters.end())
+        continue;
+      adapter = found->second;
+    }
+    if (KELBaseUnknown *result = adapter(object))
+      return result;
+  }
+  return nullptr;
+}
+
+std::string KELObjectModel::GetLastError() const {
+  std::lock_guard lock(_mutex);
+  return _lastError;
+}

@@ -1,0 +1,59 @@
+//===- KELFeatureSwitches.cpp - Named behaviour versions ------------------===//
+#include "KELFeatureSwitches.h"
+
+#include "KELEnvironment.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+const KELFeatureSwitches &KELFeatureSwitches::Get() {
+  static const KELFeatureSwitches switches = [] {
+    std::string fileText, fileName;
+    if (auto root = KELEnvironment::Get("KELInstallationRoot")) {
+      fileName = root->Str() + "/resources/ApplicationFrame/FeatureSwitches.txt";
+      std::ifstream file(fileName);
+      std::stringstream text;
+      text << file.rdbuf();
+      fileText = text.str();
+    }
+    return Parse(fileText, KELEnvironment::GetOrEmpty("KELFeatureSwitches").Str(), fileName);
+  }();
+  return switches;
+}
+
+KELFeatureSwitches KELFeatureSwitches::Parse(const std::string &fileText, const std::string &overrides,
+                                             const std::string &fileName) {
+  KELFeatureSwitches switches;
+  std::istringstream lines(fileText);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number)
+    switches.ParseLine(line, fileName, number);
+  int piece = 1;
+  for (const KELString &entry : KELString(overrides).Split(';'))
+    switches.ParseLine(entry.Str(), "KELFeatureSwitches", piece++);
+  return switches;
+}
+
+void KELFeatureSwitches::ParseLine(const std::string &line, const std::string &origin, int lineNumber) {
+  KELString text = KELString(line.substr(0, line.find('#'))).Stripped();
+  if (text.IsEmpty())
+    return;
+  int equal = text.Search("=");
+  KELString name = text.SubString(0, equal).Stripped();
+  KELString value = equal < 0 ? KELString("1") : text.SubString(equal + 1).Stripped();
+  int version = 0;
+  auto [end, error] = std::from_chars(value.ConvertToChar(), value.ConvertToChar() + value.GetLengthInChar(), version);
+  if (name.IsEmpty() || error != std::errc() || end != value.ConvertToChar() + value.GetLengthInChar()) {
+    std::fprintf(stderr, "%s:%d: feature switch line \"%s\" is not \"Name = number\"; ignored\n", origin.c_str(),
+                 lineNumber, line.c_str());
+    return;
+  }
+  _versions[name.Str()] = version;
+}
+
+int KELFeatureSwitches::GetVersion(const std::string &name) const {
+  auto found = _versions.find(name);
+  return found == _versions.end() ? 0 : found->second;
+}
