@@ -1,0 +1,6 @@
+//===- KELFrameRegistration.cpp - Registrations of one service -------------===//
+#include "KELFrameRegistration.h"
+
+#include "KELObjectModel.h"
+
+void KELFrameRegisterClasses(KELObjectModel &model) { (void)model; }

@@ -1,0 +1,6 @@
+//===- KELIntrospectionRegistration.cpp - Registrations of one service -------------===//
+#include "KELIntrospectionRegistration.h"
+
+#include "KELObjectModel.h"
+
+void KELIntrospectionRegisterClasses(KELObjectModel &model) { (void)model; }
