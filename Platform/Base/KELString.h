@@ -64,8 +64,10 @@ public:
   KELString &operator+=(std::string_view text) { return Append(text); }
   KELString &operator+=(const KELString &text) { return Append(text.View()); }
   KELString &operator+=(char c) { _text.push_back(c); return *this; }
+  KELString &operator+=(const char *text) { return Append(text ? text : ""); }
   friend KELString operator+(KELString left, std::string_view right) { return left += right; }
   friend KELString operator+(KELString left, const KELString &right) { return left += right; }
+  friend KELString operator+(KELString left, const char *right) { return left += std::string_view(right ? right : ""); }
   friend KELString operator+(const char *left, const KELString &right) { return KELString(left) += right; }
 
   char operator[](int index) const { return _text[static_cast<std::size_t>(index)]; }
