@@ -1,6 +1,7 @@
 //===- KELFrameRegistration.cpp - Registrations of one service -------------===//
 #include "KELFrameRegistration.h"
 
+#include "KELCAfrMePreferencesNotificationManager.h"
 #include "KELObjectModel.h"
 
-void KELFrameRegisterClasses(KELObjectModel &model) { (void)model; }
+void KELFrameRegisterClasses(KELObjectModel &model) { KELCAfrMePreferencesNotificationManager::RegisterClasses(model); }
