@@ -1,13 +1,22 @@
 //===- KELVidWidget.cpp - A widget of the headless toolkit ----------------===//
 #include "KELVidWidget.h"
 
+#include "KELVidFraWindowManager.h"
+#include "KELVidLay.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 KEL_IMPLEMENT_CLASS(KELVidWidget, KELBaseUnknown, "VisualizationBase")
 
 KELVidWidget::KELVidWidget(KELString name) : _name(std::move(name)) {}
+
+KELVidWidget::KELVidWidget(KELVidWidget *parent, KELString name) : _name(std::move(name)) {
+  if (parent)
+    parent->AddChild(this);
+}
 
 KELVidWidget::~KELVidWidget() {
   for (auto &child : _children)
@@ -21,9 +30,34 @@ KELUnicodeString KELVidWidget::GetProperty(const KELString &name) const {
   return found == _properties.end() ? KELUnicodeString() : found->second;
 }
 
+KELVidDimension KELVidWidget::GetPreferredSize() const {
+  KELVidDimension size = _dimension;
+  if (size.width <= 0 && size.height <= 0)
+    size = GetContentSize();
+  size.width = std::max(size.width, static_cast<int>(std::ceil(_minimumSize.x)));
+  size.height = std::max(size.height, static_cast<int>(std::ceil(_minimumSize.y)));
+  return size;
+}
+
+KELVidDimension KELVidWidget::GetArrangedSize() const {
+  return _arrangedSize.width > 0 || _arrangedSize.height > 0 ? _arrangedSize : GetPreferredSize();
+}
+
+void KELVidWidget::UpdateLayouts() {
+  if (auto *layout = dynamic_cast<KELVidLay *>(this))
+    layout->Arrange();
+  for (const auto &child : _children)
+    child->UpdateLayouts();
+}
+
+KELVidDimension KELVidWidget::GetContentSize() const {
+  return _layout ? _layout->GetPreferredSize() : KELVidDimension();
+}
+
 void KELVidWidget::AddChild(KELVidWidget *child) {
   if (!child || child == this)
     return;
+  KELSmartPtr<KELVidWidget> keep(child);
   if (child->_parent)
     child->_parent->RemoveChild(child);
   child->_parent = this;
@@ -34,16 +68,26 @@ bool KELVidWidget::RemoveChild(KELVidWidget *child) {
   auto found = std::find_if(_children.begin(), _children.end(), [child](const auto &held) { return held.Get() == child; });
   if (found == _children.end())
     return false;
+  KELSmartPtr<KELVidWidget> keep(child);
   child->_parent = nullptr;
   _children.erase(found);
+  if (child == _layout)
+    _layout = nullptr;
+  OnChildRemoved(*child);
   return true;
 }
 
 void KELVidWidget::RemoveAllChildren() {
-  for (auto &child : _children)
+  std::vector<KELSmartPtr<KELVidWidget>> removed;
+  removed.swap(_children);
+  _layout = nullptr;
+  for (auto &child : removed) {
     child->_parent = nullptr;
-  _children.clear();
+    OnChildRemoved(*child);
+  }
 }
+
+void KELVidWidget::OnChildRemoved(KELVidWidget &) {}
 
 KELVidWidget *KELVidWidget::FindDescendant(const KELString &name) const {
   for (const auto &child : _children) {
@@ -55,21 +99,105 @@ KELVidWidget *KELVidWidget::FindDescendant(const KELString &name) const {
   return nullptr;
 }
 
+KELVidWidget *KELVidWidget::GetTopLevel() {
+  KELVidWidget *top = this;
+  while (top->_parent)
+    top = top->_parent;
+  return top;
+}
+
+void KELVidWidget::SetLayout(KELVidLay *layout) {
+  if (layout == _layout)
+    return;
+  if (_layout)
+    RemoveChild(_layout);
+  if (layout) {
+    AddChild(layout);
+    _layout = layout;
+  }
+}
+
+void KELVidWidget::Destroy() {
+  if (_destroyed)
+    return;
+  KELSmartPtr<KELVidWidget> keepAlive(this);
+  _destroyed = true;
+  OnDestroy();
+  if (_parent)
+    _parent->RemoveChild(this);
+  RemoveAllChildren();
+  _callbacks.clear();
+  _visible = false;
+}
+
+void KELVidWidget::OnDestroy() {}
+
+void KELVidWidget::RequestDelayedDestruction() { KELVidFraWindowManager::GetInstance()->RequestDelayedDestruction(this); }
+
+int KELVidWidget::AddCallback(const KELString &eventId, Callback callback) {
+  int id = _nextCallbackId++;
+  _callbacks.push_back({id, eventId, std::move(callback)});
+  return id;
+}
+
+void KELVidWidget::RemoveCallback(int callbackId) {
+  std::erase_if(_callbacks, [callbackId](const RegisteredCallback &held) { return held.id == callbackId; });
+}
+
+void KELVidWidget::DispatchCallbacks(const KELString &eventId, const KELUnicodeString &value) {
+  KELSmartPtr<KELVidWidget> keepAlive(this);
+  std::vector<Callback> toCall;
+  for (const auto &held : _callbacks)
+    if (held.eventId == eventId)
+      toCall.push_back(held.callback);
+  for (auto &callback : toCall)
+    callback(*this, eventId, value);
+}
+
+HRESULT KELVidWidget::HandleUserInput(const KELString &eventId, const KELUnicodeString &value) {
+  for (const KELVidWidget *widget = this; widget; widget = widget->_parent)
+    if (!widget->_visible || !widget->_enabled)
+      return E_ACCESSDENIED;
+  if (!KELVidFraWindowManager::GetInstance()->AcceptsInput(*this))
+    return E_ACCESSDENIED;
+  KELSmartPtr<KELVidWidget> keepAlive(this);
+  return OnUserInput(eventId, value);
+}
+
+HRESULT KELVidWidget::OnUserInput(const KELString &, const KELUnicodeString &) { return S_FALSE; }
+
+void KELVidWidget::WriteOwnSnapshot(nlohmann::json &) const {}
+
+void KELVidWidget::DecorateChildSnapshot(const KELVidWidget &, nlohmann::json &) const {}
+
 void KELVidWidget::WriteSnapshot(nlohmann::json &out) const {
   out["class"] = GetClassName();
   out["name"] = _name.Str();
+  out["text"] = GetText().ConvertToUTF8();
   nlohmann::json properties = nlohmann::json::object();
   for (const auto &[name, value] : _properties)
     properties[name.Str()] = value.ConvertToUTF8();
   out["properties"] = std::move(properties);
   out["width"] = _dimension.width;
   out["height"] = _dimension.height;
+  KELVidDimension preferred = GetPreferredSize();
+  out["preferredWidth"] = preferred.width;
+  out["preferredHeight"] = preferred.height;
+  KELVidDimension arranged = GetArrangedSize();
+  out["arrangedWidth"] = arranged.width;
+  out["arrangedHeight"] = arranged.height;
+  out["x"] = _position.x;
+  out["y"] = _position.y;
   out["visible"] = _visible;
   out["enabled"] = _enabled;
+  if (_destroyed)
+    out["destroyed"] = true;
+  WriteOwnSnapshot(out);
   nlohmann::json children = nlohmann::json::array();
   for (const auto &child : _children) {
     nlohmann::json entry;
     child->WriteSnapshot(entry);
+    DecorateChildSnapshot(*child, entry);
     children.push_back(std::move(entry));
   }
   out["children"] = std::move(children);
