@@ -1,0 +1,138 @@
+//===- KELFile.cpp - Files opened by handle -------------------------------===//
+#include "KELFile.h"
+
+#include "KELFileSystem.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string_view>
+#include <sys/stat.h>
+#include <unordered_map>
+
+namespace {
+/// The open files of the process by handle.
+class OpenFiles {
+public:
+  static OpenFiles &Get() {
+    static OpenFiles files;
+    return files;
+  }
+
+  unsigned int Add(std::FILE *file) {
+    std::lock_guard lock(_mutex);
+    unsigned int handle = _next++;
+    if (_next == 0)
+      _next = 1;
+    _files[handle] = file;
+    return handle;
+  }
+
+  std::FILE *Find(unsigned int handle) {
+    std::lock_guard lock(_mutex);
+    auto found = _files.find(handle);
+    return found == _files.end() ? nullptr : found->second;
+  }
+
+  std::FILE *Remove(unsigned int handle) {
+    std::lock_guard lock(_mutex);
+    auto found = _files.find(handle);
+    if (found == _files.end())
+      return nullptr;
+    std::FILE *file = found->second;
+    _files.erase(found);
+    return file;
+  }
+
+private:
+  std::mutex _mutex;
+  std::unordered_map<unsigned int, std::FILE *> _files;
+  unsigned int _next = 1;
+};
+
+/// The binary fopen mode for one of the accepted modes, or nullptr.
+const char *BinaryModeOf(const char *mode) {
+  static constexpr std::array<std::array<const char *, 3>, 6> modes{{
+      {"r", "rb", "rb"},
+      {"w", "wb", "wb"},
+      {"a", "ab", "ab"},
+      {"r+", "r+b", "rb+"},
+      {"w+", "w+b", "wb+"},
+      {"a+", "a+b", "ab+"},
+  }};
+  if (!mode)
+    return nullptr;
+  for (const auto &row : modes)
+    for (const char *spelling : row)
+      if (std::strcmp(mode, spelling) == 0)
+        return row[1];
+  return nullptr;
+}
+} // namespace
+
+HRESULT KELFile::Open(const KELString &path, const char *mode, unsigned int &handle) {
+  handle = 0;
+  const char *binaryMode = BinaryModeOf(mode);
+  if (!binaryMode)
+    return E_INVALIDARG;
+  if (path.IsEmpty())
+    return E_FAIL;
+  std::FILE *file = std::fopen(KELFileSystem::NormalisePath(path).ConvertToChar(), binaryMode);
+  if (!file)
+    return E_FAIL;
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    return E_FAIL;
+  }
+  handle = OpenFiles::Get().Add(file);
+  return S_OK;
+}
+
+HRESULT KELFile::Read(unsigned int handle, void *buffer, std::size_t size, std::size_t &read) {
+  read = 0;
+  std::FILE *file = OpenFiles::Get().Find(handle);
+  if (!file || (!buffer && size))
+    return E_INVALIDARG;
+  read = std::fread(buffer, 1, size, file);
+  return std::ferror(file) ? E_FAIL : S_OK;
+}
+
+HRESULT KELFile::Write(unsigned int handle, const void *data, std::size_t size) {
+  std::FILE *file = OpenFiles::Get().Find(handle);
+  if (!file || (!data && size))
+    return E_INVALIDARG;
+  return std::fwrite(data, 1, size, file) == size ? S_OK : E_FAIL;
+}
+
+HRESULT KELFile::PutString(unsigned int handle, const char *text) {
+  if (!text)
+    return E_INVALIDARG;
+  return Write(handle, text, std::strlen(text));
+}
+
+HRESULT KELFile::Flush(unsigned int handle) {
+  std::FILE *file = OpenFiles::Get().Find(handle);
+  if (!file)
+    return E_INVALIDARG;
+  return std::fflush(file) == 0 ? S_OK : E_FAIL;
+}
+
+HRESULT KELFile::GetSize(unsigned int handle, std::int64_t &size) {
+  std::FILE *file = OpenFiles::Get().Find(handle);
+  if (!file)
+    return E_INVALIDARG;
+  struct stat status {};
+  if (std::fflush(file) != 0 || fstat(fileno(file), &status) != 0)
+    return E_FAIL;
+  size = static_cast<std::int64_t>(status.st_size);
+  return S_OK;
+}
+
+HRESULT KELFile::Close(unsigned int handle) {
+  std::FILE *file = OpenFiles::Get().Remove(handle);
+  if (!file)
+    return E_INVALIDARG;
+  return std::fclose(file) == 0 ? S_OK : E_FAIL;
+}

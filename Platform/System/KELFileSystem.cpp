@@ -1,0 +1,104 @@
+//===- KELFileSystem.cpp - Paths, folders and path search -----------------===//
+#include "KELFileSystem.h"
+
+#include "KELEnvironment.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path ToPath(const KELString &path) { return fs::path(KELFileSystem::NormalisePath(path).Str()); }
+} // namespace
+
+KELString KELFileSystem::NormalisePath(const KELString &path) {
+  KELString normalised(path);
+  normalised.ReplaceAll("\\", "/");
+  return normalised;
+}
+
+HRESULT KELFileSystem::FindPath(const KELString &relative, const KELString &folders, KELString &found) {
+  if (relative.IsEmpty())
+    return E_FAIL;
+  KELString name = NormalisePath(relative);
+  for (const KELString &folder : folders.Split(';')) {
+    if (folder.IsEmpty())
+      continue;
+    KELString candidate = NormalisePath(folder);
+    if (!candidate.EndsWith("/"))
+      candidate += '/';
+    candidate += name;
+    if (Exists(candidate)) {
+      found = candidate;
+      return S_OK;
+    }
+  }
+  return E_FAIL;
+}
+
+HRESULT KELFileSystem::ListDirectory(const KELString &path, KELListValKELString &names) {
+  std::error_code error;
+  fs::directory_iterator entries(ToPath(path), error);
+  if (error)
+    return E_FAIL;
+  std::vector<std::string> listed;
+  for (const fs::directory_entry &entry : entries)
+    listed.push_back(entry.path().filename().string());
+  std::sort(listed.begin(), listed.end());
+  for (std::string &name : listed)
+    names.Append(KELString(std::move(name)));
+  return S_OK;
+}
+
+HRESULT KELFileSystem::CreateDirectory(const KELString &path) {
+  if (path.IsEmpty())
+    return E_INVALIDARG;
+  std::error_code error;
+  fs::create_directories(ToPath(path), error);
+  return !error && IsDirectory(path) ? S_OK : E_FAIL;
+}
+
+HRESULT KELFileSystem::Rename(const KELString &from, const KELString &to) {
+  std::error_code error;
+  fs::rename(ToPath(from), ToPath(to), error);
+  return error ? E_FAIL : S_OK;
+}
+
+HRESULT KELFileSystem::Delete(const KELString &path) {
+  std::error_code error;
+  fs::path file = ToPath(path);
+  if (!fs::is_regular_file(file, error) && !fs::is_symlink(file, error))
+    return E_FAIL;
+  return fs::remove(file, error) && !error ? S_OK : E_FAIL;
+}
+
+HRESULT KELFileSystem::GetFileSize(const KELString &path, std::int64_t &size) {
+  std::error_code error;
+  auto bytes = fs::file_size(ToPath(path), error);
+  if (error)
+    return E_FAIL;
+  size = static_cast<std::int64_t>(bytes);
+  return S_OK;
+}
+
+bool KELFileSystem::Exists(const KELString &path) {
+  std::error_code error;
+  return !path.IsEmpty() && fs::exists(ToPath(path), error);
+}
+
+bool KELFileSystem::IsDirectory(const KELString &path) {
+  std::error_code error;
+  return !path.IsEmpty() && fs::is_directory(ToPath(path), error);
+}
+
+KELString KELFileSystem::GetTemporaryDirectory() {
+  for (const char *variable : {"KELTemp", "TMPDIR"}) {
+    KELString value = KELEnvironment::GetOrEmpty(variable);
+    if (!value.IsEmpty())
+      return NormalisePath(value);
+  }
+  return "/tmp";
+}
