@@ -1,0 +1,93 @@
+//===- KELCatalogCache.cpp - Catalogs read once per process ---------------===//
+#include "KELCatalogCache.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+namespace {
+struct Cache {
+  std::mutex Mutex;
+  std::map<std::pair<KELCatalogKind, std::string>, std::shared_ptr<const KELCatalogCache::Entry>> Entries;
+
+  static Cache &Get() {
+    static Cache cache;
+    return cache;
+  }
+};
+
+bool IsPlainName(const KELString &name) {
+  return !name.IsEmpty() && !name.Contains("/") && !name.Contains("\\") && !name.Contains("..");
+}
+
+std::shared_ptr<const KELCatalogCache::Entry> Missing(const std::string &error) {
+  auto entry = std::make_shared<KELCatalogCache::Entry>();
+  entry->Error = error;
+  return entry;
+}
+
+std::shared_ptr<const KELCatalogCache::Entry> Read(const KELString &name, KELCatalogKind kind) {
+  KELString fileName = KELCatalogPath::FileNameOf(name, kind);
+  if (!IsPlainName(name))
+    return Missing("Catalog \"" + name.Str() + "\" not found: a catalog name is a plain name, without a folder");
+  KELString file;
+  if (FAILED(KELCatalogPath::FindCatalogFile(name, kind, file)))
+    return Missing("Catalog \"" + name.Str() + "\" not found: no " + fileName.Str() + " along \"" +
+                   KELCatalogPath::GetFolders().Str() + "\" (language \"" + KELCatalogPath::GetLanguage().Str() +
+                   "\")");
+  std::ifstream in(file.Str(), std::ios::binary);
+  if (!in.is_open())
+    return Missing("Catalog \"" + name.Str() + "\" not found: " + file.Str() + " cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto entry = std::make_shared<KELCatalogCache::Entry>();
+  auto catalog = std::make_shared<KELCatalogFile>(KELCatalogFile::Parse(text.str(), file.Str()));
+  for (const KELString &problem : catalog->Problems())
+    std::fprintf(stderr, "%s\n", problem.ConvertToChar());
+  entry->Catalog = std::move(catalog);
+  entry->File = file.Str();
+  return entry;
+}
+} // namespace
+
+std::shared_ptr<const KELCatalogCache::Entry> KELCatalogCache::Get(const KELString &name, KELCatalogKind kind) {
+  Cache &cache = Cache::Get();
+  auto key = std::make_pair(kind, name.Str());
+  {
+    std::lock_guard lock(cache.Mutex);
+    auto found = cache.Entries.find(key);
+    if (found != cache.Entries.end())
+      return found->second;
+  }
+  auto entry = Read(name, kind);
+  std::lock_guard lock(cache.Mutex);
+  return cache.Entries.try_emplace(key, entry).first->second;
+}
+
+std::optional<std::string> KELCatalogCache::Lookup(const KELString &name, KELCatalogKind kind, const KELString &key,
+                                                   std::string &error) {
+  return Lookup(*Get(name, kind), name, key, error);
+}
+
+std::optional<std::string> KELCatalogCache::Lookup(const Entry &entry, const KELString &name, const KELString &key,
+                                                   std::string &error) {
+  error = KELCatalogFile::KeyProblem(key.View());
+  if (!error.empty())
+    return std::nullopt;
+  if (!entry.Catalog) {
+    error = entry.Error.empty() ? "Catalog \"" + name.Str() + "\" not found" : entry.Error;
+    return std::nullopt;
+  }
+  if (const std::string *text = entry.Catalog->Find(key.View()))
+    return *text;
+  error = key.Str() + " not defined in catalog \"" + name.Str() + "\" (" + entry.File + ")";
+  return std::nullopt;
+}
+
+void KELCatalogCache::Forget() {
+  Cache &cache = Cache::Get();
+  std::lock_guard lock(cache.Mutex);
+  cache.Entries.clear();
+}

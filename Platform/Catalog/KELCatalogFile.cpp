@@ -1,0 +1,197 @@
+//===- KELCatalogFile.cpp - The entries of one catalog file ---------------===//
+#include "KELCatalogFile.h"
+
+#include <cstdio>
+
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+bool IsForbiddenInKey(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7f || c == ' ' || c == '=' || c == '"' || c == ';' || c == '/';
+}
+
+std::string Printable(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  if (byte >= 0x20 && byte != 0x7f)
+    return std::string(1, c);
+  char code[8];
+  std::snprintf(code, sizeof code, "\\x%02X", byte);
+  return code;
+}
+} // namespace
+
+/// Reads the entries of a catalog text one after the other.
+class KELCatalogFileParser {
+public:
+  KELCatalogFileParser(std::string_view text, const std::string &fileName, KELCatalogFile &catalog)
+      : _text(text), _fileName(fileName), _catalog(catalog) {
+    if (_text.starts_with("\xEF\xBB\xBF"))
+      _at = 3;
+  }
+
+  void Run() {
+    while (SkipBlanksAndComments() && !AtEnd()) {
+      int entryLine = _line;
+      std::string problem = ReadEntry();
+      if (!problem.empty())
+        Recover(entryLine, problem);
+    }
+  }
+
+private:
+  bool AtEnd() const { return _at >= _text.size(); }
+  char Peek(std::size_t ahead = 0) const { return _at + ahead < _text.size() ? _text[_at + ahead] : '\0'; }
+  void Advance() {
+    if (_text[_at++] == '\n')
+      ++_line;
+  }
+
+  /// Skips blanks and comments; false after an unclosed block comment (reported).
+  bool SkipBlanksAndComments() {
+    while (!AtEnd()) {
+      if (IsBlank(Peek())) {
+        Advance();
+      } else if (Peek() == '/' && Peek(1) == '/') {
+        while (!AtEnd() && Peek() != '\n')
+          Advance();
+      } else if (Peek() == '/' && Peek(1) == '*') {
+        int start = _line;
+        _at += 2;
+        while (!AtEnd() && !(Peek() == '*' && Peek(1) == '/'))
+          Advance();
+        if (AtEnd()) {
+          _catalog.AddProblem(_fileName, start, "comment opened with /* is never closed");
+          return false;
+        }
+        _at += 2;
+      } else {
+        return true;
+      }
+    }
+    return true;
+  }
+
+  /// Reads one entry; an empty result when it was stored, else what is wrong.
+  std::string ReadEntry() {
+    int line = _line;
+    std::size_t keyStart = _at;
+    while (!AtEnd() && !IsBlank(Peek()) && Peek() != '=' && Peek() != '"' && Peek() != ';')
+      Advance();
+    std::string key(_text.substr(keyStart, _at - keyStart));
+    if (key.empty())
+      return std::string("a key is expected before \"") + Printable(Peek()) + "\"";
+    if (std::string problem = KELCatalogFile::KeyProblem(key); !problem.empty())
+      return problem;
+    SkipBlanksAndComments();
+    if (Peek() != '=')
+      return "\"=\" is expected after the key \"" + key + "\"";
+    Advance();
+    SkipBlanksAndComments();
+    if (Peek() != '"')
+      return "a text in double quotes is expected after \"" + key + " =\"";
+    std::string text;
+    if (std::string problem = ReadQuotedText(text); !problem.empty())
+      return problem;
+    SkipBlanksAndComments();
+    if (Peek() != ';')
+      return "\";\" is expected after the text of \"" + key + "\"";
+    Advance();
+    _catalog.Add(std::move(key), std::move(text), line, _fileName);
+    return {};
+  }
+
+  std::string ReadQuotedText(std::string &text) {
+    Advance();
+    while (!AtEnd()) {
+      char c = Peek();
+      if (c == '"') {
+        Advance();
+        return {};
+      }
+      if (c == '\n')
+        return "the text is not closed on its line (write \\n for a line feed)";
+      if (c == '\\' && (Peek(1) == '"' || Peek(1) == '\\' || Peek(1) == 'n')) {
+        text += Peek(1) == 'n' ? '\n' : Peek(1);
+        _at += 2;
+        continue;
+      }
+      text += c;
+      Advance();
+    }
+    return "the text is not closed before the end of the file";
+  }
+
+  /// Reports the problem and goes on at a line the entry did not start on:
+  /// the line where the problem was seen when the entry ran onto it, else the next one.
+  void Recover(int entryLine, const std::string &problem) {
+    _catalog.AddProblem(_fileName, _line, problem + "; entry ignored");
+    if (_line > entryLine) {
+      while (_at > 0 && _text[_at - 1] != '\n')
+        --_at;
+      return;
+    }
+    while (!AtEnd() && Peek() != '\n')
+      Advance();
+  }
+
+  std::string_view _text;
+  const std::string &_fileName;
+  KELCatalogFile &_catalog;
+  std::size_t _at = 0;
+  int _line = 1;
+};
+
+KELCatalogFile KELCatalogFile::Parse(std::string_view text, const std::string &fileName) {
+  KELCatalogFile catalog;
+  KELCatalogFileParser(text, fileName, catalog).Run();
+  return catalog;
+}
+
+const std::string *KELCatalogFile::Find(std::string_view key) const {
+  auto found = _entries.find(key);
+  return found == _entries.end() ? nullptr : &found->second.first;
+}
+
+void KELCatalogFile::Add(std::string key, std::string text, int line, const std::string &fileName) {
+  auto [entry, added] = _entries.try_emplace(key, std::move(text), line);
+  if (!added) {
+    AddProblem(fileName, line,
+               "key \"" + key + "\" is already defined at line " + std::to_string(entry->second.second) +
+                   "; this definition is ignored");
+    return;
+  }
+  _keys.push_back(std::move(key));
+}
+
+void KELCatalogFile::AddProblem(const std::string &fileName, int line, const std::string &what) {
+  _problems.Append(KELString(fileName + ":" + std::to_string(line) + ": " + what));
+}
+
+std::string KELCatalogFile::KeyProblem(std::string_view key) {
+  if (key.empty())
+    return "GetCatalogMsg() called with a bad key format: the key is empty";
+  for (char c : key)
+    if (IsForbiddenInKey(c))
+      return "Character '" + Printable(c) + "' can't be used in a key: \"" + std::string(key) + "\"";
+  if (key.front() == '.' || key.back() == '.' || key.find("..") != std::string_view::npos)
+    return "GetCatalogMsg() called with a bad key format: \"" + std::string(key) + "\"";
+  return {};
+}
+
+std::string KELCatalogFile::SubstituteParameters(std::string_view text, const std::vector<std::string_view> &params) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '/' && i + 2 < text.size() && text[i + 1] == 'p' && text[i + 2] >= '1' && text[i + 2] <= '9') {
+      auto index = static_cast<std::size_t>(text[i + 2] - '1');
+      if (index < params.size()) {
+        result += params[index];
+        i += 2;
+        continue;
+      }
+    }
+    result += text[i];
+  }
+  return result;
+}

@@ -1,0 +1,137 @@
+//===- KELXMLDOMDocumentBuilder.cpp - Parses XML into documents -----------===//
+#include "KELXMLDOMDocumentBuilder.h"
+
+#include "KELFileSystem.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+KEL_IMPLEMENT_CLASS(KELXMLDOMDocumentBuilder, KELBaseUnknown, "Xml")
+
+namespace {
+/// Comments, processing instructions and blank text stay in the tree, as a
+/// DOM shows them; the document type declaration is skipped unread.
+constexpr unsigned int ParseFlags =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata;
+
+struct Place {
+  int Line = 1;
+  int Column = 1;
+};
+
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+/// Line and column (from 1, the column in characters) of byte `offset` of `text`.
+Place PlaceOf(std::string_view text, std::ptrdiff_t offset) {
+  Place place;
+  std::size_t end = offset < 0 ? 0 : std::min(text.size(), static_cast<std::size_t>(offset));
+  std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  for (std::size_t i = start; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++place.Line;
+      place.Column = 1;
+    } else if (!IsUtf8Continuation(text[i])) {
+      ++place.Column;
+    }
+  }
+  return place;
+}
+
+KELString Located(const KELString &source, Place place, const char *what) {
+  return KELString::Format("%s:%d:%d: %s", source.ConvertToChar(), place.Line, place.Column, what);
+}
+
+/// The first element, in document order, that repeats an attribute name, or null.
+pugi::xml_node ElementRepeatingAnAttribute(const pugi::xml_document &document) {
+  std::vector<pugi::xml_node> pending{document.document_element()};
+  while (!pending.empty()) {
+    pugi::xml_node element = pending.back();
+    pending.pop_back();
+    std::unordered_set<std::string_view> names;
+    for (pugi::xml_attribute attribute : element.attributes())
+      if (!names.insert(attribute.name()).second)
+        return element;
+    for (pugi::xml_node child = element.last_child(); child; child = child.previous_sibling())
+      if (child.type() == pugi::node_element)
+        pending.push_back(child);
+  }
+  return {};
+}
+
+/// Where a second top-level element starts, or -1 when there is one root.
+std::ptrdiff_t SecondRootOffset(const pugi::xml_document &document) {
+  int roots = 0;
+  for (pugi::xml_node child : document.children())
+    if (child.type() == pugi::node_element && ++roots == 2)
+      return child.offset_debug();
+  return -1;
+}
+} // namespace
+
+HRESULT KELXMLDOMDocumentBuilder::Fail(HRESULT status, KELString message) {
+  _lastError = std::move(message);
+  return status;
+}
+
+HRESULT KELXMLDOMDocumentBuilder::CheckOptions(const KELXMLDOMParseOptions &options, const KELString &sourceName) {
+  for (const auto &[name, value] : options) {
+    if (name != "KELDoValidation")
+      return Fail(E_INVALIDARG, sourceName + ": unknown parse option \"" + name + "\"");
+    if (value == "true")
+      return Fail(E_NOTIMPL, sourceName + ": validation was asked for, but no DTD is ever read to validate against");
+    if (value != "false")
+      return Fail(E_INVALIDARG, sourceName + ": parse option KELDoValidation is \"true\" or \"false\", not \"" +
+                                    value + "\"");
+  }
+  return S_OK;
+}
+
+HRESULT KELXMLDOMDocumentBuilder::Parse(const KELUnicodeString &path, KELXMLDOMDocument &document,
+                                        const KELXMLDOMParseOptions &options) {
+  document = KELXMLDOMDocument();
+  KELString source = path.ConvertToChar();
+  if (HRESULT status = CheckOptions(options, source); FAILED(status))
+    return status;
+  std::ifstream file(KELFileSystem::NormalisePath(source).Str(), std::ios::binary);
+  if (source.IsEmpty() || !file.is_open() || KELFileSystem::IsDirectory(source))
+    return Fail(E_FAIL, source + ": the file cannot be opened");
+  std::stringstream text;
+  text << file.rdbuf();
+  return ParseText(text.str(), document, options, source);
+}
+
+HRESULT KELXMLDOMDocumentBuilder::ParseText(std::string_view text, KELXMLDOMDocument &document,
+                                            const KELXMLDOMParseOptions &options, const KELString &sourceName) {
+  document = KELXMLDOMDocument();
+  if (HRESULT status = CheckOptions(options, sourceName); FAILED(status))
+    return status;
+  auto parsed = std::make_shared<pugi::xml_document>();
+  pugi::xml_parse_result result = parsed->load_buffer(text.data(), text.size(), ParseFlags, pugi::encoding_auto);
+  if (!result)
+    return Fail(E_FAIL, Located(sourceName, PlaceOf(text, result.offset), result.description()));
+  if (!parsed->document_element())
+    return Fail(E_FAIL, Located(sourceName, PlaceOf(text, static_cast<std::ptrdiff_t>(text.size())),
+                                "No document element found"));
+  if (std::ptrdiff_t second = SecondRootOffset(*parsed); second >= 0)
+    return Fail(E_FAIL, Located(sourceName, PlaceOf(text, second), "A second root element is not allowed"));
+  if (pugi::xml_node repeating = ElementRepeatingAnAttribute(*parsed))
+    return Fail(E_FAIL, Located(sourceName, PlaceOf(text, repeating.offset_debug()),
+                                "An attribute name is repeated in this element"));
+  _lastError = KELString();
+  document = KELXMLDOMDocument(std::move(parsed), sourceName);
+  return S_OK;
+}
+
+HRESULT CreateKELIXMLDOMDocumentBuilder(const char *parserClass, KELSmartPtr<KELXMLDOMDocumentBuilder> &builder) {
+  builder.Reset();
+  if (!parserClass || std::strcmp(parserClass, CLSID_XML4C5_DOM) != 0)
+    return E_FAIL;
+  builder = KELSmartPtr<KELXMLDOMDocumentBuilder>::Adopt(new KELXMLDOMDocumentBuilder());
+  return S_OK;
+}
