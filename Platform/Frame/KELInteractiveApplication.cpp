@@ -2,6 +2,7 @@
 #include "KELInteractiveApplication.h"
 
 #include "KELApplicationFrame.h"
+#include "KELVidFraWindowManager.h"
 
 KEL_IMPLEMENT_CLASS(KELInteractiveApplication, KELApplication, "System")
 
@@ -21,6 +22,7 @@ KELInteractiveApplication::SetNotificationAnswerHook(NotificationAnswerHook hook
 
 int KELInteractiveApplication::RunIdleStep() {
   int dropped = KELCommand::ProcessDelayedDestructions();
+  dropped += KELVidFraWindowManager::GetInstance()->ProcessDelayedDestructions();
   KELApplicationFrame::GetFrame()->SetBusyCursor(0);
   return dropped;
 }

@@ -29,8 +29,9 @@ public:
   NotificationAnswerHook SetNotificationAnswerHook(NotificationAnswerHook hook);
   const NotificationAnswerHook &GetNotificationAnswerHook() const { return _answerHook; }
 
-  /// The idle step: the commands whose delayed destruction was requested are
-  /// dropped and the busy cursor goes. Returns how many commands were dropped.
+  /// The idle step: the commands and widgets whose delayed destruction was
+  /// requested are dropped and the busy cursor goes. Returns how many were
+  /// dropped.
   int RunIdleStep();
 
 protected:
