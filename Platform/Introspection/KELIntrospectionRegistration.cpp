@@ -1,6 +1,7 @@
-//===- KELIntrospectionRegistration.cpp - Registrations of one service -------------===//
+//===- KELIntrospectionRegistration.cpp - Registrations of one service ----===//
 #include "KELIntrospectionRegistration.h"
 
 #include "KELObjectModel.h"
+#include "KELSYPIntrospectionAdapter.h"
 
-void KELIntrospectionRegisterClasses(KELObjectModel &model) { (void)model; }
+void KELIntrospectionRegisterClasses(KELObjectModel &model) { KELSYPIntrospectionAdapter::Register(model); }

@@ -1,0 +1,4 @@
+//===- KELAfrPathComponent.cpp - Where a component came from --------------===//
+#include "KELAfrPathComponent.h"
+
+KEL_IMPLEMENT_CLASS(KELAfrPathComponent, KELBaseUnknown, "Component")

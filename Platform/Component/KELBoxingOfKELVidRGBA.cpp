@@ -1,0 +1,4 @@
+//===- KELBoxingOfKELVidRGBA.cpp - A boxed KELVidRGBA -------===//
+#include "KELBoxingOfKELVidRGBA.h"
+
+KEL_IMPLEMENT_CLASS(KELBoxingOfKELVidRGBA, KELBaseUnknown, "Component")

@@ -1,0 +1,171 @@
+//===- KELCAfrComponentBuilder.cpp - Components from file templates -------===//
+#include "KELCAfrComponentBuilder.h"
+
+#include "KELCAfrVariablesServices.h"
+#include "KELISYPIntrospectable.h"
+#include "KELObjectModel.h"
+#include "KELPlatformQueries.h"
+
+#include <algorithm>
+
+namespace {
+// One instantiation makes at most this many components, so that classes
+// that expand into each other several times cannot grow without bound.
+constexpr int kMaxComponents = 100000;
+
+KELString Quoted(const KELString &text) { return "\"" + text + "\""; }
+
+KELSmartPtr<KELISYPIntrospectable> IntrospectionOf(KELAfrModelBase *model) {
+  return KELQueryInterface<KELISYPIntrospectable>(static_cast<KELSYPObject *>(model));
+}
+
+// A component's own property written in a file: a whole number is kept as
+// an int (flags), anything else as text.
+KELSYPValue OwnValue(const KELUnicodeString &text) {
+  KELSYPValue number;
+  if (KELSYPValue::FromText("int", text, number))
+    return number;
+  return KELSYPValue::Unicode(text);
+}
+} // namespace
+
+bool KELCAfrComponentBuilder::ConditionHolds(const KELCAfrElementTemplate &element) {
+  if (!element.ifVariable.IsEmpty()) {
+    // The variables hold "0" or "1"; one not created yet reads as "0".
+    KELString value = "0";
+    KELCAfrVariablesServices::GetGlobalVariable(element.ifVariable, value);
+    if (value != element.ifValue)
+      return false;
+  }
+  if (!element.ifSwitch.IsEmpty()) {
+    KELString state = IsNewRecordVersion(element.ifSwitch.ConvertToChar(), 1) ? "1" : "0";
+    if (state != element.ifValue)
+      return false;
+  }
+  return true;
+}
+
+KELSmartPtr<KELCAfrComponent> KELCAfrComponentBuilder::Fail(int line, const KELString &message) {
+  if (_error.IsEmpty())
+    _error = KELString(_file.GetPath()) + (line > 0 ? KELString::Format(":%d", line) : KELString()) + ": " + message;
+  return {};
+}
+
+bool KELCAfrComponentBuilder::Refuse(int line, const KELString &message) {
+  Fail(line, message);
+  return false;
+}
+
+KELSmartPtr<KELCAfrComponent> KELCAfrComponentBuilder::Build(const KELString &className, KELString &error) {
+  _error = KELString();
+  _built = 0;
+  KELSmartPtr<KELCAfrComponent> component;
+  if (const KELCAfrElementTemplate *root = _file.FindClass(className)) {
+    _expanding.assign(1, className);
+    component = BuildElement(*root);
+    if (!component && _error.IsEmpty())
+      Fail(root->line, "the root component of class " + Quoted(className) + " is left out by its condition");
+  } else {
+    KELCAfrElementTemplate plain;
+    plain.componentClass = className;
+    component = BuildElement(plain);
+  }
+  if (component)
+    component->SetOrigin(_file.GetPath(), className);
+  error = _error;
+  return component;
+}
+
+KELSmartPtr<KELCAfrComponent> KELCAfrComponentBuilder::MakeComponent(const KELCAfrElementTemplate &element) {
+  // An element names a class of the file unless that class is being
+  // expanded already: a class declared under the name of a component class
+  // ("KELCAfrWindowDialog") uses the component class inside its own
+  // declaration, and classes cannot expand into each other endlessly.
+  const KELCAfrElementTemplate *expanded = _file.FindClass(element.componentClass);
+  if (expanded && std::find(_expanding.begin(), _expanding.end(), element.componentClass) == _expanding.end()) {
+    _expanding.push_back(element.componentClass);
+    KELSmartPtr<KELCAfrComponent> component = BuildElement(*expanded);
+    _expanding.pop_back();
+    return component;
+  }
+  KELString reason;
+  KELSmartPtr<KELCAfrComponent> component = KELCAfrComponent::CreateOfClass(element.componentClass, reason);
+  if (!component)
+    return Fail(element.line, reason);
+  KELString modelClass = KELCAfrComponent::DefaultModelClass(element.componentClass);
+  if (!component->GetModel() && element.modelClass.IsEmpty() && !modelClass.IsEmpty() &&
+      !AttachModel(*component, modelClass, element))
+    return {};
+  return component;
+}
+
+KELSmartPtr<KELCAfrComponent> KELCAfrComponentBuilder::BuildElement(const KELCAfrElementTemplate &element) {
+  if (!ConditionHolds(element))
+    return {};
+  if (++_built > kMaxComponents)
+    return Fail(element.line, "the class makes more than " + KELString::Format("%d", kMaxComponents) + " components");
+  KELSmartPtr<KELCAfrComponent> component = MakeComponent(element);
+  if (!component)
+    return {};
+  if (!element.modelClass.IsEmpty() && !AttachModel(*component, element.modelClass, element))
+    return {};
+  if (!element.name.IsEmpty()) {
+    component->SetComponentName(element.name);
+    if (KELAfrModelBase *model = component->GetModel(); model && model->GetName().IsEmpty())
+      model->SetName(element.name);
+  }
+  for (const KELCAfrPropertyTemplate &property : element.properties)
+    if (!ApplyProperty(*component, property))
+      return {};
+  for (const KELCAfrElementTemplate &childElement : element.children) {
+    KELSmartPtr<KELCAfrComponent> child = BuildElement(childElement);
+    if (!child && !_error.IsEmpty())
+      return {};
+    if (child)
+      component->AddChild(child.Get());
+  }
+  return component;
+}
+
+bool KELCAfrComponentBuilder::AttachModel(KELCAfrComponent &component, const KELString &modelClass,
+                                          const KELCAfrElementTemplate &element) {
+  KELObjectModel &objects = KELObjectModel::Get();
+  if (!objects.HasFactory(modelClass.View()))
+    return Refuse(element.line, "unknown model class " + Quoted(modelClass));
+  KELSmartPtr<KELBaseUnknown> made = objects.CreateInstance(modelClass.View());
+  auto *model = dynamic_cast<KELAfrModelBase *>(made.Get());
+  if (!model)
+    return Refuse(element.line, "class " + Quoted(modelClass) + " is not a model class");
+  component.SetModel(model);
+  return true;
+}
+
+bool KELCAfrComponentBuilder::ApplyProperty(KELCAfrComponent &component, const KELCAfrPropertyTemplate &property) {
+  KELAfrModelBase *model = component.GetModel();
+  if (!model || property.onComponent || property.name == "Visible") {
+    if (property.name == "Visible") {
+      KELSYPValue flag;
+      if (!KELSYPValue::FromText("bool", property.value, flag))
+        return Refuse(property.line, "value " + Quoted(property.value.ConvertToChar()) + " of property \"Visible\" is not a \"bool\"");
+      int visible = 0;
+      flag.GetInt(visible);
+      component.SetInitialVisibility(visible != 0);
+      return true;
+    }
+    return SUCCEEDED(component.SetProperty(property.name, OwnValue(property.value)));
+  }
+  KELSmartPtr<KELISYPIntrospectable> introspectable = IntrospectionOf(model);
+  if (!introspectable || !introspectable->HasProperty(property.name))
+    return Refuse(property.line, "model class " + Quoted(model->GetClassName()) + " has no property " + Quoted(property.name));
+  HRESULT status = introspectable->SetPropertyFromText(property.name, property.value);
+  if (status == E_INVALIDARG)
+    return Refuse(property.line, "value " + Quoted(property.value.ConvertToChar()) + " of property " + Quoted(property.name) +
+                                   " is not a " + Quoted(introspectable->GetPropertyType(property.name)));
+  if (status == E_ACCESSDENIED)
+    return Refuse(property.line, "property " + Quoted(property.name) + " of model class " + Quoted(model->GetClassName()) +
+                                   " is read only");
+  if (FAILED(status))
+    return Refuse(property.line, "property " + Quoted(property.name) + " cannot be set to " +
+                                   Quoted(property.value.ConvertToChar()));
+  return true;
+}

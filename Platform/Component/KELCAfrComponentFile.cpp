@@ -1,0 +1,45 @@
+//===- KELCAfrComponentFile.cpp - A parsed component file -----------------===//
+#include "KELCAfrComponentFile.h"
+
+#include "KELCAfrComponentFileReader.h"
+
+#include <fstream>
+#include <sstream>
+
+std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFile::Parse(const std::string &path, const std::string &text,
+                                                                        KELString &error) {
+  std::shared_ptr<KELCAfrComponentFile> file(new KELCAfrComponentFile(path));
+  KELCAfrComponentFileReader reader(*file, text);
+  pugi::xml_document document;
+  pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!parsed) {
+    error = reader.Place(parsed.offset, true) + ": XML error: " + parsed.description();
+    return nullptr;
+  }
+  if (!reader.Read(document, error))
+    return nullptr;
+  return file;
+}
+
+std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFile::Load(const std::string &path, KELString &error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "Component file \"" + KELString(path) + "\" cannot be opened";
+    return nullptr;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(path, text.str(), error);
+}
+
+const KELCAfrElementTemplate *KELCAfrComponentFile::FindClass(const KELString &name) const {
+  auto found = _classes.find(name);
+  return found == _classes.end() ? nullptr : &found->second;
+}
+
+KELListValKELString KELCAfrComponentFile::GetClassNames() const {
+  KELListValKELString names;
+  for (const auto &entry : _classes)
+    names.Append(entry.first);
+  return names;
+}

@@ -1,0 +1,35 @@
+//===- KELCAfrComponentFileReader.h - Reads the XML of a component file -*- C++ -*-===//
+#pragma once
+
+#include "KELCAfrComponentFile.h"
+
+#include <pugixml.hpp>
+
+#include <vector>
+
+/// Turns the XML document of a component file into its templates, checking
+/// each element and attribute and naming the line of the first fault.
+class KELCAfrComponentFileReader {
+public:
+  KELCAfrComponentFileReader(KELCAfrComponentFile &file, const std::string &text);
+
+  /// False, with `error` filled, at the first fault.
+  bool Read(const pugi::xml_document &document, KELString &error);
+
+  /// "<path>:<line>:<column>" of a byte offset in the text.
+  KELString Place(std::ptrdiff_t offset, bool withColumn = false) const;
+
+private:
+  bool ReadClass(const pugi::xml_node &node);
+  bool ReadViewTemplate(const pugi::xml_node &node);
+  bool ReadElement(const pugi::xml_node &node, KELCAfrElementTemplate &element, int depth);
+  bool ReadProperty(const pugi::xml_node &node, KELCAfrPropertyTemplate &property);
+  bool ReadWidget(const pugi::xml_node &node, KELCAfrWidgetTemplate &widget, int depth);
+  bool Fail(const pugi::xml_node &node, const std::string &message);
+  bool Required(const pugi::xml_node &node, const char *attribute, KELString &out);
+  int LineOf(const pugi::xml_node &node) const;
+
+  KELCAfrComponentFile &_file;
+  std::vector<std::size_t> _lineStarts;
+  KELString _error;
+};

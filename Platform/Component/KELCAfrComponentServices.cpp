@@ -1,0 +1,185 @@
+//===- KELCAfrComponentServices.cpp - Instantiating component files -------===//
+#include "KELCAfrComponentServices.h"
+
+#include "KELCAfrComponentBuilder.h"
+#include "KELCAfrComponentFile.h"
+#include "KELCAfrViewTemplateRegistry.h"
+#include "KELEnvironment.h"
+#include "KELVidWidget.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace fs = std::filesystem;
+
+namespace {
+// The state of the services. Components are used on the user-interface
+// thread only; the lock keeps the tables whole if another thread asks.
+struct ServicesState {
+  std::recursive_mutex mutex;
+  KELListValKELString directories;
+  std::map<std::string, std::shared_ptr<const KELCAfrComponentFile>> files;
+  std::map<KELString, KELSmartPtr<KELCAfrComponent>> instances;
+  std::vector<KELString> filesBeingRead;
+  KELString lastError;
+};
+
+ServicesState &State() {
+  static auto *state = new ServicesState();
+  return *state;
+}
+
+HRESULT Report(const KELString &message) {
+  State().lastError = message;
+  std::printf("KELCAfrComponentServices: %s\n", message.ConvertToChar());
+  std::fflush(stdout);
+  return E_FAIL;
+}
+
+bool ClimbsOut(const fs::path &relative) {
+  for (const fs::path &part : relative)
+    if (part == "..")
+      return true;
+  return false;
+}
+
+bool IsFile(const fs::path &path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+std::shared_ptr<const KELCAfrComponentFile> LoadParsed(const KELString &path, KELString &error) {
+  ServicesState &state = State();
+  auto cached = state.files.find(path.Str());
+  if (cached != state.files.end())
+    return cached->second;
+  std::shared_ptr<const KELCAfrComponentFile> file = KELCAfrComponentFile::Load(path.Str(), error);
+  if (!file)
+    return nullptr;
+  for (const auto &view : file->GetViewTemplates())
+    KELCAfrViewTemplateRegistry::Get().Add(view);
+  state.files.emplace(path.Str(), file);
+  return file;
+}
+
+// Keeps the file on the stack of files being instantiated while it lives.
+class CurrentFile {
+public:
+  explicit CurrentFile(const KELString &path) { State().filesBeingRead.push_back(path); }
+  ~CurrentFile() { State().filesBeingRead.pop_back(); }
+};
+} // namespace
+
+void KELCAfrComponentServices::SetComponentDirectories(const KELListValKELString &directories) {
+  std::lock_guard lock(State().mutex);
+  State().directories = directories;
+}
+
+KELListValKELString KELCAfrComponentServices::GetComponentDirectories() {
+  {
+    std::lock_guard lock(State().mutex);
+    if (!State().directories.IsEmpty())
+      return State().directories;
+  }
+  KELString catalogPath = KELEnvironment::GetOrEmpty("KELMsgCatalogPath");
+  catalogPath.ReplaceAll("msgcatalog", "CAfrComponents");
+  KELListValKELString directories;
+  for (KELString &directory : catalogPath.Split(';'))
+    if (!directory.Strip().IsEmpty())
+      directories.Append(directory);
+  return directories;
+}
+
+KELString KELCAfrComponentServices::FindComponentFile(const KELString &file) {
+  KELString name = file.Stripped();
+  name.ReplaceAll("\\", "/");
+  if (name.IsEmpty())
+    return {};
+  fs::path path(name.Str());
+  if (path.is_absolute())
+    return IsFile(path) ? KELString(path.lexically_normal().string()) : KELString();
+  if (ClimbsOut(path))
+    return {};
+  for (const KELString &directory : GetComponentDirectories()) {
+    fs::path candidate = fs::path(directory.Str()) / path;
+    if (IsFile(candidate))
+      return KELString(candidate.lexically_normal().string());
+  }
+  return {};
+}
+
+HRESULT KELCAfrComponentServices::KELCAfrInstantiateComponent(const KELString &file, const KELString &className,
+                                                             const KELString &instance, KELICAfrComponent **component) {
+  if (component)
+    *component = nullptr;
+  ServicesState &state = State();
+  std::lock_guard lock(state.mutex);
+  if (instance.IsEmpty())
+    return Report("the instance name of class \"" + className + "\" of \"" + file + "\" is empty");
+  if (state.instances.count(instance))
+    return Report("the instance \"" + instance + "\" exists already");
+  KELString path = FindComponentFile(file);
+  if (path.IsEmpty())
+    return Report("component file \"" + file + "\" is not found in the component folders");
+  KELString error;
+  std::shared_ptr<const KELCAfrComponentFile> parsed = LoadParsed(path, error);
+  if (!parsed)
+    return Report(error);
+  KELSmartPtr<KELCAfrComponent> made;
+  {
+    CurrentFile current(path);
+    made = KELCAfrComponentBuilder(*parsed).Build(className, error);
+  }
+  if (!made)
+    return Report(error);
+  made->SetComponentName(instance);
+  state.instances.emplace(instance, made);
+  if (component)
+    *component = KELSmartPtr<KELICAfrComponent>(made.Get()).Detach();
+  return S_OK;
+}
+
+KELSmartPtr<KELICAfrComponent> KELCAfrComponentServices::KELCAfrGetComponent(const KELString &instance) {
+  ServicesState &state = State();
+  std::lock_guard lock(state.mutex);
+  auto found = state.instances.find(instance);
+  if (found == state.instances.end())
+    return {};
+  return KELSmartPtr<KELICAfrComponent>(found->second.Get());
+}
+
+HRESULT KELCAfrComponentServices::KELCAfrDeleteComponent(const KELString &instance) {
+  KELSmartPtr<KELCAfrComponent> component;
+  {
+    ServicesState &state = State();
+    std::lock_guard lock(state.mutex);
+    auto found = state.instances.find(instance);
+    if (found == state.instances.end())
+      return E_FAIL;
+    component = found->second;
+    state.instances.erase(found);
+  }
+  if (KELICAfrComponent *parent = component->GetParentComponent())
+    parent->RemoveChild(component.Get());
+  else if (KELSmartPtr<KELVidWidget> view = component->GetView(); view && view->GetParent())
+    view->GetParent()->RemoveChild(view.Get());
+  return S_OK;
+}
+
+KELString KELCAfrComponentServices::GetCurrentXMLFile() {
+  std::lock_guard lock(State().mutex);
+  return State().filesBeingRead.empty() ? KELString() : State().filesBeingRead.back();
+}
+
+void KELCAfrComponentServices::ForgetParsedFiles() {
+  std::lock_guard lock(State().mutex);
+  State().files.clear();
+}
+
+KELString KELCAfrComponentServices::GetLastError() {
+  std::lock_guard lock(State().mutex);
+  return State().lastError;
+}

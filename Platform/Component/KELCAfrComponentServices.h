@@ -1,0 +1,51 @@
+//===- KELCAfrComponentServices.h - Instantiating component files -*- C++ -*-===//
+#pragma once
+
+#include "KELICAfrComponent.h"
+#include "KELSmartPtr.h"
+#include "KELStatus.h"
+#include "KELString.h"
+
+/// Instantiates, finds and deletes components by instance name. Component
+/// files are found in the component folders: those set by the host
+/// (SetComponentDirectories), else the folders of "KELMsgCatalogPath" with
+/// "msgcatalog" replaced by "CAfrComponents". A file is parsed once per
+/// process and its templates kept; an instance name is unique while its
+/// component exists.
+///
+/// Failures (missing file, XML error, unknown class, a property the model
+/// does not have, a value of the wrong type) give a negative status and a
+/// message naming the file, the line and the name, printed on standard
+/// output and kept for GetLastError(); nothing is registered and what was
+/// instantiated before is untouched.
+class KELCAfrComponentServices {
+public:
+  /// Instantiates class `className` of `file` as `instance`. A class the
+  /// file does not declare may be a component class or a model class of the
+  /// object model. `*component` (may be null) receives an added reference.
+  static HRESULT KELCAfrInstantiateComponent(const KELString &file, const KELString &className,
+                                             const KELString &instance, KELICAfrComponent **component);
+  /// The component of `instance`, or null.
+  static KELSmartPtr<KELICAfrComponent> KELCAfrGetComponent(const KELString &instance);
+  /// Forgets `instance` and takes its component out of its parent; E_FAIL
+  /// when there is no such instance.
+  static HRESULT KELCAfrDeleteComponent(const KELString &instance);
+  /// The component file being instantiated (the innermost one while an
+  /// instantiation runs inside another), else an empty text.
+  static KELString GetCurrentXMLFile();
+
+  /// Sets the component folders; an empty list goes back to "KELMsgCatalogPath".
+  static void SetComponentDirectories(const KELListValKELString &directories);
+  static KELListValKELString GetComponentDirectories();
+  /// The full path of `file` in the component folders (or `file` itself when
+  /// it is an absolute path of an existing file); empty when not found or
+  /// when a relative name climbs out of the folders with "..".
+  static KELString FindComponentFile(const KELString &file);
+  /// Drops the parsed files, so that the next instantiation reads them again.
+  static void ForgetParsedFiles();
+  /// The message of the last failure, or an empty text.
+  static KELString GetLastError();
+};
+
+/// The name under which parts of the frame know the same services.
+using KELAfrComponentServices = KELCAfrComponentServices;

@@ -1,0 +1,36 @@
+//===- KELCAfrEventSeam.h - JSON snapshot and event entry of a window -*- C++ -*-===//
+#pragma once
+
+#include "KELICAfrComponent.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+
+/// The seam between a window and the host or its browser front end: a JSON
+/// snapshot of the window's component tree and view, and an entry point for
+/// events written as JSON:
+///
+///   {"window": "pPreferenceContainer", "component": "FormHorizontal/MainForm",
+///    "event": "ValueChanged", "items": ["Spinner1"], "value": "5"}
+///
+/// "component" is a chain of child names below the window, joined by "/" or
+/// "\\" (empty: the window itself); "items" may be one text or a list; the
+/// value may be a text, a number or a boolean.
+class KELCAfrEventSeam {
+public:
+  /// {"component": the component tree, "view": the widget tree (null before
+  /// the views are built)}.
+  static void WriteSnapshot(const KELICAfrComponent &window, nlohmann::json &out);
+  static std::string Snapshot(const KELICAfrComponent &window);
+
+  /// Delivers the event to the component it names below `window` (or below
+  /// the instance named by "window" when `window` is null). Returns the
+  /// component's status; E_INVALIDARG for text that is not such an event and
+  /// E_FAIL for a component that is not found, with `error` filled.
+  static HRESULT DispatchEvent(KELICAfrComponent *window, const std::string &json, KELString *error = nullptr);
+
+  /// The component at `chain` below `root` (names joined by "/" or "\\"),
+  /// or null as soon as a name is missing.
+  static KELSmartPtr<KELICAfrComponent> FindByChain(KELICAfrComponent *root, const KELString &chain);
+};

@@ -1,0 +1,150 @@
+//===- KELCAfrFormItem.cpp - A form item component ------------------------===//
+#include "KELCAfrFormItem.h"
+
+#include "KELCAfrComponentControllerArg.h"
+#include "KELVidWidget.h"
+
+#include <nlohmann/json.hpp>
+
+KEL_IMPLEMENT_CLASS(KELCAfrFormItem, KELCAfrComponent, "Component")
+
+namespace {
+KELUnicodeString SizeText(const KELMathPoint2Df &size) { return KELUnicodeString::Format("%g %g", size.x, size.y); }
+
+KELUnicodeString BoxText(KELBaseUnknown *boxed, const KELString &valueType) {
+  if (!boxed)
+    return {};
+  KELCAfrFormItemField probe("", valueType, "");
+  probe.SetValue(boxed);
+  return probe.GetValueText();
+}
+} // namespace
+
+KELCAfrFormItemField *KELCAfrFormItem::AddField(const KELString &name, const KELString &valueType,
+                                                const KELString &representation, KELBaseUnknown *initialValue) {
+  if (FindField(name))
+    return nullptr;
+  auto field = std::make_unique<KELCAfrFormItemField>(name, valueType, representation);
+  if (FAILED(field->SetValue(initialValue)))
+    return nullptr;
+  field->SetChangeObserver([this](const KELCAfrFormItemField &changed) { ShowField(changed); });
+  _fields.push_back(std::move(field));
+  ShowField(*_fields.back());
+  return _fields.back().get();
+}
+
+KELCAfrFormItemField *KELCAfrFormItem::FindField(const KELString &name) const {
+  for (const auto &field : _fields)
+    if (field->GetName() == name)
+      return field.get();
+  return nullptr;
+}
+
+KELListValKELString KELCAfrFormItem::GetFieldNames() const {
+  KELListValKELString names;
+  for (const auto &field : _fields)
+    names.Append(field->GetName());
+  return names;
+}
+
+HRESULT KELCAfrFormItem::SetNoColorState(const KELString &field, unsigned char noColor) {
+  return ChangeField(field, [&](KELCAfrFormItemField &f) { f.SetNoColorState(noColor != 0); });
+}
+
+HRESULT KELCAfrFormItem::SetTweakerClass(const KELString &field, const KELString &className) {
+  return ChangeField(field, [&](KELCAfrFormItemField &f) { f.SetTweakerClass(className); });
+}
+
+HRESULT KELCAfrFormItem::SetFieldDimension(const KELString &field, const KELMathPoint2Df &size) {
+  return ChangeField(field, [&](KELCAfrFormItemField &f) { f.SetDimension(size); });
+}
+
+HRESULT KELCAfrFormItem::SetFieldLabelDimension(const KELString &field, const KELMathPoint2Df &size) {
+  return ChangeField(field, [&](KELCAfrFormItemField &f) { f.SetLabelDimension(size); });
+}
+
+HRESULT KELCAfrFormItem::SetShortHelp(const KELString &field, const KELUnicodeString &text) {
+  return ChangeField(field, [&](KELCAfrFormItemField &f) { f.SetShortHelp(text); });
+}
+
+HRESULT KELCAfrFormItem::SetLongHelp(const KELString &field, const KELUnicodeString &text) {
+  return ChangeField(field, [&](KELCAfrFormItemField &f) { f.SetLongHelp(text); });
+}
+
+HRESULT KELCAfrFormItem::SetUnit(const KELString &field, KELBaseUnknown *unit) {
+  return ChangeField(field, [&](KELCAfrFormItemField &f) { f.SetUnit(unit); });
+}
+
+HRESULT KELCAfrFormItem::PrepareEvent(KELCAfrComponentControllerArg &arg) {
+  if (arg.GetEventID() != "ValueChanged")
+    return S_OK;
+  if (arg.GetItemsId().IsEmpty())
+    return E_INVALIDARG;
+  KELCAfrFormItemField *field = FindField(arg.GetItemsId()[1]);
+  if (!field)
+    return E_FAIL;
+  const KELSYPValue &value = arg.GetValue();
+  KELUnicodeString text;
+  HRESULT status = value.IsObject() ? field->SetValue(value.GetObject())
+                   : value.GetUnicode(text) ? field->SetValueFromText(text)
+                                            : field->SetValueFromText(value.ToText());
+  if (FAILED(status))
+    return status;
+  arg.SetPropertyID(field->GetName());
+  arg.SetValue(KELSYPValue::Object(field->GetValue()));
+  return S_OK;
+}
+
+void KELCAfrFormItem::ShowField(const KELCAfrFormItemField &field) {
+  KELSmartPtr<KELVidWidget> view = GetView();
+  if (!view)
+    return;
+  KELVidWidget *widget = nullptr;
+  for (const auto &child : view->GetChildren())
+    if (child->GetName() == field.GetName())
+      widget = child.Get();
+  if (!widget) {
+    auto made = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(field.GetName()));
+    view->AddChild(made.Get());
+    widget = made.Get();
+  }
+  widget->SetProperty("Class", KELUnicodeString(field.GetTweakerClass().IsEmpty() ? "KELVidWidget" : field.GetTweakerClass().View()));
+  widget->SetProperty("ValueType", KELUnicodeString(field.GetValueTypeName().View()));
+  widget->SetProperty("Representation", KELUnicodeString(field.GetRepresentation().View()));
+  widget->SetProperty("Value", field.GetValueText());
+  widget->SetProperty("Minimum", BoxText(field.GetMinimum(), field.GetValueTypeName()));
+  widget->SetProperty("Maximum", BoxText(field.GetMaximum(), field.GetValueTypeName()));
+  widget->SetProperty("ShortHelp", field.GetShortHelp());
+  widget->SetProperty("LongHelp", field.GetLongHelp());
+  widget->SetDimension({static_cast<int>(field.GetDimension().x), static_cast<int>(field.GetDimension().y)});
+}
+
+void KELCAfrFormItem::DecorateView(KELVidWidget &view) {
+  for (const auto &field : _fields)
+    ShowField(*field);
+}
+
+void KELCAfrFormItem::WriteOwnSnapshot(nlohmann::json &out) const {
+  nlohmann::json &fields = out["fields"];
+  fields = nlohmann::json::array();
+  for (const auto &field : _fields) {
+    nlohmann::json choices = nlohmann::json::array();
+    for (const auto &choice : field->GetChoices())
+      choices.push_back(BoxText(choice.Get(), "KELUnicodeString").ConvertToUTF8());
+    fields.push_back({{"name", field->GetName().Str()},
+                      {"type", field->GetValueTypeName().Str()},
+                      {"representation", field->GetRepresentation().Str()},
+                      {"value", field->GetValueText().ConvertToUTF8()},
+                      {"minimum", BoxText(field->GetMinimum(), field->GetValueTypeName()).ConvertToUTF8()},
+                      {"maximum", BoxText(field->GetMaximum(), field->GetValueTypeName()).ConvertToUTF8()},
+                      {"step", field->GetStep()},
+                      {"choices", choices},
+                      {"nonEditable", field->IsNonEditable()},
+                      {"tweaker", field->GetTweakerClass().Str()},
+                      {"noColor", field->GetNoColorState()},
+                      {"dimension", SizeText(field->GetDimension()).ConvertToUTF8()},
+                      {"labelDimension", SizeText(field->GetLabelDimension()).ConvertToUTF8()},
+                      {"shortHelp", field->GetShortHelp().ConvertToUTF8()},
+                      {"longHelp", field->GetLongHelp().ConvertToUTF8()}});
+  }
+}

@@ -1,0 +1,152 @@
+//===- KELCAfrFormItemField.cpp - One field of a form item ----------------===//
+#include "KELCAfrFormItemField.h"
+
+#include "KELBoxingOfKELUnicodeString.h"
+#include "KELBoxingOfKELVidRGBA.h"
+#include "KELBoxingOfdouble.h"
+#include "KELBoxingOfint.h"
+#include "KELSYPValue.h"
+
+namespace {
+// The box class of each value type that has one; other types hold objects.
+struct BoxType {
+  const char *valueType;
+  const char *boxClass;
+};
+constexpr BoxType kBoxTypes[] = {
+    {"int", "KELBoxingOfint"},
+    {"double", "KELBoxingOfdouble"},
+    {"KELUnicodeString", "KELBoxingOfKELUnicodeString"},
+    {"KELVidRGBA", "KELBoxingOfKELVidRGBA"},
+};
+
+const char *BoxClassOf(const KELString &valueType) {
+  for (const BoxType &entry : kBoxTypes)
+    if (valueType == entry.valueType)
+      return entry.boxClass;
+  return nullptr;
+}
+
+template <typename Box, typename T> KELSmartPtr<KELBaseUnknown> Boxed(T value) {
+  return KELSmartPtr<KELBaseUnknown>::Adopt(new Box(std::move(value)));
+}
+} // namespace
+
+KELCAfrFormItemField::KELCAfrFormItemField(KELString name, KELString valueType, KELString representation)
+    : _name(std::move(name)), _valueType(std::move(valueType)), _representation(std::move(representation)) {}
+
+bool KELCAfrFormItemField::Fits(KELBaseUnknown *boxed) const {
+  if (!boxed)
+    return true;
+  const char *boxClass = BoxClassOf(_valueType);
+  return !boxClass || boxed->IsA(boxClass);
+}
+
+void KELCAfrFormItemField::Changed() const {
+  if (_observer)
+    _observer(*this);
+}
+
+HRESULT KELCAfrFormItemField::SetValue(KELBaseUnknown *boxed) {
+  if (!Fits(boxed))
+    return E_INVALIDARG;
+  _value = boxed;
+  Changed();
+  return S_OK;
+}
+
+HRESULT KELCAfrFormItemField::SetValueFromText(const KELUnicodeString &text) {
+  KELSmartPtr<KELBaseUnknown> boxed;
+  KELSYPValue parsed;
+  if (_valueType == "int" && KELSYPValue::FromText("int", text, parsed)) {
+    int value = 0;
+    parsed.GetInt(value);
+    boxed = Boxed<KELBoxingOfint>(value);
+  } else if (_valueType == "double" && KELSYPValue::FromText("double", text, parsed)) {
+    double value = 0;
+    parsed.GetDouble(value);
+    boxed = Boxed<KELBoxingOfdouble>(value);
+  } else if (_valueType == "KELUnicodeString") {
+    boxed = Boxed<KELBoxingOfKELUnicodeString>(text);
+  } else if (_valueType == "KELVidRGBA") {
+    if (auto colour = KELVidRGBA::FromText(text.ConvertToUTF8()))
+      boxed = Boxed<KELBoxingOfKELVidRGBA>(*colour);
+  }
+  if (!boxed)
+    return E_INVALIDARG;
+  return SetValue(boxed.Get());
+}
+
+KELUnicodeString KELCAfrFormItemField::GetValueText() const {
+  if (auto *value = dynamic_cast<KELBoxingOfint *>(_value.Get()))
+    return KELUnicodeString::Format("%d", value->GetValue());
+  if (auto *value = dynamic_cast<KELBoxingOfdouble *>(_value.Get()))
+    return KELUnicodeString::Format("%g", value->GetValue());
+  if (auto *value = dynamic_cast<KELBoxingOfKELUnicodeString *>(_value.Get()))
+    return value->GetValue();
+  if (auto *value = dynamic_cast<KELBoxingOfKELVidRGBA *>(_value.Get()))
+    return KELUnicodeString(value->GetValue().ToText());
+  return {};
+}
+
+HRESULT KELCAfrFormItemField::SetMinimum(KELBaseUnknown *boxed) {
+  if (!Fits(boxed))
+    return E_INVALIDARG;
+  _minimum = boxed;
+  Changed();
+  return S_OK;
+}
+
+HRESULT KELCAfrFormItemField::SetMaximum(KELBaseUnknown *boxed) {
+  if (!Fits(boxed))
+    return E_INVALIDARG;
+  _maximum = boxed;
+  Changed();
+  return S_OK;
+}
+
+void KELCAfrFormItemField::SetStep(double step) {
+  _step = step;
+  Changed();
+}
+
+void KELCAfrFormItemField::SetChoices(const std::vector<KELSmartPtr<KELBaseUnknown>> &choices, bool nonEditable) {
+  _choices = choices;
+  _nonEditable = nonEditable;
+  Changed();
+}
+
+void KELCAfrFormItemField::SetTweakerClass(const KELString &className) {
+  _tweakerClass = className;
+  Changed();
+}
+
+void KELCAfrFormItemField::SetNoColorState(bool noColor) {
+  _noColor = noColor;
+  Changed();
+}
+
+void KELCAfrFormItemField::SetDimension(const KELMathPoint2Df &size) {
+  _dimension = size;
+  Changed();
+}
+
+void KELCAfrFormItemField::SetLabelDimension(const KELMathPoint2Df &size) {
+  _labelDimension = size;
+  Changed();
+}
+
+void KELCAfrFormItemField::SetShortHelp(const KELUnicodeString &text) {
+  _shortHelp = text;
+  Changed();
+}
+
+void KELCAfrFormItemField::SetLongHelp(const KELUnicodeString &text) {
+  _longHelp = text;
+  Changed();
+}
+
+void KELCAfrFormItemField::SetUnit(KELBaseUnknown *unit) {
+  _unit = unit;
+  Changed();
+}

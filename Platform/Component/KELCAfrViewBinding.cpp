@@ -1,0 +1,58 @@
+//===- KELCAfrViewBinding.cpp - A view that follows its model -------------===//
+#include "KELCAfrViewBinding.h"
+
+#include "KELAfrModelBase.h"
+#include "KELISYPIntrospectable.h"
+#include "KELVidWidget.h"
+
+KELCAfrViewBinding::KELCAfrViewBinding(KELAfrModelBase &model) : _model(model) {
+  _listenerId = _model.AddPropertyListener([this](const KELString &property) { OnPropertyChanged(property); });
+}
+
+KELCAfrViewBinding::~KELCAfrViewBinding() { _model.RemovePropertyListener(_listenerId); }
+
+void KELCAfrViewBinding::SetRoot(KELVidWidget *root) {
+  Bind(root, "Visible", "Visibility");
+  Bind(root, "Enabled", "EnableFlag");
+}
+
+void KELCAfrViewBinding::Bind(KELVidWidget *widget, const KELString &widgetProperty, const KELString &modelProperty) {
+  _entries.push_back({KELSmartPtr<KELVidWidget>(widget), widgetProperty, modelProperty});
+}
+
+void KELCAfrViewBinding::AddEventRoute(const KELString &eventId, const KELString &handlerName) {
+  _routes.emplace_back(eventId, KELSYPEventHandler(&_model, handlerName));
+}
+
+void KELCAfrViewBinding::RefreshAll() {
+  for (const Entry &entry : _entries)
+    Apply(entry);
+}
+
+void KELCAfrViewBinding::OnPropertyChanged(const KELString &modelProperty) {
+  for (const Entry &entry : _entries)
+    if (entry.modelProperty == modelProperty)
+      Apply(entry);
+}
+
+HRESULT KELCAfrViewBinding::RouteEvent(const KELString &eventId, KELSYPEventArgs &args) const {
+  HRESULT status = S_FALSE;
+  for (const auto &[routed, handler] : _routes)
+    if (routed == eventId)
+      status = handler.Invoke(args);
+  return status;
+}
+
+void KELCAfrViewBinding::Apply(const Entry &entry) const {
+  KELSmartPtr<KELISYPIntrospectable> introspectable = KELQueryInterface<KELISYPIntrospectable>(&_model);
+  KELSYPValue value;
+  if (!introspectable || FAILED(introspectable->GetPropertyValue(entry.modelProperty, value)))
+    return;
+  int flag = 0;
+  if (entry.widgetProperty == "Visible" && value.GetInt(flag))
+    entry.widget->SetVisible(flag != 0);
+  else if (entry.widgetProperty == "Enabled" && value.GetInt(flag))
+    entry.widget->SetEnabled(flag != 0);
+  else
+    entry.widget->SetProperty(entry.widgetProperty, value.ToText());
+}

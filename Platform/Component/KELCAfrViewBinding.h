@@ -1,0 +1,50 @@
+//===- KELCAfrViewBinding.h - A view that follows its model -----*- C++ -*-===//
+#pragma once
+
+#include "KELSYPEventHandler.h"
+#include "KELSmartPtr.h"
+#include "KELString.h"
+#include "KELVidWidget.h"
+
+#include <vector>
+
+class KELAfrModelBase;
+
+/// Ties the widgets of one model node's view to the node: a change notice
+/// of a bound property writes the property's new value into the widgets
+/// bound to it ("Visible" and "Enabled" set the widget's flags, any other
+/// name a text property). The root widget always follows "Visibility" and
+/// "EnableFlag". Events of the view reach the node's handlers through weak
+/// references. The node owns the binding; the binding leaves the node's
+/// listeners when it goes.
+class KELCAfrViewBinding {
+public:
+  explicit KELCAfrViewBinding(KELAfrModelBase &model);
+  ~KELCAfrViewBinding();
+  KELCAfrViewBinding(const KELCAfrViewBinding &) = delete;
+  KELCAfrViewBinding &operator=(const KELCAfrViewBinding &) = delete;
+
+  void SetRoot(KELVidWidget *root);
+  void Bind(KELVidWidget *widget, const KELString &widgetProperty, const KELString &modelProperty);
+  void AddEventRoute(const KELString &eventId, const KELString &handlerName);
+
+  /// Writes every bound property into its widgets.
+  void RefreshAll();
+  /// Writes the bound property `modelProperty` into its widgets.
+  void OnPropertyChanged(const KELString &modelProperty);
+  /// Calls the handlers routed from `eventId`; S_FALSE when none is routed.
+  HRESULT RouteEvent(const KELString &eventId, KELSYPEventArgs &args) const;
+
+private:
+  struct Entry {
+    KELSmartPtr<KELVidWidget> widget;
+    KELString widgetProperty;
+    KELString modelProperty;
+  };
+  void Apply(const Entry &entry) const;
+
+  KELAfrModelBase &_model;
+  int _listenerId = 0;
+  std::vector<Entry> _entries;
+  std::vector<std::pair<KELString, KELSYPEventHandler>> _routes;
+};

@@ -1,0 +1,46 @@
+//===- KELCAfrViewTemplate.cpp - How a model node is shown ----------------===//
+#include "KELCAfrViewTemplate.h"
+
+#include "KELAfrModelBase.h"
+#include "KELCAfrViewBinding.h"
+#include "KELVidWidget.h"
+
+KELCAfrViewTemplate::KELCAfrViewTemplate(KELString modelClass, KELString representation, KELCAfrWidgetTemplate root,
+                                         std::vector<EventRoute> events)
+    : _modelClass(std::move(modelClass)), _representation(std::move(representation)), _root(std::move(root)),
+      _events(std::move(events)) {}
+
+KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::Instantiate(KELAfrModelBase &model,
+                                                           std::unique_ptr<KELCAfrViewBinding> &binding) const {
+  auto made = std::make_unique<KELCAfrViewBinding>(model);
+  KELSmartPtr<KELVidWidget> root = MakeWidget(_root, model.GetName(), made.get());
+  root->SetProperty("ViewTemplate", KELUnicodeString((_modelClass + "/" + _representation).View()));
+  made->SetRoot(root.Get());
+  for (const EventRoute &route : _events)
+    made->AddEventRoute(route.eventId, route.handlerName);
+  made->RefreshAll();
+  binding = std::move(made);
+  return root;
+}
+
+KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::InstantiateUnbound(const KELString &name) const {
+  KELSmartPtr<KELVidWidget> root = MakeWidget(_root, name, nullptr);
+  root->SetName(name);
+  root->SetProperty("ViewTemplate", KELUnicodeString((_modelClass + "/" + _representation).View()));
+  return root;
+}
+
+KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::MakeWidget(const KELCAfrWidgetTemplate &widget, const KELString &defaultName,
+                                                          KELCAfrViewBinding *binding) const {
+  KELString name = widget.name.IsEmpty() ? defaultName : widget.name;
+  auto view = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(name));
+  view->SetProperty("Class", KELUnicodeString(widget.widgetClass.View()));
+  for (const auto &[property, value] : widget.properties)
+    view->SetProperty(property, value);
+  if (binding)
+    for (const auto &bound : widget.bindings)
+      binding->Bind(view.Get(), bound.widgetProperty, bound.modelProperty);
+  for (const auto &child : widget.children)
+    view->AddChild(MakeWidget(child, defaultName, binding).Get());
+  return view;
+}

@@ -1,0 +1,39 @@
+//===- KELSYPIntrospectionAdapter.h - Introspection of described objects -*- C++ -*-===//
+#pragma once
+
+#include "KELISYPIntrospectable.h"
+#include "KELWeakRef.h"
+
+class KELObjectModel;
+
+/// The introspection adapter of every KELSYPObject whose class (or an
+/// ancestor class) has a description. It follows its object weakly, so an
+/// adapter kept too long answers E_FAIL instead of touching a freed object.
+class KELSYPIntrospectionAdapter : public KELISYPIntrospectable {
+  KEL_DECLARE_CLASS(KELSYPIntrospectionAdapter)
+public:
+  KELSYPIntrospectionAdapter(KELSYPObject *object, const KELSYPMetaClass *meta);
+
+  const KELSYPMetaClass *GetMetaClass() const override { return _meta; }
+  bool HasProperty(const KELString &name) const override;
+  KELString GetPropertyType(const KELString &name) const override;
+  HRESULT GetPropertyValue(const KELString &name, KELSYPValue &out) const override;
+  HRESULT SetPropertyValue(const KELString &name, const KELSYPValue &value) override;
+  HRESULT SetPropertyFromText(const KELString &name, const KELUnicodeString &text) override;
+  HRESULT DispatchPropertyChange(const KELString &name) override;
+  int BindListener(KELSYPObject::Listener listener) override;
+  void UnbindListener(int id) override;
+  HRESULT InvokeEventHandler(const KELString &name, KELSYPEventArgs &args) override;
+
+  /// Announces that `property` of `self` changed: its adapter dispatches the
+  /// notice. Without an adapter, reports the check failure "Bad
+  /// Introspectable implementation!" with `source` and announces nothing.
+  static void Announce(KELBaseUnknown *self, const char *property, const char *source);
+
+  /// Registers the adapter for every class of the object model.
+  static void Register(KELObjectModel &model);
+
+private:
+  KELWeakRef<KELSYPObject> _object;
+  const KELSYPMetaClass *_meta;
+};

@@ -1,0 +1,171 @@
+//===- KELIntrospectionTest.cpp - Class descriptions and the adapter ------===//
+#include "KELCheckFailure.h"
+#include "KELISYPIntrospectable.h"
+#include "KELObjectModel.h"
+#include "KELSYPIntrospectionAdapter.h"
+#include "KELSYPMetaClassBuilder.h"
+#include "KELSYPMetaClassRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class Gauge : public KELSYPObject {
+  KEL_DECLARE_CLASS(Gauge)
+public:
+  int level = 0;
+  KELUnicodeString label;
+  void SetLevel(int value) {
+    if (value == level)
+      return;
+    level = value;
+    KELSYPIntrospectionAdapter::Announce(this, "Level", "Gauge");
+  }
+};
+KEL_IMPLEMENT_CLASS(Gauge, KELSYPObject, "Test")
+
+class TwinGauge : public Gauge {
+  KEL_DECLARE_CLASS(TwinGauge)
+public:
+  double ratio = 0.5;
+};
+KEL_IMPLEMENT_CLASS(TwinGauge, Gauge, "Test")
+
+// An object without a description: it has no introspection adapter.
+class Undescribed : public KELSYPObject {
+  KEL_DECLARE_CLASS(Undescribed)
+};
+KEL_IMPLEMENT_CLASS(Undescribed, KELSYPObject, "Test")
+
+void RegisterGauges() {
+  KELObjectModel &model = KELObjectModel::Get();
+  KELSYPMetaClassBuilder::Register(model, "Gauge", "", [](KELSYPMetaClass &meta) {
+    meta.AddTypedProperty<Gauge>(
+        "Level", "int", [](Gauge &g) { return KELSYPValue::Int(g.level); },
+        [](Gauge &g, const KELSYPValue &v) -> HRESULT {
+          int level = 0;
+          if (!v.GetInt(level))
+            return E_INVALIDARG;
+          g.SetLevel(level);
+          return S_OK;
+        });
+    meta.AddTypedProperty<Gauge>("Label", "KELUnicodeString", [](Gauge &g) { return KELSYPValue::Unicode(g.label); },
+                                 [](Gauge &g, const KELSYPValue &v) -> HRESULT {
+                                   return v.GetUnicode(g.label) ? S_OK : E_INVALIDARG;
+                                 });
+    meta.AddTypedProperty<Gauge>("Kind", "KELString", [](Gauge &) { return KELSYPValue::String("gauge"); });
+  });
+  KELSYPMetaClassBuilder::Register(model, "TwinGauge", "Gauge", [](KELSYPMetaClass &meta) {
+    meta.AddTypedProperty<TwinGauge>("Ratio", "double", [](TwinGauge &g) { return KELSYPValue::Double(g.ratio); },
+                                     [](TwinGauge &g, const KELSYPValue &v) -> HRESULT {
+                                       return v.GetDouble(g.ratio) ? S_OK : E_INVALIDARG;
+                                     });
+  });
+}
+
+class KELIntrospection : public testing::Test {
+protected:
+  void SetUp() override { RegisterGauges(); }
+};
+
+TEST(KELSYPValue, ReadsTextByPropertyType) {
+  struct Case {
+    const char *type;
+    const char *text;
+    bool accepted;
+    const char *asText;
+  };
+  const Case cases[] = {
+      {"int", " 42 ", true, "42"},     {"int", "-7", true, "-7"},        {"int", "1.5", false, ""},
+      {"int", "12abc", false, ""},     {"int", "", false, ""},           {"int", "99999999999", false, ""},
+      {"bool", "true", true, "1"},     {"bool", "0", true, "0"},         {"bool", "2", false, ""},
+      {"double", "2.5", true, "2.5"},  {"double", "1e3", true, "1000"},  {"double", "nan", false, ""},
+      {"double", "1,5", false, ""},    {"KELString", "a b", true, "a b"}, {"KELUnicodeString", "\xC3\xA9t\xC3\xA9", true, "\xC3\xA9t\xC3\xA9"},
+      {"KELISYPCollection", "x", false, ""},
+  };
+  for (const Case &c : cases) {
+    KELSYPValue value;
+    bool accepted = KELSYPValue::FromText(c.type, c.text, value);
+    EXPECT_EQ(accepted, c.accepted) << c.type << " <- \"" << c.text << "\"";
+    if (accepted) {
+      EXPECT_EQ(value.ToText().ConvertToUTF8(), c.asText) << c.type << " <- \"" << c.text << "\"";
+    }
+  }
+}
+
+TEST_F(KELIntrospection, DescriptionsComeFromBuildersAndInheritTheirParents) {
+  const KELSYPMetaClass *twin = KELSYPMetaClassRegistry::Get().Find("TwinGauge");
+  ASSERT_NE(twin, nullptr);
+  ASSERT_NE(twin->GetParent(), nullptr);
+  EXPECT_EQ(twin->GetParent()->GetName(), "Gauge");
+  EXPECT_EQ(twin->GetAllPropertyNames(), (KELListValKELString{"Level", "Label", "Kind", "Ratio"}));
+  ASSERT_NE(twin->FindProperty("Level"), nullptr) << "a parent's property is found through the child";
+  EXPECT_TRUE(twin->FindProperty("Kind")->readOnly);
+  ASSERT_EQ(twin->GetParent()->GetPropertiesOfType("KELUnicodeString").size(), 1u);
+  EXPECT_EQ(twin->GetParent()->GetPropertiesOfType("KELUnicodeString")[0]->name, "Label");
+  EXPECT_EQ(KELSYPMetaClassRegistry::Get().Find("NoSuchClass"), nullptr);
+}
+
+TEST_F(KELIntrospection, AdapterReadsAndWritesPropertiesByName) {
+  auto gauge = KELSmartPtr<TwinGauge>::Adopt(new TwinGauge());
+  auto introspectable = KELQueryInterface<KELISYPIntrospectable>(gauge.Get());
+  ASSERT_TRUE(introspectable);
+
+  EXPECT_EQ(introspectable->SetPropertyFromText("Level", "12"), S_OK);
+  EXPECT_EQ(gauge->level, 12);
+  EXPECT_EQ(introspectable->SetPropertyFromText("Ratio", "0.25"), S_OK);
+  EXPECT_DOUBLE_EQ(gauge->ratio, 0.25);
+  KELSYPValue value;
+  ASSERT_EQ(introspectable->GetPropertyValue("Level", value), S_OK);
+  EXPECT_EQ(value.ToText(), KELUnicodeString("12"));
+
+  EXPECT_EQ(introspectable->SetPropertyFromText("Level", "twelve"), E_INVALIDARG);
+  EXPECT_EQ(introspectable->SetPropertyValue("Level", KELSYPValue::Unicode("12")), E_INVALIDARG);
+  EXPECT_EQ(gauge->level, 12) << "a refused value changes nothing";
+  EXPECT_EQ(introspectable->SetPropertyFromText("Kind", "other"), E_ACCESSDENIED);
+  EXPECT_EQ(introspectable->SetPropertyFromText("Missing", "1"), E_FAIL);
+  EXPECT_EQ(introspectable->GetPropertyValue("Missing", value), E_FAIL);
+  EXPECT_EQ(introspectable->GetPropertyType("Ratio"), "double");
+}
+
+TEST_F(KELIntrospection, ChangeNoticesReachBoundListenersUntilUnbound) {
+  auto gauge = KELSmartPtr<Gauge>::Adopt(new Gauge());
+  auto introspectable = KELQueryInterface<KELISYPIntrospectable>(gauge.Get());
+  ASSERT_TRUE(introspectable);
+  std::vector<std::string> heard;
+  int id = introspectable->BindListener([&](const KELString &property) { heard.push_back(property.Str()); });
+  ASSERT_NE(id, 0);
+
+  gauge->SetLevel(3);
+  gauge->SetLevel(3); // unchanged: no notice
+  introspectable->SetPropertyFromText("Level", "4");
+  EXPECT_EQ(heard, (std::vector<std::string>{"Level", "Level"}));
+
+  introspectable->UnbindListener(id);
+  gauge->SetLevel(5);
+  EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(KELIntrospection, AnnouncingWithoutAdapterReportsTheCheckFailureAndGoesOn) {
+  auto undescribed = KELSmartPtr<Undescribed>::Adopt(new Undescribed());
+  EXPECT_FALSE(KELQueryInterface<KELISYPIntrospectable>(undescribed.Get()));
+  int before = KELCheckFailureCount();
+  testing::internal::CaptureStdout();
+  KELSYPIntrospectionAdapter::Announce(undescribed.Get(), "Visibility", "KELAfrPrefItem");
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(KELCheckFailureCount(), before + 1);
+  EXPECT_EQ(KELLastCheckFailure(), "Bad Introspectable implementation! (KELAfrPrefItem)");
+  EXPECT_NE(printed.find("Bad Introspectable implementation!"), std::string::npos);
+  EXPECT_NE(printed.find("KELAfrPrefItem"), std::string::npos);
+}
+
+TEST_F(KELIntrospection, AdapterKeptLongerThanItsObjectAnswersFailure) {
+  auto *gauge = new Gauge();
+  auto introspectable = KELQueryInterface<KELISYPIntrospectable>(gauge);
+  ASSERT_TRUE(introspectable);
+  gauge->Release();
+  KELSYPValue value;
+  EXPECT_EQ(introspectable->GetPropertyValue("Level", value), E_FAIL);
+  EXPECT_EQ(introspectable->SetPropertyFromText("Level", "1"), E_FAIL);
+  EXPECT_EQ(introspectable->DispatchPropertyChange("Level"), E_FAIL);
+}
+} // namespace
