@@ -7,6 +7,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <unordered_map>
@@ -39,13 +40,20 @@ public:
 
   bool IsLoaded() const { return _face != nullptr; }
 
+  /// The widest line and the height of all lines ("\n" starts a line).
   KELMathPoint2Df Measure(const KELUnicodeString &text) {
-    const std::string &utf8 = text.ConvertToUTF8();
-    if (!_face)
-      return Estimate(utf8);
-    float width = 0.0f;
-    ForEachCodePoint(utf8, [&](utf8proc_int32_t codePoint) { width += Advance(codePoint); });
-    return {width, _lineHeight};
+    float widest = 0.0f, width = 0.0f;
+    int lines = 1;
+    ForEachCodePoint(text.ConvertToUTF8(), [&](utf8proc_int32_t codePoint) {
+      if (codePoint == '\n') {
+        ++lines;
+        width = 0.0f;
+        return;
+      }
+      width += Advance(codePoint);
+      widest = std::max(widest, width);
+    });
+    return {widest, static_cast<float>(lines) * LineHeight()};
   }
 
 private:
@@ -63,14 +71,11 @@ private:
     }
   }
 
-  KELMathPoint2Df Estimate(const std::string &utf8) const {
-    int characters = 0;
-    ForEachCodePoint(utf8, [&](utf8proc_int32_t) { ++characters; });
-    auto size = static_cast<float>(_pixelSize);
-    return {static_cast<float>(characters) * size * 7.0f / 12.0f, size * 1.25f};
-  }
+  float LineHeight() const { return _face ? _lineHeight : static_cast<float>(_pixelSize) * 1.25f; }
 
   float Advance(utf8proc_int32_t codePoint) {
+    if (!_face)
+      return static_cast<float>(_pixelSize) * 7.0f / 12.0f;
     auto found = _advances.find(codePoint);
     if (found != _advances.end())
       return found->second;

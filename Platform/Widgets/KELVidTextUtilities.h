@@ -9,8 +9,9 @@
 /// sized from a measurement fit the text the front end draws with the same
 /// font: DejaVu Sans (/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf) at 12
 /// pixels (9 points at 96 dpi). Width = the sum of the unhinted advances of
-/// the characters (no kerning); height = the font's line height. An empty
-/// text measures 0 by the line height.
+/// the characters (no kerning) of the widest line; height = the font's line
+/// height times the number of lines ("\n" starts a line). An empty text
+/// measures 0 by one line height.
 ///
 /// When the font file cannot be loaded, one message naming the file is
 /// printed on standard output and sizes are estimated: 7/12 of the pixel size
