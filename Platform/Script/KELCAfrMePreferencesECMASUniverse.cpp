@@ -71,15 +71,17 @@ bool KELCAfrMePreferencesECMASUniverse::Run(const KELString &library, const KELS
                                     library.ConvertToChar()));
   if (function.IsEmpty())
     return Refuse(KELString::Format("Script function name is empty for library '%s'", library.ConvertToChar()));
-  call.libraryFile = KELScriptLibraryLocator::LibraryFile(library);
-  if (call.libraryFile.empty())
-    return Refuse(KELString::Format("Script library '%s' not found: the installation root is not set",
-                                    library.ConvertToChar()));
   if (!_heap) {
     KELString message;
     _heap = KELScriptHeap::Create(_limits, message);
     if (!_heap)
       return Refuse(message);
+  }
+  if (!_heap->HasLibrary(library)) {
+    call.libraryFile = KELScriptLibraryLocator::LibraryFile(library);
+    if (call.libraryFile.empty())
+      return Refuse(KELString::Format("Script library '%s' not found: the installation root is not set",
+                                      library.ConvertToChar()));
   }
   KELScriptHeap::Result result = _heap->Run(call);
   if (result.outcome == KELScriptHeap::Outcome::Stopped)

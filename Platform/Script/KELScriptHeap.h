@@ -24,7 +24,7 @@ public:
   /// One call of a library function.
   struct Call {
     KELString library;
-    std::filesystem::path libraryFile;
+    std::filesystem::path libraryFile; ///< needed only while the library is not loaded
     KELString function;
     KELString resourceFile;
     KELUnicodeString text;
@@ -55,6 +55,9 @@ public:
 
   /// Loads the library at its first call, then calls the function.
   Result Run(const Call &call);
+
+  /// True when library `name` is loaded already; its file is not needed again.
+  bool HasLibrary(const KELString &name) const { return _libraries.count(name.Str()) != 0; }
 
   /// Bytes the heap holds now.
   std::size_t GetUsedBytes() const;
