@@ -3,14 +3,24 @@
 
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <mutex>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 struct Cache {
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>()(name); }
+  };
+  using Entries = std::unordered_map<std::string, std::shared_ptr<const KELCatalogCache::Entry>, Hash, std::equal_to<>>;
+
   std::mutex Mutex;
-  std::map<std::pair<KELCatalogKind, std::string>, std::shared_ptr<const KELCatalogCache::Entry>> Entries;
+  Entries Messages;
+  Entries Resources;
+
+  Entries &Of(KELCatalogKind kind) { return kind == KELCatalogKind::Message ? Messages : Resources; }
 
   static Cache &Get() {
     static Cache cache;
@@ -54,16 +64,15 @@ std::shared_ptr<const KELCatalogCache::Entry> Read(const KELString &name, KELCat
 
 std::shared_ptr<const KELCatalogCache::Entry> KELCatalogCache::Get(const KELString &name, KELCatalogKind kind) {
   Cache &cache = Cache::Get();
-  auto key = std::make_pair(kind, name.Str());
   {
     std::lock_guard lock(cache.Mutex);
-    auto found = cache.Entries.find(key);
-    if (found != cache.Entries.end())
+    auto found = cache.Of(kind).find(name.View());
+    if (found != cache.Of(kind).end())
       return found->second;
   }
   auto entry = Read(name, kind);
   std::lock_guard lock(cache.Mutex);
-  return cache.Entries.try_emplace(key, entry).first->second;
+  return cache.Of(kind).try_emplace(name.Str(), entry).first->second;
 }
 
 std::optional<std::string> KELCatalogCache::Lookup(const KELString &name, KELCatalogKind kind, const KELString &key,
@@ -89,5 +98,6 @@ std::optional<std::string> KELCatalogCache::Lookup(const Entry &entry, const KEL
 void KELCatalogCache::Forget() {
   Cache &cache = Cache::Get();
   std::lock_guard lock(cache.Mutex);
-  cache.Entries.clear();
+  cache.Messages.clear();
+  cache.Resources.clear();
 }

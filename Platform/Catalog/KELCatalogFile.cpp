@@ -104,6 +104,13 @@ private:
   std::string ReadQuotedText(std::string &text) {
     Advance();
     while (!AtEnd()) {
+      std::size_t plain = _at;
+      while (plain < _text.size() && _text[plain] != '"' && _text[plain] != '\\' && _text[plain] != '\n')
+        ++plain;
+      text.append(_text.substr(_at, plain - _at));
+      _at = plain;
+      if (AtEnd())
+        break;
       char c = Peek();
       if (c == '"') {
         Advance();
@@ -111,13 +118,9 @@ private:
       }
       if (c == '\n')
         return "the text is not closed on its line (write \\n for a line feed)";
-      if (c == '\\' && (Peek(1) == '"' || Peek(1) == '\\' || Peek(1) == 'n')) {
-        text += Peek(1) == 'n' ? '\n' : Peek(1);
-        _at += 2;
-        continue;
-      }
-      text += c;
-      Advance();
+      bool known = Peek(1) == '"' || Peek(1) == '\\' || Peek(1) == 'n';
+      text += known ? (Peek(1) == 'n' ? '\n' : Peek(1)) : c;
+      _at += known ? 2 : 1;
     }
     return "the text is not closed before the end of the file";
   }

@@ -4,6 +4,7 @@
 #include "KELFileSystem.h"
 
 #include <pugixml.hpp>
+#include <utf8proc.h>
 
 #include <cstring>
 #include <fstream>
@@ -47,21 +48,48 @@ KELString Located(const KELString &source, Place place, const char *what) {
   return KELString::Format("%s:%d:%d: %s", source.ConvertToChar(), place.Line, place.Column, what);
 }
 
-/// The first element, in document order, that repeats an attribute name, or null.
-pugi::xml_node ElementRepeatingAnAttribute(const pugi::xml_document &document) {
-  std::vector<pugi::xml_node> pending{document.document_element()};
-  while (!pending.empty()) {
-    pugi::xml_node element = pending.back();
-    pending.pop_back();
-    std::unordered_set<std::string_view> names;
-    for (pugi::xml_attribute attribute : element.attributes())
-      if (!names.insert(attribute.name()).second)
-        return element;
-    for (pugi::xml_node child = element.last_child(); child; child = child.previous_sibling())
-      if (child.type() == pugi::node_element)
-        pending.push_back(child);
+bool IsValidUtf8(const char *text) {
+  auto *bytes = reinterpret_cast<const utf8proc_uint8_t *>(text);
+  for (utf8proc_ssize_t length = static_cast<utf8proc_ssize_t>(std::strlen(text)); length > 0;) {
+    utf8proc_int32_t codePoint = 0;
+    utf8proc_ssize_t used = utf8proc_iterate(bytes, length, &codePoint);
+    if (used <= 0)
+      return false;
+    bytes += used;
+    length -= used;
   }
-  return {};
+  return true;
+}
+
+/// What is wrong with `node` itself, or nothing.
+const char *ProblemOf(pugi::xml_node node) {
+  if (!IsValidUtf8(node.name()) || !IsValidUtf8(node.value()))
+    return "The text is not valid UTF-8";
+  std::unordered_set<std::string_view> names;
+  for (pugi::xml_attribute attribute : node.attributes()) {
+    if (!IsValidUtf8(attribute.name()) || !IsValidUtf8(attribute.value()))
+      return "An attribute is not valid UTF-8";
+    if (!names.insert(attribute.name()).second)
+      return "An attribute name is repeated in this element";
+  }
+  return nullptr;
+}
+
+/// The first node, in document order, that a DOM could not hold as parsed,
+/// and what is wrong with it.
+std::pair<pugi::xml_node, const char *> FirstBadNode(const pugi::xml_document &document) {
+  std::vector<pugi::xml_node> pending;
+  for (pugi::xml_node child = document.last_child(); child; child = child.previous_sibling())
+    pending.push_back(child);
+  while (!pending.empty()) {
+    pugi::xml_node node = pending.back();
+    pending.pop_back();
+    if (const char *problem = ProblemOf(node))
+      return {node, problem};
+    for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling())
+      pending.push_back(child);
+  }
+  return {pugi::xml_node(), nullptr};
 }
 
 /// Where a second top-level element starts, or -1 when there is one root.
@@ -120,9 +148,8 @@ HRESULT KELXMLDOMDocumentBuilder::ParseText(std::string_view text, KELXMLDOMDocu
                                 "No document element found"));
   if (std::ptrdiff_t second = SecondRootOffset(*parsed); second >= 0)
     return Fail(E_FAIL, Located(sourceName, PlaceOf(text, second), "A second root element is not allowed"));
-  if (pugi::xml_node repeating = ElementRepeatingAnAttribute(*parsed))
-    return Fail(E_FAIL, Located(sourceName, PlaceOf(text, repeating.offset_debug()),
-                                "An attribute name is repeated in this element"));
+  if (auto [bad, problem] = FirstBadNode(*parsed); problem)
+    return Fail(E_FAIL, Located(sourceName, PlaceOf(text, bad.offset_debug()), problem));
   _lastError = KELString();
   document = KELXMLDOMDocument(std::move(parsed), sourceName);
   return S_OK;

@@ -194,6 +194,9 @@ TEST(KELXMLDOMDocumentBuilder, ParseErrorsGiveFileLineAndColumn) {
       {"", ":1:1: "},
       {"<!-- only a comment -->", ":1:24: "},
       {"\xEF\xBB\xBF<a>\n\t<</a>", ":2:3: "},
+      {"<a>\n <b>ok\xFF</b></a>", ":2:5: "},
+      {"<a x\xED=\"1\"/>", ":1:2: "},
+      {"<a x=\"\xC3\"/>", ":1:2: "},
   };
   KELSmartPtr<KELXMLDOMDocumentBuilder> builder;
   ASSERT_EQ(CreateKELIXMLDOMDocumentBuilder(CLSID_XML4C5_DOM, builder), S_OK);
@@ -226,6 +229,11 @@ TEST(KELXMLDOMDocumentBuilder, ParsesFilesAndNamesTheFileWhenItCannot) {
   EXPECT_EQ(builder->Parse(KELUnicodeString(broken.c_str()), document, NoValidation), E_FAIL);
   EXPECT_TRUE(document.IsNull());
   EXPECT_TRUE(builder->GetLastError().StartsWith(broken + ":3:")) << builder->GetLastError();
+
+  std::string utf16 = (dir.Path() / "SettingsMetadata/Wide.xml").string();
+  dir.Write("SettingsMetadata/Wide.xml", std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 16));
+  ASSERT_EQ(builder->Parse(KELUnicodeString(utf16.c_str()), document), S_OK) << builder->GetLastError();
+  EXPECT_EQ(document.GetDocumentElement().GetTextContent(), KELUnicodeString("\xC3\xA9"));
 
   std::string missing = (dir.Path() / "SettingsMetadata/Missing.xml").string();
   EXPECT_EQ(builder->Parse(KELUnicodeString(missing.c_str()), document), E_FAIL);
