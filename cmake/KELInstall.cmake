@@ -1,14 +1,16 @@
 # Install rules and the package config, so that another application can find_package(KELAfrPreferences).
 include(CMakePackageConfigHelpers)
 
-install(TARGETS KELPlatform kel_options EXPORT KELAfrPreferencesTargets
+install(TARGETS KELPlatform KELAfrPreferences kel_options EXPORT KELAfrPreferencesTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/KELAfrPreferences)
-install(DIRECTORY Platform/ PlatformContracts/
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/KELAfrPreferences
-  FILES_MATCHING PATTERN "*.h")
+# Headers are installed flat, as the build includes them by bare name.
+file(GLOB_RECURSE KEL_PUBLIC_HEADERS CONFIGURE_DEPENDS
+  Platform/*.h PlatformContracts/*.h PreferenceControls/*.h PreferenceModel/*.h
+  PreferencesManager/*.h PreferenceSearch/*.h PreferenceDump/*.h)
+install(FILES ${KEL_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/KELAfrPreferences)
 install(EXPORT KELAfrPreferencesTargets NAMESPACE KEL::
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KELAfrPreferences)
 configure_package_config_file(cmake/KELAfrPreferencesConfig.cmake.in

@@ -1,0 +1,8 @@
+//===- KELAfrManagerRegistration.h - Registrations of one folder -*- C++ -*-===//
+#pragma once
+
+class KELObjectModel;
+
+/// Registers the factories, class-description builders and interface adapters
+/// of this folder's classes.
+void KELAfrManagerRegisterClasses(KELObjectModel &model);

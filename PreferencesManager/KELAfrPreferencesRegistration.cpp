@@ -1,0 +1,15 @@
+//===- KELAfrPreferencesRegistration.cpp - The library's registrations ----===//
+#include "KELAfrPreferencesRegistration.h"
+
+#include "KELAfrControlsRegistration.h"
+#include "KELAfrManagerRegistration.h"
+#include "KELAfrModelRegistration.h"
+#include "KELObjectModel.h"
+
+extern "C" HRESULT KELAfrPreferencesRegisterClasses() {
+  KELObjectModel &model = KELObjectModel::Get();
+  KELAfrControlsRegisterClasses(model);
+  KELAfrModelRegisterClasses(model);
+  KELAfrManagerRegisterClasses(model);
+  return S_OK;
+}
