@@ -310,8 +310,15 @@ HRESULT KELCAfrComponent::SetProperty(const KELString &name, const KELSYPValue &
     SetVisibility(flag != 0);
     return S_OK;
   }
-  if (auto introspectable = IntrospectionOf(_model.Get()); introspectable && introspectable->HasProperty(name))
+  if (auto introspectable = IntrospectionOf(_model.Get()); introspectable && introspectable->HasProperty(name)) {
+    // A text given for a number or flag is read as one, as in the files.
+    KELString type = introspectable->GetPropertyType(name);
+    KELUnicodeString text;
+    if (value.IsText() && type != "KELString" && type != "KELUnicodeString" && KELSYPValue::IsTextType(type.View()) &&
+        value.GetUnicode(text))
+      return introspectable->SetPropertyFromText(name, text);
     return introspectable->SetPropertyValue(name, value);
+  }
   _properties[name] = value;
   if (_ownView && (value.IsText() || value.IsInt() || value.IsDouble()))
     _ownView->SetProperty(name, value.ToText());

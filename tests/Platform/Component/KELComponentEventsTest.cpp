@@ -1,0 +1,253 @@
+//===- KELComponentEventsTest.cpp - Events, controllers and bound views ---===//
+#include "KELAfrPropertyBundle.h"
+#include "KELBoxingOfKELVidRGBA.h"
+#include "KELBoxingOfint.h"
+#include "KELCAfrComponentServices.h"
+#include "KELCAfrEventSeam.h"
+#include "KELCAfrFormItem.h"
+#include "KELComponentTestModels.h"
+#include "KELICAfrList.h"
+#include "KELTempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+using Services = KELCAfrComponentServices;
+
+const char *kWindowFile = R"(<?xml version="1.0"?>
+<CAfrComponents>
+  <Class Name="TestWindow">
+    <Component Class="KELCAfrWindowDialog" Name="W">
+      <Component Class="KELCAfrForm" Name="Body">
+        <Component Class="KELCAfrComponent" Name="Section" Model="KELTestSection">
+          <Property Name="Title" Value="Colours"/>
+          <Component Class="KELCAfrForm" Name="ControlFrom"/>
+        </Component>
+        <Component Class="KELCAfrTree" Name="MainPreferences">
+          <Component Class="KELCAfrTree" Name="General">
+            <Component Class="KELCAfrTree" Name="Display"/>
+          </Component>
+          <Component Class="KELCAfrTree" Name="Tools"/>
+        </Component>
+      </Component>
+      <Component Class="KELCAfrToolbar" Name="Toolbar">
+        <Property Name="Buttons" Value="Apply;Ok;Close"/>
+      </Component>
+    </Component>
+  </Class>
+  <ViewTemplate Model="KELTestSection" Representation="Undef">
+    <Widget Class="KELVidFraFrame">
+      <Widget Class="KELVidGPLabel" Name="SectionTitle"><Bind Property="Text" Source="Title"/></Widget>
+      <Widget Class="KELVidGPLabel" Name="SectionCount"><Bind Property="Text" Source="Count"/></Widget>
+    </Widget>
+    <On Event="Cleared" Handler="ResetCB"/>
+  </ViewTemplate>
+  <ViewTemplate Model="KELTestSection" Representation="Wide">
+    <Widget Class="KELVidFraFrame"><Set Property="Layout" Value="Horizontal"/></Widget>
+  </ViewTemplate>
+</CAfrComponents>
+)";
+
+class KELComponentEvents : public testing::Test {
+protected:
+  void SetUp() override {
+    KELRegisterTestModels();
+    Services::SetComponentDirectories({KELString(_dir.Path().string())});
+    _dir.Write("Window.xml", kWindowFile);
+    KELICAfrComponent *window = nullptr;
+    ASSERT_EQ(Services::KELCAfrInstantiateComponent("Window.xml", "TestWindow", "TestWindowInstance", &window), S_OK)
+        << Services::GetLastError();
+    _window = KELSmartPtr<KELICAfrComponent>::Adopt(window);
+    _controller = KELSmartPtr<KELTestController>::Adopt(new KELTestController());
+    _window->SetController(_controller.Get());
+    _window->SetVisibility(true);
+  }
+  void TearDown() override {
+    Services::KELCAfrDeleteComponent("TestWindowInstance");
+    Services::SetComponentDirectories({});
+  }
+
+  KELSmartPtr<KELICAfrComponent> At(const char *chain) { return KELCAfrEventSeam::FindByChain(_window.Get(), chain); }
+  KELTestSection *Section() { return dynamic_cast<KELTestSection *>(At("Body/Section")->GetModel()); }
+
+  /// A form item "Colour" with an int field "Spinner1" (0 to 10) and a colour field.
+  KELCAfrFormItem *AddFormItem() {
+    KELICAfrComponent *made = nullptr;
+    EXPECT_EQ(At("Body/Section/ControlFrom")->CreateChild("KELCAfrFormItem", "Colour", nullptr, &made), S_OK);
+    auto item = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+    auto *formItem = dynamic_cast<KELCAfrFormItem *>(item.Get());
+    auto zero = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfint(0));
+    KELCAfrFormItemField *spinner = formItem->AddField("Spinner1", "int", "", zero.Get());
+    EXPECT_NE(spinner, nullptr);
+    spinner->SetMaximum(KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfint(10)).Get());
+    formItem->AddField("ColorPicker_Colour", "KELVidRGBA", "", nullptr);
+    return formItem;
+  }
+
+  KELTempDir _dir;
+  KELSmartPtr<KELICAfrComponent> _window;
+  KELSmartPtr<KELTestController> _controller;
+};
+
+TEST_F(KELComponentEvents, AFormItemFieldEventReachesTheWindowsController) {
+  KELCAfrFormItem *item = AddFormItem();
+  KELString error;
+  ASSERT_EQ(KELCAfrEventSeam::DispatchEvent(nullptr, R"({"window": "TestWindowInstance",
+      "component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Spinner1"], "value": "7"})", &error),
+            S_OK)
+      << error;
+  ASSERT_EQ(_controller->events.size(), 1u);
+  const KELTestController::Seen &seen = _controller->events[0];
+  EXPECT_EQ(seen.eventId, "ValueChanged");
+  EXPECT_EQ(seen.propertyId, "Spinner1");
+  EXPECT_EQ(seen.itemIds, std::vector<std::string>{"Spinner1"});
+  EXPECT_EQ(seen.component, static_cast<KELICAfrComponent *>(item));
+  auto *boxed = dynamic_cast<KELBoxingOfint *>(seen.value.GetObject());
+  ASSERT_NE(boxed, nullptr) << "the controller gets the field's boxed value";
+  EXPECT_EQ(boxed->GetValue(), 7);
+  EXPECT_EQ(item->FindField("Spinner1")->GetValueText(), KELUnicodeString("7"));
+
+  nlohmann::json snapshot;
+  KELCAfrEventSeam::WriteSnapshot(*_window, snapshot);
+  const nlohmann::json &field = snapshot["component"]["children"][0]["children"][0]["children"][0]["children"][0]["fields"][0];
+  EXPECT_EQ(field["name"], "Spinner1");
+  EXPECT_EQ(field["value"], "7");
+  EXPECT_EQ(field["maximum"], "10");
+}
+
+TEST_F(KELComponentEvents, AValueThatDoesNotFitTheFieldIsRefused) {
+  KELCAfrFormItem *item = AddFormItem();
+  struct Case {
+    const char *json;
+    HRESULT status;
+  };
+  const Case cases[] = {
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Spinner1"], "value": "seven"})", E_INVALIDARG},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["ColorPicker_Colour"], "value": "300 0 0"})", E_INVALIDARG},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["NoField"], "value": "1"})", E_FAIL},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "value": "1"})", E_INVALIDARG},
+      {R"({"component": "Body/Nowhere", "event": "ValueChanged"})", E_FAIL},
+      {R"({"component": "Body", "items": ["x"]})", E_INVALIDARG},
+      {R"({"component": "Body", "event": "X", "items": [1]})", E_INVALIDARG},
+      {R"(["not", "an", "object"])", E_INVALIDARG},
+      {R"({"component": )", E_INVALIDARG},
+  };
+  for (const Case &c : cases) {
+    KELString error;
+    EXPECT_EQ(KELCAfrEventSeam::DispatchEvent(_window.Get(), c.json, &error), c.status) << c.json;
+    EXPECT_FALSE(error.IsEmpty()) << c.json;
+  }
+  EXPECT_TRUE(_controller->events.empty()) << "a refused event reaches no controller";
+  EXPECT_EQ(item->FindField("Spinner1")->GetValueText(), KELUnicodeString("0"));
+
+  EXPECT_EQ(KELCAfrEventSeam::DispatchEvent(_window.Get(), R"({"component": "Body/Section/ControlFrom/Colour",
+      "event": "ValueChanged", "items": "ColorPicker_Colour", "value": "10 20 30"})"), S_OK);
+  auto *colour = dynamic_cast<KELBoxingOfKELVidRGBA *>(item->FindField("ColorPicker_Colour")->GetValue());
+  ASSERT_NE(colour, nullptr);
+  EXPECT_EQ(colour->GetValue(), (KELVidRGBA{10, 20, 30, 255}));
+}
+
+TEST_F(KELComponentEvents, TheNearestControllerGetsTheEventAndItsAnswerComesBack) {
+  auto inner = KELSmartPtr<KELTestController>::Adopt(new KELTestController());
+  inner->answer = E_FAIL;
+  At("Body")->SetController(inner.Get());
+  EXPECT_EQ(At("Body/Section")->FireEvent("Something", {}, KELSYPValue()), E_FAIL);
+  EXPECT_EQ(inner->events.size(), 1u);
+  EXPECT_TRUE(_controller->events.empty());
+  EXPECT_EQ(At("Toolbar")->FireEvent("Apply", {}, KELSYPValue()), S_OK);
+  ASSERT_EQ(_controller->events.size(), 1u);
+  EXPECT_EQ(_controller->events[0].eventId, "Apply");
+  EXPECT_EQ(_controller->events[0].component->GetComponentClass(), "KELCAfrToolbar");
+}
+
+TEST_F(KELComponentEvents, PropertiesSetOnTheModelUpdateTheBoundView) {
+  KELSmartPtr<KELICAfrComponent> section = At("Body/Section");
+  KELSmartPtr<KELVidWidget> view = section->GetView();
+  ASSERT_TRUE(view) << "showing the window builds the views";
+  KELVidWidget *title = view->FindDescendant("SectionTitle");
+  KELVidWidget *count = view->FindDescendant("SectionCount");
+  ASSERT_TRUE(title && count);
+  EXPECT_EQ(title->GetText(), KELUnicodeString("Colours"));
+  EXPECT_EQ(view->GetParent(), At("Body")->GetView().Get()) << "a view sits in its parent's view";
+
+  ASSERT_EQ(section->SetProperty("Title", KELSYPValue::Unicode("Couleurs")), S_OK);
+  EXPECT_EQ(title->GetText(), KELUnicodeString("Couleurs"));
+  Section()->SetCount(12);
+  EXPECT_EQ(count->GetText(), KELUnicodeString("12"));
+  Section()->SetVisibility(false);
+  EXPECT_FALSE(view->IsVisible()) << "the view follows the model's visibility";
+
+  EXPECT_EQ(section->SetProperty("Count", KELSYPValue::Unicode("x")), E_INVALIDARG);
+  EXPECT_EQ(count->GetText(), KELUnicodeString("12"));
+}
+
+TEST_F(KELComponentEvents, ViewEventsCallTheModelsHandlersWhileTheModelLives) {
+  Section()->SetCount(5);
+  EXPECT_EQ(At("Body/Section")->FireEvent("Cleared", {}, KELSYPValue()), S_OK);
+  EXPECT_EQ(Section()->resets, 1) << "the view template routes Cleared to ResetCB";
+  EXPECT_EQ(Section()->GetCount(), 0);
+  EXPECT_EQ(At("Body/Section")->FireEvent("ResetCB", {}, KELSYPValue()), S_OK);
+  EXPECT_EQ(Section()->resets, 2) << "an event named like a handler calls it";
+  ASSERT_EQ(_controller->events.size(), 2u) << "the controller hears the events too";
+}
+
+TEST_F(KELComponentEvents, ReloadingAFormRebuildsItsViewFromTheRepresentationType) {
+  KELSmartPtr<KELICAfrComponent> section = At("Body/Section");
+  ASSERT_EQ(section->SetProperty("RepresentationType", KELSYPValue::String("Wide")), S_OK);
+  EXPECT_EQ(section->GetView()->GetProperty("ViewTemplate"), KELUnicodeString("KELTestSection/Undef"))
+      << "a built view keeps its template until the form is reloaded";
+  ASSERT_EQ(section->ReloadForm(), S_OK);
+  KELSmartPtr<KELVidWidget> view = section->GetView();
+  EXPECT_EQ(view->GetProperty("ViewTemplate"), KELUnicodeString("KELTestSection/Wide"));
+  EXPECT_EQ(view->GetProperty("Layout"), KELUnicodeString("Horizontal"));
+  EXPECT_EQ(view->GetParent(), At("Body")->GetView().Get());
+  EXPECT_TRUE(view->FindDescendant("ControlFrom")) << "the children's views move into the new view";
+}
+
+TEST_F(KELComponentEvents, TreeSelectionNamesTheSelectedNodes) {
+  KELSmartPtr<KELICAfrComponent> tree = At("Body/MainPreferences");
+  ASSERT_EQ(tree->FireEvent("SelectionChanged", {"Display", "Tools"}, KELSYPValue()), S_OK);
+  ASSERT_EQ(_controller->events.size(), 1u);
+  EXPECT_EQ(_controller->events[0].selected, (std::vector<std::string>{"Display", "Tools"}));
+  auto list = KELQueryInterface<KELICAfrList>(tree.Get());
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->GetSelection().size(), 2u);
+
+  KELAfrModelBase *general = tree->GetModel()->GetChildElement("General");
+  ASSERT_NE(general, nullptr) << "tree node models form the tree";
+  EXPECT_EQ(general->GetParent(), tree->GetModel());
+  list->SetSelection({KELSmartPtr<KELBaseUnknown>(static_cast<KELSYPObject *>(general))});
+  ASSERT_EQ(list->GetSelection().size(), 1u);
+  KELSmartPtr<KELAfrModelRoot> stranger = KELSmartPtr<KELAfrModelRoot>::Adopt(new KELAfrModelRoot());
+  list->SetSelection({KELSmartPtr<KELBaseUnknown>(static_cast<KELSYPObject *>(stranger.Get()))});
+  EXPECT_TRUE(list->GetSelection().empty()) << "a model of no element is not selected";
+
+  EXPECT_EQ(list->HideElement("Tools"), S_OK);
+  EXPECT_EQ(list->GetVisibleElements(), (KELListValKELString{"General"}));
+  EXPECT_FALSE(tree->GetModel()->GetChildElement("Tools")->GetVisibility());
+  EXPECT_EQ(list->HideElement("Nothing"), E_FAIL);
+}
+
+TEST_F(KELComponentEvents, CreatedTreeNodesTakeTheirBundle) {
+  KELAfrPropertyBundle bundle;
+  bundle.SetText("Name", "Extra");
+  bundle.SetText("Display", "Extra tools");
+  bundle.SetText("Tooltip", "Tools of an add-on");
+  KELICAfrComponent *made = nullptr;
+  ASSERT_EQ(At("Body/MainPreferences/General")->CreateChild("KELCAfrTree", "Extra", &bundle, &made), S_OK);
+  auto node = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  auto *model = dynamic_cast<KELAfrModelRoot *>(node->GetModel());
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->GetDisplay(), KELUnicodeString("Extra tools"));
+  EXPECT_EQ(model->GetParent()->GetName(), "General");
+  EXPECT_TRUE(node->GetView()) << "a child added to a shown component gets its view";
+  EXPECT_EQ(At("Body/MainPreferences/General/Extra"), node);
+
+  KELAfrPropertyBundle wrong;
+  wrong.SetText("Visibility", "maybe");
+  EXPECT_LT(At("Body")->CreateChild("KELCAfrTree", "Broken", &wrong, nullptr), 0);
+  EXPECT_FALSE(At("Body/Broken"));
+  EXPECT_LT(At("Body")->CreateChild("KELNoSuchClass", "X", nullptr, nullptr), 0);
+}
+} // namespace

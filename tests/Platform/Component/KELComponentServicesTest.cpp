@@ -1,0 +1,223 @@
+//===- KELComponentServicesTest.cpp - Instantiating component files -------===//
+#include "KELAfrPathComponent.h"
+#include "KELCAfrComponentServices.h"
+#include "KELCAfrVariablesServices.h"
+#include "KELComponentTestModels.h"
+#include "KELTempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using Services = KELCAfrComponentServices;
+
+const char *kSectionFile = R"(<?xml version="1.0"?>
+<CAfrComponents>
+  <Class Name="Displaysettings">
+    <Component Class="KELCAfrForm" Name="DisplayForm">
+      <Component Class="KELCAfrComponent" Name="Top" Model="KELTestSection">
+        <Property Name="Title" Value="Display"/>
+        <Property Name="Count" Value="7"/>
+        <Property Name="Ratio" Value="0.5"/>
+        <Component Class="KELCAfrComponent" Name="Child" Model="KELTestSection"/>
+        <Component Class="KELCAfrComponent" Name="OnlyInReset" Model="KELTestSection" IfVariable="$TestResetMode"/>
+        <Component Class="KELCAfrComponent" Name="OnlyOnScreen" Model="KELTestSection" IfVariable="$TestResetMode" IfValue="0"/>
+      </Component>
+    </Component>
+  </Class>
+</CAfrComponents>
+)";
+
+class KELComponentServices : public testing::Test {
+protected:
+  void SetUp() override {
+    KELRegisterTestModels();
+    Services::SetComponentDirectories({KELString(_dir.Path().string())});
+    _dir.Write("Pages/Display.xml", kSectionFile);
+  }
+  void TearDown() override {
+    for (const char *instance : {"DisplayComID", "SecondComID", "FirstComID", "BadComID", "Again"})
+      Services::KELCAfrDeleteComponent(instance);
+    Services::SetComponentDirectories({});
+    Services::ForgetParsedFiles();
+    KELCAfrVariablesServices::DeleteGlobalVariable("$TestResetMode");
+  }
+
+  /// Instantiates and returns the component, or null; output is kept quiet.
+  KELSmartPtr<KELICAfrComponent> Make(const char *file, const char *className, const char *instance, HRESULT *status = nullptr) {
+    KELICAfrComponent *made = nullptr;
+    testing::internal::CaptureStdout();
+    HRESULT result = Services::KELCAfrInstantiateComponent(file, className, instance, &made);
+    _printed = testing::internal::GetCapturedStdout();
+    if (status)
+      *status = result;
+    return KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  }
+
+  static KELTestSection *SectionOf(const KELSmartPtr<KELICAfrComponent> &component) {
+    return component ? dynamic_cast<KELTestSection *>(component->GetModel()) : nullptr;
+  }
+
+  KELTempDir _dir;
+  std::string _printed;
+};
+
+TEST_F(KELComponentServices, InstantiatesFindsDeletesAndInstantiatesAgain) {
+  KELSmartPtr<KELICAfrComponent> form = Make("Pages/Display.xml", "Displaysettings", "DisplayComID");
+  ASSERT_TRUE(form) << _printed;
+  EXPECT_EQ(form->GetComponentName(), "DisplayComID") << "the root takes the instance name";
+  EXPECT_EQ(Services::KELCAfrGetComponent("DisplayComID"), form);
+
+  KELSmartPtr<KELICAfrComponent> top = form->FindChild("Top");
+  KELTestSection *section = SectionOf(top);
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(section->GetName(), "Top") << "a model is named after its element";
+  EXPECT_EQ(section->GetTitle(), KELUnicodeString("Display"));
+  EXPECT_EQ(section->GetCount(), 7);
+  EXPECT_DOUBLE_EQ(section->ratio, 0.5);
+  KELSmartPtr<KELICAfrComponent> child = top->FindChild("Child");
+  ASSERT_TRUE(child);
+  EXPECT_EQ(child->GetModel()->GetParent(), section) << "a child's model is a child of the parent's model";
+  EXPECT_EQ(section->GetChildElement("Child"), child->GetModel());
+
+  KELSYPValue origin;
+  ASSERT_EQ(form->GetProperty("PathComponent", origin), S_OK);
+  auto *path = dynamic_cast<KELAfrPathComponent *>(origin.GetObject());
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->GetTemplateName(), "Displaysettings");
+  EXPECT_TRUE(path->GetXMLFile().EndsWith("Pages/Display.xml"));
+
+  HRESULT status = S_OK;
+  EXPECT_FALSE(Make("Pages/Display.xml", "Displaysettings", "DisplayComID", &status)) << "instance names are unique";
+  EXPECT_LT(status, 0);
+  EXPECT_NE(_printed.find("DisplayComID"), std::string::npos);
+
+  EXPECT_EQ(Services::KELCAfrDeleteComponent("DisplayComID"), S_OK);
+  EXPECT_FALSE(Services::KELCAfrGetComponent("DisplayComID"));
+  EXPECT_EQ(Services::KELCAfrDeleteComponent("DisplayComID"), E_FAIL);
+  EXPECT_EQ(SectionOf(form->FindChild("Top")), section) << "a holder's reference keeps the deleted component whole";
+
+  KELSmartPtr<KELICAfrComponent> again = Make("Pages/Display.xml", "Displaysettings", "DisplayComID");
+  ASSERT_TRUE(again) << _printed;
+  EXPECT_NE(again, form);
+  EXPECT_NE(SectionOf(again->FindChild("Top")), section) << "each instance has its own models";
+}
+
+TEST_F(KELComponentServices, ElementsFollowTheirGlobalVariable) {
+  ASSERT_EQ(KELCAfrVariablesServices::IsExistingGlobalVariable("$TestResetMode"), 0);
+  KELSmartPtr<KELICAfrComponent> first = Make("Pages/Display.xml", "Displaysettings", "FirstComID");
+  ASSERT_TRUE(first) << _printed;
+  EXPECT_FALSE(first->FindChild("Top")->FindChild("OnlyInReset")) << "a variable not created yet reads as \"0\"";
+  EXPECT_TRUE(first->FindChild("Top")->FindChild("OnlyOnScreen"));
+
+  ASSERT_EQ(KELCAfrVariablesServices::CreateGlobalVariable("$TestResetMode", "1"), S_OK);
+  KELSmartPtr<KELICAfrComponent> second = Make("Pages/Display.xml", "Displaysettings", "SecondComID");
+  ASSERT_TRUE(second) << _printed;
+  KELSmartPtr<KELICAfrComponent> top = second->FindChild("Top");
+  EXPECT_TRUE(top->FindChild("OnlyInReset"));
+  EXPECT_FALSE(top->FindChild("OnlyOnScreen"));
+  EXPECT_EQ(SectionOf(top)->GetItemCount(), 2) << "the left-out element has no model either";
+}
+
+TEST_F(KELComponentServices, ReadsAFileOncePerProcess) {
+  ASSERT_TRUE(Make("Pages/Display.xml", "Displaysettings", "FirstComID")) << _printed;
+  _dir.Write("Pages/Display.xml", "<CAfrComponents/>");
+  KELSmartPtr<KELICAfrComponent> second = Make("Pages/Display.xml", "Displaysettings", "SecondComID");
+  EXPECT_TRUE(second) << "the templates read the first time are used again: " << _printed;
+
+  Services::ForgetParsedFiles();
+  HRESULT status = S_OK;
+  EXPECT_FALSE(Make("Pages/Display.xml", "Displaysettings", "Again", &status));
+  EXPECT_NE(_printed.find("unknown class \"Displaysettings\""), std::string::npos) << _printed;
+}
+
+TEST_F(KELComponentServices, ModelsSeeTheFileBeingInstantiated) {
+  KELSmartPtr<KELICAfrComponent> form = Make("Pages/Display.xml", "Displaysettings", "DisplayComID");
+  ASSERT_TRUE(form) << _printed;
+  KELString file = SectionOf(form->FindChild("Top"))->fileAtConstruction;
+  EXPECT_TRUE(file.EndsWith("Pages/Display.xml")) << file;
+  EXPECT_TRUE(Services::GetCurrentXMLFile().IsEmpty()) << "no file is current between instantiations";
+}
+
+TEST_F(KELComponentServices, ClassesOfTheObjectModelNeedNoTemplate) {
+  KELSmartPtr<KELICAfrComponent> made = Make("Pages/Display.xml", "KELTestSection", "DisplayComID");
+  ASSERT_TRUE(made) << _printed;
+  EXPECT_EQ(made->GetComponentClass(), "KELTestSection");
+  EXPECT_NE(SectionOf(made), nullptr);
+}
+
+TEST_F(KELComponentServices, BadFilesGiveMessagesNamingFileLineAndName) {
+  ASSERT_TRUE(Make("Pages/Display.xml", "Displaysettings", "FirstComID")) << _printed;
+  struct Case {
+    const char *title;
+    const char *content; // null: no file at all
+    const char *className;
+    std::vector<std::string> expected;
+  };
+  auto wrap = [](const char *inner) {
+    return std::string("<CAfrComponents>\n  <Class Name=\"P\">\n") + inner + "\n  </Class>\n</CAfrComponents>\n";
+  };
+  const std::string unknownClass = wrap("    <Component Class=\"KELCAfrForm\" Name=\"F\">\n      <Component Class=\"KELNoSuchThing\" Name=\"X\"/>\n    </Component>");
+  const std::string unknownProperty = wrap("    <Component Class=\"KELCAfrComponent\" Name=\"S\" Model=\"KELTestSection\">\n      <Property Name=\"Colour\" Value=\"red\"/>\n    </Component>");
+  const std::string wrongType = wrap("    <Component Class=\"KELCAfrComponent\" Name=\"S\" Model=\"KELTestSection\">\n\n      <Property Name=\"Count\" Value=\"many\"/>\n    </Component>");
+  const std::string readOnly = wrap("    <Component Class=\"KELCAfrComponent\" Name=\"S\" Model=\"KELTestSection\">\n      <Property Name=\"Kind\" Value=\"x\"/>\n    </Component>");
+  const std::string unknownModel = wrap("    <Component Class=\"KELCAfrComponent\" Name=\"S\" Model=\"KELNoModel\"/>");
+  const std::string missingName = wrap("    <Component Class=\"KELCAfrComponent\" Name=\"S\">\n      <Property Value=\"1\"/>\n    </Component>");
+  const Case cases[] = {
+      {"missing file", nullptr, "P", {"Pages/Missing.xml", "not found"}},
+      {"broken XML", "<CAfrComponents>\n  <Class Name=\"P\">\n    <Component Class=\"KELCAfrForm\"\n</CAfrComponents>", "P", {"Bad.xml:4:", "XML error"}},
+      {"wrong root", "<Components/>", "P", {"Bad.xml:1", "<CAfrComponents>"}},
+      {"unknown class", unknownClass.c_str(), "P", {"Bad.xml:4", "KELNoSuchThing"}},
+      {"class not in file", unknownClass.c_str(), "Q", {"Bad.xml", "unknown class \"Q\""}},
+      {"property the model lacks", unknownProperty.c_str(), "P", {"Bad.xml:4", "Colour", "KELTestSection"}},
+      {"value of wrong type", wrongType.c_str(), "P", {"Bad.xml:5", "Count", "many", "int"}},
+      {"read-only property", readOnly.c_str(), "P", {"Bad.xml:4", "Kind", "read only"}},
+      {"unknown model class", unknownModel.c_str(), "P", {"Bad.xml:3", "KELNoModel"}},
+      {"property without name", missingName.c_str(), "P", {"Bad.xml:4", "Name"}},
+  };
+  for (const Case &c : cases) {
+    Services::ForgetParsedFiles();
+    std::string file = c.content ? "Pages/Bad.xml" : "Pages/Missing.xml";
+    if (c.content)
+      _dir.Write(file, c.content);
+    HRESULT status = S_OK;
+    KELSmartPtr<KELICAfrComponent> made = Make(file.c_str(), c.className, "BadComID", &status);
+    EXPECT_FALSE(made) << c.title;
+    EXPECT_LT(status, 0) << c.title;
+    EXPECT_FALSE(Services::KELCAfrGetComponent("BadComID")) << c.title << ": nothing is registered";
+    std::string message = Services::GetLastError().Str();
+    EXPECT_NE(_printed.find(message), std::string::npos) << c.title << ": the message is printed";
+    for (const std::string &part : c.expected)
+      EXPECT_NE(message.find(part), std::string::npos) << c.title << ": \"" << message << "\" lacks \"" << part << "\"";
+  }
+  KELSmartPtr<KELICAfrComponent> earlier = Services::KELCAfrGetComponent("FirstComID");
+  ASSERT_TRUE(earlier) << "what was instantiated before stays";
+  EXPECT_EQ(SectionOf(earlier->FindChild("Top"))->GetCount(), 7);
+  EXPECT_TRUE(Make("Pages/Display.xml", "Displaysettings", "SecondComID")) << "the framework stays usable: " << _printed;
+}
+
+TEST_F(KELComponentServices, FindsFilesOnlyInsideTheComponentFolders) {
+  _dir.Write("Outside.xml", kSectionFile);
+  EXPECT_FALSE(Services::FindComponentFile("Pages/Display.xml").IsEmpty());
+  EXPECT_FALSE(Services::FindComponentFile("Pages\\Display.xml").IsEmpty()) << "backslashes separate folders too";
+  EXPECT_TRUE(Services::FindComponentFile("Pages/../Outside.xml").IsEmpty()) << "a relative name may not climb";
+  EXPECT_TRUE(Services::FindComponentFile("").IsEmpty());
+  KELString absolute = KELString((_dir.Path() / "Outside.xml").string());
+  EXPECT_EQ(Services::FindComponentFile(absolute), absolute) << "a host may name a file by its full path";
+}
+
+TEST(KELCAfrVariablesServices, CreateKeepsAnExistingValue) {
+  const char *name = "$TestVariable";
+  EXPECT_EQ(KELCAfrVariablesServices::SetGlobalVariable(name, "1"), E_FAIL) << "only existing variables are set";
+  ASSERT_EQ(KELCAfrVariablesServices::CreateGlobalVariable(name, "1"), S_OK);
+  EXPECT_EQ(KELCAfrVariablesServices::CreateGlobalVariable(name, "0"), E_FAIL);
+  KELString value;
+  ASSERT_EQ(KELCAfrVariablesServices::GetGlobalVariable(name, value), S_OK);
+  EXPECT_EQ(value, "1");
+  EXPECT_EQ(KELCAfrVariablesServices::SetGlobalVariable(name, "0"), S_OK);
+  KELCAfrVariablesServices::GetGlobalVariable(name, value);
+  EXPECT_EQ(value, "0");
+  EXPECT_EQ(KELCAfrVariablesServices::IsExistingGlobalVariable(name), 1);
+  EXPECT_EQ(KELCAfrVariablesServices::DeleteGlobalVariable(name), S_OK);
+  EXPECT_EQ(KELCAfrVariablesServices::IsExistingGlobalVariable(name), 0);
+}
+} // namespace
