@@ -18,6 +18,8 @@ struct HighlightCase {
   std::vector<KELVidHighlight> kept;
 };
 
+void PrintTo(const HighlightCase &c, std::ostream *out) { *out << "start" << c.start << "length" << c.length; }
+
 class KELVidGPLabelHighlight : public testing::TestWithParam<HighlightCase> {};
 
 TEST_P(KELVidGPLabelHighlight, KeepsRunsInsideTheText) {
@@ -34,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, KELVidGPLabelHighlight,
                                          HighlightCase{11, 1, S_OK, {{11, 1}}},
                                          HighlightCase{12, 1, E_INVALIDARG, {}}, // starts after the text
                                          HighlightCase{-1, 3, E_INVALIDARG, {}},
-                                         HighlightCase{2, 0, E_INVALIDARG, {}}));
+                                         HighlightCase{2, 0, E_INVALIDARG, {}}),
+                         [](const testing::TestParamInfo<HighlightCase> &info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST(KELVidGPLabel, CountsPositionsInCharactersNotBytes) {
   auto label = MakeLabel("Ébauche"); // 7 characters, 8 bytes
