@@ -155,6 +155,9 @@ bool KELProfile::Parse(std::string_view text, const KELString &origin, KELProfil
       error = KELString::Format("%s: %s: not valid JSON", origin.ConvertToChar(),
                                 LineAndColumn(text, failure.byte).ConvertToChar());
       return false;
+    } catch (const json::exception &failure) { // a number too large for any type, for one
+      error = KELString::Format("%s: not a readable profile: %s", origin.ConvertToChar(), failure.what());
+      return false;
     }
   }
   if (!document.is_object()) {

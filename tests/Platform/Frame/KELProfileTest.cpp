@@ -101,6 +101,7 @@ TEST(KELProfileTest, ABadProfileIsRefusedWholeWithItsPlace) {
       {"{\"Repositories\": {\"R\": {\"S\": []}}}", "empty"},
       {"{\"Repositories\": {\"R\": {\"S\": true}}}", "at /Repositories/R/S:"},
       {"{\"Repositories\": {\"R\": 3}}", "at /Repositories/R:"},
+      {"{\"Repositories\": {\"R\": {\"S\": 777777777e7777777777}}}", "bad.json: not a readable profile"},
   };
   for (const Case &c : cases) {
     KELProfile profile;
