@@ -4,7 +4,6 @@
 #include "KELEnvironment.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 

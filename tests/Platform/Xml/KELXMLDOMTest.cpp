@@ -231,7 +231,7 @@ TEST(KELXMLDOMDocumentBuilder, ParsesFilesAndNamesTheFileWhenItCannot) {
   EXPECT_TRUE(builder->GetLastError().StartsWith(broken + ":3:")) << builder->GetLastError();
 
   std::string utf16 = (dir.Path() / "SettingsMetadata/Wide.xml").string();
-  dir.Write("SettingsMetadata/Wide.xml", std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 16));
+  dir.Write("SettingsMetadata/Wide.xml", std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 18));
   ASSERT_EQ(builder->Parse(KELUnicodeString(utf16.c_str()), document), S_OK) << builder->GetLastError();
   EXPECT_EQ(document.GetDocumentElement().GetTextContent(), KELUnicodeString("\xC3\xA9"));
 
