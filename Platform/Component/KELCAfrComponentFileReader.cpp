@@ -164,6 +164,7 @@ bool KELCAfrComponentFileReader::ReadViewTemplate(const pugi::xml_node &node) {
       KELCAfrViewTemplate::EventRoute route;
       if (!Required(child, "Event", route.eventId) || !Required(child, "Handler", route.handlerName))
         return false;
+      route.widgetName = child.attribute("Widget").value();
       events.push_back(route);
     } else {
       return Fail(child, std::string("unexpected element <") + child.name() + "> in <ViewTemplate>");

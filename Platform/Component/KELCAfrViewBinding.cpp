@@ -9,7 +9,11 @@ KELCAfrViewBinding::KELCAfrViewBinding(KELAfrModelBase &model) : _model(model) {
   _listenerId = _model.AddPropertyListener([this](const KELString &property) { OnPropertyChanged(property); });
 }
 
-KELCAfrViewBinding::~KELCAfrViewBinding() { _model.RemovePropertyListener(_listenerId); }
+KELCAfrViewBinding::~KELCAfrViewBinding() {
+  _model.RemovePropertyListener(_listenerId);
+  for (const Callback &callback : _callbacks)
+    callback.widget->RemoveCallback(callback.id);
+}
 
 void KELCAfrViewBinding::SetRoot(KELVidWidget *root) {
   Bind(root, "Visible", "Visibility");
@@ -20,8 +24,19 @@ void KELCAfrViewBinding::Bind(KELVidWidget *widget, const KELString &widgetPrope
   _entries.push_back({KELSmartPtr<KELVidWidget>(widget), widgetProperty, modelProperty});
 }
 
-void KELCAfrViewBinding::AddEventRoute(const KELString &eventId, const KELString &handlerName) {
-  _routes.emplace_back(eventId, KELSYPEventHandler(&_model, handlerName));
+void KELCAfrViewBinding::AddEventRoute(const KELString &eventId, const KELString &handlerName, KELVidWidget *reporter,
+                                       bool ofWholeView) {
+  KELSYPEventHandler handler(&_model, handlerName);
+  if (ofWholeView)
+    _routes.emplace_back(eventId, handler);
+  if (!reporter)
+    return;
+  // The callback holds the model only weakly, through the handler.
+  int id = reporter->AddCallback(eventId, [handler](KELVidWidget &sender, const KELString &event, const KELUnicodeString &value) {
+    KELSYPEventArgs args(&sender, event, KELSYPValue::Unicode(value));
+    handler.Invoke(args);
+  });
+  _callbacks.push_back({KELSmartPtr<KELVidWidget>(reporter), id});
 }
 
 void KELCAfrViewBinding::RefreshAll() {

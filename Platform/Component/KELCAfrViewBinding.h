@@ -26,7 +26,10 @@ public:
 
   void SetRoot(KELVidWidget *root);
   void Bind(KELVidWidget *widget, const KELString &widgetProperty, const KELString &modelProperty);
-  void AddEventRoute(const KELString &eventId, const KELString &handlerName);
+  /// Routes `eventId` to the model's handler `handlerName` when `reporter`
+  /// reports it and, for a route of the whole view (`ofWholeView`), when the
+  /// component fires it (RouteEvent).
+  void AddEventRoute(const KELString &eventId, const KELString &handlerName, KELVidWidget *reporter, bool ofWholeView);
 
   /// Writes every bound property into its widgets.
   void RefreshAll();
@@ -42,9 +45,14 @@ private:
     KELString modelProperty;
   };
   void Apply(const Entry &entry) const;
+  struct Callback {
+    KELSmartPtr<KELVidWidget> widget;
+    int id;
+  };
 
   KELAfrModelBase &_model;
   int _listenerId = 0;
   std::vector<Entry> _entries;
   std::vector<std::pair<KELString, KELSYPEventHandler>> _routes;
+  std::vector<Callback> _callbacks;
 };

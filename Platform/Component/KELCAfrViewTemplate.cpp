@@ -3,6 +3,7 @@
 
 #include "KELAfrModelBase.h"
 #include "KELCAfrViewBinding.h"
+#include "KELObjectModel.h"
 #include "KELVidWidget.h"
 
 KELCAfrViewTemplate::KELCAfrViewTemplate(KELString modelClass, KELString representation, KELCAfrWidgetTemplate root,
@@ -16,11 +17,24 @@ KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::Instantiate(KELAfrModelBase &mode
   KELSmartPtr<KELVidWidget> root = MakeWidget(_root, model.GetName(), made.get());
   root->SetProperty("ViewTemplate", KELUnicodeString((_modelClass + "/" + _representation).View()));
   made->SetRoot(root.Get());
-  for (const EventRoute &route : _events)
-    made->AddEventRoute(route.eventId, route.handlerName);
+  for (const EventRoute &route : _events) {
+    KELVidWidget *reporter = route.widgetName.IsEmpty() ? root.Get() : root->FindDescendant(route.widgetName);
+    made->AddEventRoute(route.eventId, route.handlerName, reporter ? reporter : root.Get(), route.widgetName.IsEmpty());
+  }
   made->RefreshAll();
   binding = std::move(made);
   return root;
+}
+
+KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::MakeWidgetOfClass(const KELString &widgetClass) {
+  // The toolkit registers its widget classes by name; a class it does not
+  // know is shown as a plain widget that names the class asked for.
+  KELSmartPtr<KELBaseUnknown> made = KELObjectModel::Get().CreateInstance(widgetClass.View());
+  if (auto *widget = dynamic_cast<KELVidWidget *>(made.Get()))
+    return KELSmartPtr<KELVidWidget>(widget);
+  auto plain = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget());
+  plain->SetProperty("Class", KELUnicodeString(widgetClass.View()));
+  return plain;
 }
 
 KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::InstantiateUnbound(const KELString &name) const {
@@ -33,8 +47,8 @@ KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::InstantiateUnbound(const KELStrin
 KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::MakeWidget(const KELCAfrWidgetTemplate &widget, const KELString &defaultName,
                                                           KELCAfrViewBinding *binding) const {
   KELString name = widget.name.IsEmpty() ? defaultName : widget.name;
-  auto view = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(name));
-  view->SetProperty("Class", KELUnicodeString(widget.widgetClass.View()));
+  KELSmartPtr<KELVidWidget> view = MakeWidgetOfClass(widget.widgetClass);
+  view->SetName(name);
   for (const auto &[property, value] : widget.properties)
     view->SetProperty(property, value);
   if (binding)

@@ -31,9 +31,12 @@ struct KELCAfrWidgetTemplate {
 /// the view that call event handlers of the model.
 class KELCAfrViewTemplate {
 public:
+  /// An event that a widget of the view reports (the root when no widget is
+  /// named), or that the component reports, and the handler it calls.
   struct EventRoute {
     KELString eventId;
     KELString handlerName;
+    KELString widgetName;
   };
 
   KELCAfrViewTemplate(KELString modelClass, KELString representation, KELCAfrWidgetTemplate root,
@@ -51,6 +54,9 @@ public:
   /// Makes the widgets for a component without a model: fixed properties
   /// only, named `name` at the root.
   KELSmartPtr<KELVidWidget> InstantiateUnbound(const KELString &name) const;
+
+  /// A widget of the toolkit's class `widgetClass`, or a plain widget.
+  static KELSmartPtr<KELVidWidget> MakeWidgetOfClass(const KELString &widgetClass);
 
 private:
   KELSmartPtr<KELVidWidget> MakeWidget(const KELCAfrWidgetTemplate &widget, const KELString &defaultName,

@@ -8,6 +8,7 @@
 #include "KELComponentTestModels.h"
 #include "KELICAfrList.h"
 #include "KELTempDir.h"
+#include "KELWeakRef.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -40,8 +41,10 @@ const char *kWindowFile = R"(<?xml version="1.0"?>
     <Widget Class="KELVidFraFrame">
       <Widget Class="KELVidGPLabel" Name="SectionTitle"><Bind Property="Text" Source="Title"/></Widget>
       <Widget Class="KELVidGPLabel" Name="SectionCount"><Bind Property="Text" Source="Count"/></Widget>
+      <Widget Class="KELVidCtlButton" Name="ClearButton"/>
     </Widget>
     <On Event="Cleared" Handler="ResetCB"/>
+    <On Widget="ClearButton" Event="Click" Handler="ResetCB"/>
   </ViewTemplate>
   <ViewTemplate Model="KELTestSection" Representation="Wide">
     <Widget Class="KELVidFraFrame"><Set Property="Layout" Value="Horizontal"/></Widget>
@@ -190,6 +193,26 @@ TEST_F(KELComponentEvents, ViewEventsCallTheModelsHandlersWhileTheModelLives) {
   EXPECT_EQ(At("Body/Section")->FireEvent("ResetCB", {}, KELSYPValue()), S_OK);
   EXPECT_EQ(Section()->resets, 2) << "an event named like a handler calls it";
   ASSERT_EQ(_controller->events.size(), 2u) << "the controller hears the events too";
+}
+
+TEST_F(KELComponentEvents, WidgetsOfTheViewCallTheModelsHandlersWeakly) {
+  KELSmartPtr<KELVidWidget> view = At("Body/Section")->GetView();
+  KELSmartPtr<KELVidWidget> button(view->FindDescendant("ClearButton"));
+  ASSERT_TRUE(button);
+  EXPECT_TRUE(button->IsA("KELVidCtlButton")) << "views are made of the toolkit's widget classes";
+  EXPECT_TRUE(view->FindDescendant("SectionTitle")->IsA("KELVidGPLabel"));
+  Section()->SetCount(3);
+  EXPECT_EQ(button->HandleUserInput("Click"), S_OK);
+  EXPECT_EQ(Section()->resets, 1);
+  EXPECT_EQ(Section()->GetCount(), 0);
+
+  // The button outlives its section: a click then reaches nobody.
+  KELWeakRef<KELSYPObject> section(Section());
+  Services::KELCAfrDeleteComponent("TestWindowInstance");
+  At("Body")->RemoveChild(At("Body/Section").Get());
+  _window.Reset();
+  ASSERT_TRUE(section.IsExpired()) << "the view holds its model only weakly";
+  EXPECT_EQ(button->HandleUserInput("Click"), S_OK);
 }
 
 TEST_F(KELComponentEvents, ReloadingAFormRebuildsItsViewFromTheRepresentationType) {
