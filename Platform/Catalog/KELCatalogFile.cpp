@@ -183,18 +183,22 @@ std::string KELCatalogFile::KeyProblem(std::string_view key) {
 }
 
 std::string KELCatalogFile::SubstituteParameters(std::string_view text, const std::vector<std::string_view> &params) {
+  if (params.empty())
+    return std::string(text);
   std::string result;
   result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '/' && i + 2 < text.size() && text[i + 1] == 'p' && text[i + 2] >= '1' && text[i + 2] <= '9') {
-      auto index = static_cast<std::size_t>(text[i + 2] - '1');
-      if (index < params.size()) {
-        result += params[index];
-        i += 2;
-        continue;
-      }
-    }
-    result += text[i];
+  std::size_t copied = 0;
+  for (std::size_t at = text.find("/p"); at != std::string_view::npos; at = text.find("/p", at + 1)) {
+    if (at + 2 >= text.size() || text[at + 2] < '1' || text[at + 2] > '9')
+      continue;
+    auto index = static_cast<std::size_t>(text[at + 2] - '1');
+    if (index >= params.size())
+      continue;
+    result.append(text.substr(copied, at - copied));
+    result.append(params[index]);
+    copied = at + 3;
+    at += 2;
   }
+  result.append(text.substr(copied));
   return result;
 }
