@@ -12,7 +12,8 @@
 /// whoever owns the field sets the value text and listens to the callback.
 ///
 /// A tweaker builds its content once (Build): a child "Container" that holds
-/// what the tweaker shows, then the family's own content.
+/// what the tweaker shows, then the family's own content. Its owner calls
+/// Build() once the tweaker has its name and its place in the view.
 ///
 /// User input: "ValueChanged" with the new value text; a value the tweaker
 /// cannot take gives E_INVALIDARG and changes nothing. Reported: the change

@@ -29,6 +29,7 @@ template <typename Class> void RegisterWidget(KELObjectModel &model) {
 
 void KELWidgetsRegisterClasses(KELObjectModel &model) {
   RegisterWidget<KELVidWidget>(model);
+  RegisterWidget<KELVidCtl>(model);
   RegisterWidget<KELVidGPLabel>(model);
   RegisterWidget<KELVidCtlButton>(model);
   RegisterWidget<KELVidCtlListView>(model);
@@ -40,6 +41,7 @@ void KELWidgetsRegisterClasses(KELObjectModel &model) {
   RegisterWidget<KELVidCtlTreeView>(model);
   RegisterWidget<KELVidMdlTree>(model);
   RegisterWidget<KELVidMdlCompletionProxy>(model);
+  RegisterWidget<KELVidCtlTweaker>(model);
   RegisterWidget<KELVidCtlTweakerKELUnicodeString>(model);
   RegisterWidget<KELVidCtlTweakerNumber>(model);
   RegisterWidget<KELVidCtlTweakerChoice>(model);
