@@ -1,6 +1,8 @@
 //===- KELVidTextUtilitiesTest.cpp - Text measurement ---------------------===//
 #include "KELVidTextUtilities.h"
 
+#include "KELTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,17 +39,20 @@ TEST(KELVidTextUtilities, MeasuresCharactersNotBytesAndEachLine) {
   EXPECT_FLOAT_EQ(twoLines.y, 2.0f * KELVidTextUtilities::GetDefaultStringSize("x").y);
 }
 
-TEST(KELVidTextUtilities, AMissingFontGivesAnEstimateAndAMessage) {
-  testing::internal::CaptureStdout();
-  bool loaded = KELVidTextUtilities::SetDefaultFont("/nonexistent/Missing.ttf", 12);
-  std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_FALSE(loaded);
-  EXPECT_NE(printed.find("/nonexistent/Missing.ttf"), std::string::npos) << printed;
-  EXPECT_FALSE(KELVidTextUtilities::IsUsingFontMetrics());
-  EXPECT_EQ(KELVidTextUtilities::GetDefaultStringSize("abcd").x, 28.0f); // 7 pixels a character
-  EXPECT_EQ(KELVidTextUtilities::GetDefaultStringSize("").x, 0.0f);
-  EXPECT_EQ(KELVidTextUtilities::GetDefaultStringSize("").y, 15.0f);
-
+TEST(KELVidTextUtilities, AFontThatCannotBeLoadedGivesAnEstimateAndAMessage) {
+  KELTempDir folder;
+  std::string notAFont = folder.Write("Broken.ttf", "this is no font").string();
+  for (const std::string &file : {std::string("/nonexistent/Missing.ttf"), notAFont}) {
+    testing::internal::CaptureStdout();
+    bool loaded = KELVidTextUtilities::SetDefaultFont(file, 12);
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(loaded) << file;
+    EXPECT_NE(printed.find(file), std::string::npos) << printed;
+    EXPECT_FALSE(KELVidTextUtilities::IsUsingFontMetrics());
+    EXPECT_EQ(KELVidTextUtilities::GetDefaultStringSize("abcd").x, 28.0f); // 7 pixels a character
+    EXPECT_EQ(KELVidTextUtilities::GetDefaultStringSize("").x, 0.0f);
+    EXPECT_EQ(KELVidTextUtilities::GetDefaultStringSize("").y, 15.0f);
+  }
   ASSERT_TRUE(KELVidTextUtilities::SetDefaultFont(KELVidTextUtilities::DefaultFontFile, KELVidTextUtilities::DefaultPixelSize));
   EXPECT_TRUE(KELVidTextUtilities::IsUsingFontMetrics());
 }
