@@ -61,8 +61,8 @@ bool IsValidUtf8(const char *text) {
   return true;
 }
 
-/// What is wrong with `node` itself, or nothing.
-const char *ProblemOf(pugi::xml_node node) {
+/// What is wrong with `node` itself, or an empty text.
+std::string ProblemOf(pugi::xml_node node) {
   if (!IsValidUtf8(node.name()) || !IsValidUtf8(node.value()))
     return "The text is not valid UTF-8";
   std::unordered_set<std::string_view> names;
@@ -72,24 +72,7 @@ const char *ProblemOf(pugi::xml_node node) {
     if (!names.insert(attribute.name()).second)
       return "An attribute name is repeated in this element";
   }
-  return nullptr;
-}
-
-/// The first node, in document order, that a DOM could not hold as parsed,
-/// and what is wrong with it.
-std::pair<pugi::xml_node, const char *> FirstBadNode(const pugi::xml_document &document) {
-  std::vector<pugi::xml_node> pending;
-  for (pugi::xml_node child = document.last_child(); child; child = child.previous_sibling())
-    pending.push_back(child);
-  while (!pending.empty()) {
-    pugi::xml_node node = pending.back();
-    pending.pop_back();
-    if (const char *problem = ProblemOf(node))
-      return {node, problem};
-    for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling())
-      pending.push_back(child);
-  }
-  return {pugi::xml_node(), nullptr};
+  return {};
 }
 
 /// Where a second top-level element starts, or -1 when there is one root.
@@ -101,6 +84,25 @@ std::ptrdiff_t SecondRootOffset(const pugi::xml_document &document) {
   return -1;
 }
 } // namespace
+
+std::string KELXMLDOMDocumentBuilder::FirstProblem(const pugi::xml_document &document, std::ptrdiff_t &offset) {
+  std::vector<pugi::xml_node> pending;
+  for (pugi::xml_node child = document.last_child(); child; child = child.previous_sibling())
+    pending.push_back(child);
+  while (!pending.empty()) {
+    pugi::xml_node node = pending.back();
+    pending.pop_back();
+    offset = node.offset_debug();
+    if (std::string problem = ProblemOf(node); !problem.empty())
+      return problem;
+    if (node.type() == pugi::node_element)
+      if (std::string prefix = KELXMLDOMNode::UnboundPrefixOf(node.internal_object()); !prefix.empty())
+        return "The prefix \"" + prefix + "\" is not bound to a namespace";
+    for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling())
+      pending.push_back(child);
+  }
+  return {};
+}
 
 HRESULT KELXMLDOMDocumentBuilder::Fail(HRESULT status, KELString message) {
   _lastError = std::move(message);
@@ -148,8 +150,9 @@ HRESULT KELXMLDOMDocumentBuilder::ParseText(std::string_view text, KELXMLDOMDocu
                                 "No document element found"));
   if (std::ptrdiff_t second = SecondRootOffset(*parsed); second >= 0)
     return Fail(E_FAIL, Located(sourceName, PlaceOf(text, second), "A second root element is not allowed"));
-  if (auto [bad, problem] = FirstBadNode(*parsed); problem)
-    return Fail(E_FAIL, Located(sourceName, PlaceOf(text, bad.offset_debug()), problem));
+  std::ptrdiff_t offset = 0;
+  if (std::string problem = FirstProblem(*parsed, offset); !problem.empty())
+    return Fail(E_FAIL, Located(sourceName, PlaceOf(text, offset), problem.c_str()));
   _lastError = KELString();
   document = KELXMLDOMDocument(std::move(parsed), sourceName);
   return S_OK;

@@ -7,6 +7,8 @@
 #include "KELString.h"
 #include "KELXMLDOMDocument.h"
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,7 +21,8 @@ inline constexpr const char *CLSID_XML4C5_DOM = "KELXMLDOMParser";
 
 /// Parses XML files and texts into documents.
 ///
-/// Only well-formedness is checked. A document type declaration is skipped
+/// Well-formedness and namespace bindings are checked; nothing is validated
+/// against a grammar. A document type declaration is skipped
 /// unread: no DTD is loaded, no entity it declares is ever expanded (a
 /// reference to one stays in the text as written), and nothing is fetched
 /// from outside. The five predefined entities and character references are
@@ -48,6 +51,10 @@ public:
   const KELString &GetLastError() const { return _lastError; }
 
 private:
+  /// What a DOM could not hold in the parsed tree (text that is not UTF-8, a
+  /// repeated attribute, an unbound prefix), with the offset of the first node
+  /// concerned; an empty text when all is well.
+  static std::string FirstProblem(const pugi::xml_document &document, std::ptrdiff_t &offset);
   HRESULT CheckOptions(const KELXMLDOMParseOptions &options, const KELString &sourceName);
   HRESULT Fail(HRESULT status, KELString message);
 

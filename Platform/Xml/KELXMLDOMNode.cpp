@@ -86,6 +86,19 @@ KELXMLDOMNode::KELXMLDOMNode(std::shared_ptr<const pugi::xml_document> owner, pu
                              pugi::xml_attribute_struct *attribute)
     : _owner(node ? std::move(owner) : nullptr), _node(node), _attribute(node ? attribute : nullptr) {}
 
+std::string KELXMLDOMNode::UnboundPrefixOf(pugi::xml_node_struct *node) {
+  pugi::xml_node element(node);
+  std::string_view prefix = PrefixOf(element.name());
+  if (!prefix.empty() && !ResolvePrefix(element, prefix))
+    return std::string(prefix);
+  for (pugi::xml_attribute attribute : element.attributes()) {
+    prefix = PrefixOf(attribute.name());
+    if (!prefix.empty() && !ResolvePrefix(element, prefix))
+      return std::string(prefix);
+  }
+  return {};
+}
+
 KELXMLDOMNodeType KELXMLDOMNode::GetNodeType() const {
   if (!_node)
     return KELXMLDOMNodeType::None;

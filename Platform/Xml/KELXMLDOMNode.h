@@ -4,6 +4,7 @@
 #include "KELUnicodeString.h"
 
 #include <memory>
+#include <string>
 
 namespace pugi {
 class xml_document;
@@ -85,11 +86,16 @@ public:
 
 private:
   friend class KELXMLDOMDocument;
+  friend class KELXMLDOMDocumentBuilder;
   friend class KELXMLDOMNodeList;
   friend class KELXMLDOMNamedNodeMap;
 
   KELXMLDOMNode(std::shared_ptr<const pugi::xml_document> owner, pugi::xml_node_struct *node,
                 pugi::xml_attribute_struct *attribute = nullptr);
+
+  /// The first prefix used by the element's name or attributes that no
+  /// declaration in scope binds, or an empty text.
+  static std::string UnboundPrefixOf(pugi::xml_node_struct *element);
 
   std::shared_ptr<const pugi::xml_document> _owner;
   pugi::xml_node_struct *_node = nullptr;

@@ -45,7 +45,6 @@ const char *const NamespaceFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
     <inner xmlns="">
       <attribute name="D"/>
       <x:attribute xmlns:x="urn:com:orvane:settings" name="E"/>
-      <u:attribute name="F"/>
     </inner>
   </group>
 </s:settings>
@@ -62,11 +61,11 @@ TEST(KELXMLDOMDocument, NamespaceAwareLookupResolvesPrefixesInScope) {
       {SettingsNamespace, "attribute", {"A", "E"}},
       {"urn:default", "attribute", {"B"}},
       {"urn:other", "attribute", {"C"}},
-      {"", "attribute", {"D", "F"}},
-      {"*", "attribute", {"A", "B", "C", "D", "E", "F"}},
+      {"", "attribute", {"D"}},
+      {"*", "attribute", {"A", "B", "C", "D", "E"}},
       {SettingsNamespace, "*", {"settings", "A", "E"}},
       {"urn:default", "*", {"int", "B", "group"}},
-      {"*", "*", {"settings", "A", "int", "B", "group", "C", "inner", "D", "E", "F"}},
+      {"*", "*", {"settings", "A", "int", "B", "group", "C", "inner", "D", "E"}},
       {"urn:nothing", "attribute", {}},
       {SettingsNamespace, "s:attribute", {}},
   };
@@ -79,7 +78,7 @@ TEST(KELXMLDOMDocument, QualifiedNameLookupAndNamesOfNodes) {
   KELXMLDOMDocument document = ParseOrFail(NamespaceFixture);
   EXPECT_EQ(NamesOf(document.GetElementsByTagName("s:attribute")), (std::vector<std::string>{"A", "C"}));
   EXPECT_EQ(NamesOf(document.GetElementsByTagName("attribute")), (std::vector<std::string>{"B", "D"}));
-  EXPECT_EQ(document.GetElementsByTagName("*").GetLength(), 10);
+  EXPECT_EQ(document.GetElementsByTagName("*").GetLength(), 9);
 
   KELXMLDOMNode root = document.GetDocumentElement();
   EXPECT_EQ(root.GetNodeType(), KELXMLDOMNodeType::Element);
@@ -91,7 +90,7 @@ TEST(KELXMLDOMDocument, QualifiedNameLookupAndNamesOfNodes) {
       << "an element's lookup covers what is below it, not itself";
 
   KELXMLDOMNode group = document.GetElementsByTagName("group").Item(0);
-  EXPECT_EQ(NamesOf(group.GetElementsByTagNameNS("*", "attribute")), (std::vector<std::string>{"C", "D", "E", "F"}));
+  EXPECT_EQ(NamesOf(group.GetElementsByTagNameNS("*", "attribute")), (std::vector<std::string>{"C", "D", "E"}));
   KELXMLDOMNode declaration = group.GetAttributes().GetNamedItem("xmlns:s");
   EXPECT_EQ(declaration.GetNodeName(), KELUnicodeString("xmlns:s"));
   EXPECT_EQ(declaration.GetNodeValue(), KELUnicodeString("urn:other"));
@@ -197,6 +196,9 @@ TEST(KELXMLDOMDocumentBuilder, ParseErrorsGiveFileLineAndColumn) {
       {"<a>\n <b>ok\xFF</b></a>", ":2:5: "},
       {"<a x\xED=\"1\"/>", ":1:2: "},
       {"<a x=\"\xC3\"/>", ":1:2: "},
+      {"<a>\n  <u:b/></a>", ":2:4: "},
+      {"<a xmlns:u=\"urn:u\"><b xmlns:u=\"\"><u:c/></b></a>", ":1:35: "},
+      {"<a>\n <b u:x=\"1\"/></a>", ":2:3: "},
   };
   KELSmartPtr<KELXMLDOMDocumentBuilder> builder;
   ASSERT_EQ(CreateKELIXMLDOMDocumentBuilder(CLSID_XML4C5_DOM, builder), S_OK);
