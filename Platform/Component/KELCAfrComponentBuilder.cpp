@@ -114,8 +114,9 @@ KELSmartPtr<KELCAfrComponent> KELCAfrComponentBuilder::BuildElement(const KELCAf
     if (KELAfrModelBase *model = component->GetModel(); model && model->GetName().IsEmpty())
       model->SetName(element.name);
   }
+  KELSmartPtr<KELISYPIntrospectable> introspectable = IntrospectionOf(component->GetModel());
   for (const KELCAfrPropertyTemplate &property : element.properties)
-    if (!ApplyProperty(*component, property))
+    if (!ApplyProperty(*component, introspectable.Get(), property))
       return {};
   for (const KELCAfrElementTemplate &childElement : element.children) {
     KELSmartPtr<KELCAfrComponent> child = BuildElement(childElement);
@@ -140,7 +141,8 @@ bool KELCAfrComponentBuilder::AttachModel(KELCAfrComponent &component, const KEL
   return true;
 }
 
-bool KELCAfrComponentBuilder::ApplyProperty(KELCAfrComponent &component, const KELCAfrPropertyTemplate &property) {
+bool KELCAfrComponentBuilder::ApplyProperty(KELCAfrComponent &component, KELISYPIntrospectable *introspectable,
+                                            const KELCAfrPropertyTemplate &property) {
   KELAfrModelBase *model = component.GetModel();
   if (!model || property.onComponent || property.name == "Visible") {
     if (property.name == "Visible") {
@@ -154,7 +156,6 @@ bool KELCAfrComponentBuilder::ApplyProperty(KELCAfrComponent &component, const K
     }
     return SUCCEEDED(component.SetProperty(property.name, OwnValue(property.value)));
   }
-  KELSmartPtr<KELISYPIntrospectable> introspectable = IntrospectionOf(model);
   if (!introspectable || !introspectable->HasProperty(property.name))
     return Refuse(property.line, "model class " + Quoted(model->GetClassName()) + " has no property " + Quoted(property.name));
   HRESULT status = introspectable->SetPropertyFromText(property.name, property.value);

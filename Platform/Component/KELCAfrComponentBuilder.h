@@ -3,6 +3,7 @@
 
 #include "KELCAfrComponent.h"
 #include "KELCAfrComponentFile.h"
+#include "KELISYPIntrospectable.h"
 
 #include <vector>
 
@@ -26,7 +27,10 @@ private:
   KELSmartPtr<KELCAfrComponent> BuildElement(const KELCAfrElementTemplate &element);
   KELSmartPtr<KELCAfrComponent> MakeComponent(const KELCAfrElementTemplate &element);
   bool AttachModel(KELCAfrComponent &component, const KELString &modelClass, const KELCAfrElementTemplate &element);
-  bool ApplyProperty(KELCAfrComponent &component, const KELCAfrPropertyTemplate &property);
+  /// Sets one property on the model (through `introspectable`, which may be
+  /// null) or on the component.
+  bool ApplyProperty(KELCAfrComponent &component, KELISYPIntrospectable *introspectable,
+                     const KELCAfrPropertyTemplate &property);
   KELSmartPtr<KELCAfrComponent> Fail(int line, const KELString &message);
   bool Refuse(int line, const KELString &message);
 

@@ -76,6 +76,12 @@ HRESULT KELSYPIntrospectionAdapter::InvokeEventHandler(const KELString &name, KE
 }
 
 void KELSYPIntrospectionAdapter::Announce(KELBaseUnknown *self, const char *property, const char *source) {
+  // A described object always has an adapter (this one, registered for every
+  // class); with no view bound to it there is nobody to tell. Setters run
+  // this for every property a file sets, so the adapter is not made then.
+  auto *described = dynamic_cast<KELSYPObject *>(self);
+  if (described && described->GetPropertyListenerCount() == 0 && KELSYPMetaClassRegistry::Get().FindForObject(self))
+    return;
   KELSmartPtr<KELISYPIntrospectable> adapter = KELQueryInterface<KELISYPIntrospectable>(self);
   if (!adapter) {
     CheckFailure__("Bad Introspectable implementation!", source);

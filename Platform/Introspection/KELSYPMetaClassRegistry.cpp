@@ -43,8 +43,15 @@ const KELSYPMetaClass *KELSYPMetaClassRegistry::FindLocked(std::string_view clas
 const KELSYPMetaClass *KELSYPMetaClassRegistry::FindForObject(const KELBaseUnknown *object) {
   if (!object)
     return nullptr;
-  for (const KELMetaObject *meta = object->GetMetaObject(); meta; meta = meta->GetParent())
-    if (const KELSYPMetaClass *found = Find(meta->GetName()))
+  std::lock_guard lock(_mutex);
+  const KELMetaObject *runtimeClass = object->GetMetaObject();
+  if (auto known = _byRuntimeClass.find(runtimeClass); known != _byRuntimeClass.end())
+    return known->second;
+  for (const KELMetaObject *meta = runtimeClass; meta; meta = meta->GetParent())
+    if (const KELSYPMetaClass *found = FindLocked(meta->GetName(), 0)) {
+      // Only a found description is kept: builders may be registered later.
+      _byRuntimeClass.emplace(runtimeClass, found);
       return found;
+    }
   return nullptr;
 }

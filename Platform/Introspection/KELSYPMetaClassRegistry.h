@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 /// The class descriptions of the process, made on first use from the
 /// builders registered with the object model and then kept.
@@ -27,4 +28,6 @@ private:
 
   std::recursive_mutex _mutex;
   std::map<std::string, std::unique_ptr<KELSYPMetaClass>, std::less<>> _classes;
+  /// Answers of FindForObject by run-time class, kept once found.
+  std::unordered_map<const KELMetaObject *, const KELSYPMetaClass *> _byRuntimeClass;
 };

@@ -8,3 +8,4 @@ list(APPEND KEL_FUZZ_TARGETS "fuzz_settings_file:settings/KELSettingFileFuzzer.c
 list(APPEND KEL_FUZZ_TARGETS "fuzz_settings_macro:../Platform/Frame/KELSettingsMacroFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_profile:../Platform/Frame/KELProfileFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_widget_input:../Platform/Widgets/KELVidWidgetInputFuzzer.cpp")
+list(APPEND KEL_FUZZ_TARGETS "fuzz_component_file:component/KELComponentFileFuzzer.cpp")
