@@ -17,6 +17,8 @@ KELApplication::~KELApplication() = default;
 KELApplication *KELApplication::GetMainApplication() { return MainApplication().Get(); }
 
 void KELApplication::SetMainApplication(KELApplication *application) {
+  // The previous application is released only once the new one is in place,
+  // so that its destructor already sees the new main application.
   KELSmartPtr<KELApplication> previous = MainApplication();
   MainApplication() = application;
 }

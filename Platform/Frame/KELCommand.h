@@ -44,7 +44,8 @@ public:
 
   /// The subscriber side: subscribes `callback` to `eventName` of
   /// `publisher`. The subscription ends with RemoveCallbacks, with a delayed
-  /// destruction request, or when this command is destroyed.
+  /// destruction request, or when this command is destroyed; a command whose
+  /// destruction was requested subscribes to nothing more (the result is 0).
   KELCallbackManager::CallbackId AddCallback(KELCommand *publisher, const KELString &eventName,
                                              KELCallbackManager::Callback callback);
   /// The same on a callback manager that is not a command's.
