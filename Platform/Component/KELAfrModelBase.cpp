@@ -130,7 +130,12 @@ KELBaseUnknown *KELAfrModelBase::GenericRepCreation(KELBaseUnknown *container) {
       child->GenericRepCreation(_modelView.Get());
     _finalizeView = true;
   }
+  // A node may be asked to build into its own view (a page passes its model
+  // view when it expands); a view is never put inside itself.
   auto *holder = dynamic_cast<KELVidWidget *>(container);
+  for (KELVidWidget *above = holder; above; above = above->GetParent())
+    if (above == _modelView.Get())
+      holder = nullptr;
   if (holder && _modelView->GetParent() != holder) {
     if (KELVidWidget *former = _modelView->GetParent())
       former->RemoveChild(_modelView.Get());

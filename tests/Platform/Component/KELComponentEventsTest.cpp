@@ -185,6 +185,29 @@ TEST_F(KELComponentEvents, PropertiesSetOnTheModelUpdateTheBoundView) {
   EXPECT_EQ(count->GetText(), KELUnicodeString("12"));
 }
 
+TEST_F(KELComponentEvents, ANodeBuildsItsViewOnceAndNeverIntoItself) {
+  KELTestSection *section = Section();
+  KELVidWidget *view = section->GetModelView();
+  ASSERT_NE(view, nullptr);
+  KELVidWidget *holder = view->GetParent();
+  EXPECT_EQ(section->GenericRepCreation(static_cast<KELBaseUnknown *>(view)), static_cast<KELBaseUnknown *>(view));
+  EXPECT_EQ(section->GenericRepCreation(static_cast<KELBaseUnknown *>(view->FindDescendant("SectionTitle"))),
+            static_cast<KELBaseUnknown *>(view));
+  EXPECT_EQ(view->GetParent(), holder) << "the view stays where it was";
+  EXPECT_EQ(section->GetModelView(), view) << "a built view is kept";
+
+  auto extra = KELSmartPtr<KELTestSection>::Adopt(new KELTestSection());
+  extra->SetName("Extra");
+  ASSERT_TRUE(section->GetFinalizeViewFlag());
+  ASSERT_EQ(section->Append(extra.Get()), S_OK);
+  ASSERT_NE(extra->GetModelView(), nullptr) << "a child appended to a finished view gets its view";
+  EXPECT_EQ(extra->GetModelView()->GetParent(), view);
+  EXPECT_EQ(extra->Append(section), E_INVALIDARG) << "a node cannot hold its own ancestor";
+  extra->Remove();
+  EXPECT_EQ(extra->GetParent(), nullptr);
+  EXPECT_EQ(extra->GetModelView()->GetParent(), nullptr) << "a removed child takes its view along";
+}
+
 TEST_F(KELComponentEvents, ViewEventsCallTheModelsHandlersWhileTheModelLives) {
   Section()->SetCount(5);
   EXPECT_EQ(At("Body/Section")->FireEvent("Cleared", {}, KELSYPValue()), S_OK);
