@@ -289,8 +289,6 @@ std::unique_ptr<KELScriptHeap> KELScriptHeap::Create(const KELScriptLimits &limi
   return heap;
 }
 
-std::size_t KELScriptHeap::GetUsedBytes() const { return _budget->used; }
-
 KELScriptHeap::Result KELScriptHeap::Run(const Call &call) {
   Result result;
   _budget->exhausted = false;

@@ -59,9 +59,6 @@ public:
   /// True when library `name` is loaded already; its file is not needed again.
   bool HasLibrary(const KELString &name) const { return _libraries.count(name.Str()) != 0; }
 
-  /// Bytes the heap holds now.
-  std::size_t GetUsedBytes() const;
-
 private:
   explicit KELScriptHeap(const KELScriptLimits &limits);
 

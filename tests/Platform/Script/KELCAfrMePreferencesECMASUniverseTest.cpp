@@ -171,11 +171,15 @@ struct RunawayCase {
   const char *name;
   const char *source;
   const char *stop; // words of the message
+  int timeLimitMs;  // memory bombs get time enough to meet the memory limit first
 };
 
 class KELScriptRunawayTest : public KELScriptUniverseTest, public testing::WithParamInterface<RunawayCase> {};
 
 TEST_P(KELScriptRunawayTest, RunawayCallStopsEmptyAndTheEngineWorksAfterwards) {
+  KELScriptLimits limits = universe->GetLimits();
+  limits.timeLimitMs = GetParam().timeLimitMs;
+  universe->SetLimits(limits);
   Library("Runaway", std::string(GetParam().source) + "\nfunction ok(a) { return 'still ' + a; }\n");
   Library("Other", "function ok() { return 'other'; }");
   EXPECT_EQ(Value("Runaway", "run", {"x"}), "");
@@ -187,23 +191,26 @@ TEST_P(KELScriptRunawayTest, RunawayCallStopsEmptyAndTheEngineWorksAfterwards) {
 }
 
 const RunawayCase kRunaways[] = {
-    {"EndlessLoop", "function run() { while (true) {} }", "longer than 100 ms"},
+    {"EndlessLoop", "function run() { while (true) {} }", "longer than 100 ms", 100},
     {"LoopThatCatchesItsStop", "function run() { for (;;) { try { while (true) {} } catch (e) {} } }",
-     "longer than 100 ms"},
+     "longer than 100 ms", 100},
     {"LoopInFinally", "function run() { for (;;) { try { while (true) {} } finally { continue; } } }",
-     "longer than 100 ms"},
+     "longer than 100 ms", 100},
     {"LoopInResultConversion", "function run() { return { toString: function () { for (;;) {} } }; }",
-     "longer than 100 ms"},
+     "longer than 100 ms", 100},
     {"LoopInErrorReading",
      "function run() { throw { get lineNumber() { for (;;) {} }, toString: function () { return 'e'; } }; }",
-     "longer than 100 ms"},
+     "longer than 100 ms", 100},
+    {"SlowNativeJoin", "function run() { var a = []; a.length = 4000000000; return a; }", "run", 100},
     {"GrowingArray", "function run() { var a = []; for (;;) a.push('x'.repeat(100000) + a.length); }",
-     "memory limit"},
-    {"DoublingString", "function run() { var s = 'x'; for (;;) s = s + s; }", "memory limit"},
+     "memory limit", 60000},
+    {"DoublingString", "function run() { var s = 'x'; for (;;) s = s + s; }", "memory limit", 60000},
     {"BombThatCatchesItsFailure",
-     "function run() { var a = []; for (;;) { try { a.push(new Array(10000).join('y') + a.length); } catch (e) {} } }",
-     "run"},
-    {"HugeSparseList", "function run() { var a = []; a.length = 4000000000; return a; }", "run"},
+     "function run() { var a = []; for (;;) { try { a.push('y'.repeat(10000) + a.length); } catch (e) {} } }",
+     "memory limit", 60000},
+    {"ResultOverTheLimit",
+     "function run() { var s = 'z'.repeat(100000), a = []; for (var i = 0; i < 200; i++) a.push(s); return a; }",
+     "memory limit", 60000},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runaways, KELScriptRunawayTest, testing::ValuesIn(kRunaways),
