@@ -9,3 +9,5 @@ list(APPEND KEL_FUZZ_TARGETS "fuzz_settings_macro:../Platform/Frame/KELSettingsM
 list(APPEND KEL_FUZZ_TARGETS "fuzz_profile:../Platform/Frame/KELProfileFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_widget_input:../Platform/Widgets/KELVidWidgetInputFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_component_file:component/KELComponentFileFuzzer.cpp")
+list(APPEND KEL_FUZZ_TARGETS "fuzz_script_library:../Platform/Script/KELScriptLibraryFuzzer.cpp")
+list(APPEND KEL_FUZZ_TARGETS "fuzz_knw_conversion:../Platform/Units/KELKnwConversionFuzzer.cpp")
