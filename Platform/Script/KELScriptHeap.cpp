@@ -317,9 +317,10 @@ duk_hthread *KELScriptHeap::LibraryContext(const Call &call, Result &result) {
     return nullptr;
   }
   if (size > _limits.memoryLimitBytes) {
-    result.outcome = Outcome::Stopped;
-    result.message = KELString::Format("Script stopped in library '%s', function '%s': the library is larger than the memory limit of %zu bytes",
-                                       call.library.ConvertToChar(), call.function.ConvertToChar(), _limits.memoryLimitBytes);
+    result.outcome = Outcome::Failed;
+    result.message = KELString::Format("Script library '%s' is larger than the memory limit of %zu bytes: %s",
+                                       call.library.ConvertToChar(), _limits.memoryLimitBytes,
+                                       call.libraryFile.string().c_str());
     return nullptr;
   }
   std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -137,6 +137,17 @@ TEST_F(KELScriptUniverseTest, LibraryNamesThatReachOutsideTheScriptFolderAreRefu
   }
 }
 
+TEST_F(KELScriptUniverseTest, LibraryLargerThanTheMemoryLimitIsNotLoaded) {
+  KELScriptLimits limits = universe->GetLimits();
+  limits.memoryLimitBytes = 1024u * 1024u;
+  universe->SetLimits(limits);
+  Library("Huge", "function f() { return 'f'; }\n//" + std::string(1100u * 1024u, 'x') + "\n");
+  Library("Small", "function f() { return 'small'; }");
+  EXPECT_EQ(Value("Huge", "f"), "");
+  EXPECT_THAT(Message(), AllOf(HasSubstr("Huge"), HasSubstr("larger than the memory limit")));
+  EXPECT_EQ(Value("Small", "f"), "small");
+}
+
 TEST_F(KELScriptUniverseTest, WithoutAnInstallationRootNoLibraryIsFound) {
   unsetenv("KELInstallationRoot");
   KELEnvironment::ForgetKeptValues();
