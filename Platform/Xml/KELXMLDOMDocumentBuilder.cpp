@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
