@@ -1,6 +1,7 @@
 //===- KELCAfrComponent.cpp - The component of component files ------------===//
 #include "KELCAfrComponent.h"
 
+#include "KELAfrModelRoot.h"
 #include "KELAfrPathComponent.h"
 #include "KELAfrPropertyBundle.h"
 #include "KELCAfrComponentControllerArg.h"
@@ -54,20 +55,20 @@ KELSmartPtr<KELISYPIntrospectable> IntrospectionOf(KELAfrModelBase *model) {
   return KELQueryInterface<KELISYPIntrospectable>(static_cast<KELSYPObject *>(model));
 }
 
+// The model's own fields, read directly: getters of derived classes may
+// change state when read (a label shown once), so a snapshot does not call them.
 void WriteModelSnapshot(const KELAfrModelBase &model, nlohmann::json &out) {
   out["class"] = model.GetClassName();
   out["name"] = model.GetName().Str();
-  nlohmann::json &properties = out["properties"];
-  properties = nlohmann::json::object();
-  auto introspectable = IntrospectionOf(const_cast<KELAfrModelBase *>(&model));
-  if (!introspectable)
-    return;
-  for (const KELString &name : introspectable->GetMetaClass()->GetAllPropertyNames()) {
-    if (!KELSYPValue::IsTextType(introspectable->GetPropertyType(name).View()))
-      continue;
-    KELSYPValue value;
-    if (SUCCEEDED(introspectable->GetPropertyValue(name, value)))
-      properties[name.Str()] = value.ToText().ConvertToUTF8();
+  out["title"] = model.GetTitle().ConvertToUTF8();
+  out["resource"] = model.GetResourceFile().Str();
+  out["representationType"] = model.GetRepresentationType().Str();
+  out["visibility"] = model.GetVisibility();
+  out["enableFlag"] = model.GetEnableFlag();
+  if (const auto *root = dynamic_cast<const KELAfrModelRoot *>(&model)) {
+    out["display"] = root->GetDisplay().ConvertToUTF8();
+    out["tooltip"] = root->GetTooltip().ConvertToUTF8();
+    out["icon"] = root->GetIcon().ConvertToUTF8();
   }
 }
 } // namespace

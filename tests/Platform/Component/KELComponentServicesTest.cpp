@@ -102,6 +102,30 @@ TEST_F(KELComponentServices, InstantiatesFindsDeletesAndInstantiatesAgain) {
   EXPECT_NE(SectionOf(again->FindChild("Top")), section) << "each instance has its own models";
 }
 
+TEST_F(KELComponentServices, APathComponentMakesATwinAndClearingEmptiesAComponent) {
+  KELSmartPtr<KELICAfrComponent> form = Make("Pages/Display.xml", "Displaysettings", "DisplayComID");
+  ASSERT_TRUE(form) << _printed;
+  KELSYPValue origin;
+  ASSERT_EQ(form->GetProperty("PathComponent", origin), S_OK);
+  auto *path = dynamic_cast<KELAfrPathComponent *>(origin.GetObject());
+  ASSERT_NE(path, nullptr);
+  KELSmartPtr<KELICAfrComponent> twin = Make(path->GetXMLFile().ConvertToChar(), path->GetTemplateName().ConvertToChar(), "SecondComID");
+  ASSERT_TRUE(twin) << _printed;
+  EXPECT_EQ(SectionOf(twin->FindChild("Top"))->GetCount(), 7);
+
+  KELSmartPtr<KELICAfrComponent> top = form->FindChild("Top");
+  ASSERT_EQ(top->GetChildren().size(), 2u);
+  top->ClearContent();
+  EXPECT_TRUE(top->GetChildren().empty());
+  EXPECT_FALSE(top->FindChild("Child"));
+  EXPECT_EQ(form->RemoveChild(top.Get()), S_OK);
+  EXPECT_EQ(top->GetParentComponent(), nullptr);
+  EXPECT_EQ(form->RemoveChild(top.Get()), E_FAIL) << "only a child can be removed";
+  EXPECT_EQ(form->AddChild(form.Get()), E_INVALIDARG) << "a component cannot hold itself";
+  ASSERT_EQ(top->AddChild(form.Get()), S_OK);
+  EXPECT_EQ(form->AddChild(top.Get()), E_INVALIDARG) << "nor its own ancestor";
+}
+
 TEST_F(KELComponentServices, ElementsFollowTheirGlobalVariable) {
   ASSERT_EQ(KELCAfrVariablesServices::IsExistingGlobalVariable("$TestResetMode"), 0);
   KELSmartPtr<KELICAfrComponent> first = Make("Pages/Display.xml", "Displaysettings", "FirstComID");
