@@ -66,6 +66,8 @@ bool KELCAfrMePreferencesECMASUniverse::Run(const KELString &library, const KELS
   _arguments.RemoveAll();
   _lastMessage = KELString();
 
+  if (library.IsEmpty())
+    return Refuse(KELString::Format("Script library name is empty for function '%s'", function.ConvertToChar()));
   if (!KELScriptLibraryLocator::IsAcceptableName(library))
     return Refuse(KELString::Format("Script library '%s' is refused: a library is named by a plain file name",
                                     library.ConvertToChar()));

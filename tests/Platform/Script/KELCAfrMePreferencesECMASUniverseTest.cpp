@@ -124,14 +124,16 @@ TEST_F(KELScriptUniverseTest, MissingLibrariesAndFunctionsGiveEmptyResultsAndAMe
   EXPECT_EQ(Value("Lib", "notAFunction"), "");
   EXPECT_THAT(Message(), HasSubstr("notAFunction"));
   EXPECT_TRUE(Values("Lib", "").empty());
-  EXPECT_THAT(Message(), HasSubstr("empty"));
+  EXPECT_THAT(Message(), AllOf(HasSubstr("function name is empty"), HasSubstr("Lib")));
+  EXPECT_EQ(Value("", "f"), "");
+  EXPECT_THAT(Message(), AllOf(HasSubstr("library name is empty"), HasSubstr("'f'")));
   EXPECT_EQ(Value("Lib.js", "f"), "f");
 }
 
 TEST_F(KELScriptUniverseTest, LibraryNamesThatReachOutsideTheScriptFolderAreRefused) {
   root.Write("resources/Evil.js", "function f() { return 'outside'; }");
   root.Write("resources/scripts/sub/Evil.js", "function f() { return 'below'; }");
-  for (const char *name : {"../Evil", "..", "sub/Evil", "sub\\Evil", "/etc/passwd", "", "Evil\n", "..Evil"}) {
+  for (const char *name : {"../Evil", "..", "sub/Evil", "sub\\Evil", "/etc/passwd", "Evil\n", "..Evil"}) {
     EXPECT_EQ(Value(name, "f"), "") << name;
     EXPECT_THAT(Message(), HasSubstr("refused")) << name;
   }

@@ -22,7 +22,8 @@ protected:
     universe = KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(1);
   }
   void TearDown() override {
-    universe->Release();
+    if (universe)
+      universe->Release();
     unsetenv("KELInstallationRoot");
     KELEnvironment::ForgetKeptValues();
   }
