@@ -212,7 +212,15 @@ void KELCAfrComponent::AttachModelToAncestors() {
 }
 
 void KELCAfrComponent::SetModel(KELAfrModelBase *model) {
+  KELSmartPtr<KELAfrModelBase> former = _model;
   _model = model;
+  if (former && former != model) {
+    // The models of the children that hung below the former model move to the new one.
+    for (auto &child : _children)
+      if (child->_model && child->_model->GetParent() == former.Get() && model)
+        model->Append(child->_model.Get());
+    former->Remove();
+  }
   AttachModelToAncestors();
 }
 
@@ -292,8 +300,8 @@ HRESULT KELCAfrComponent::GetProperty(const KELString &name, KELSYPValue &out) c
     return S_OK;
   }
   if (name == "PathComponent") {
-    out = KELSYPValue::Object(static_cast<KELBaseUnknown *>(new KELAfrPathComponent(_name, _xmlFile, _templateName)));
-    out.GetObject()->Release(); // the value holds the only reference
+    auto origin = KELSmartPtr<KELAfrPathComponent>::Adopt(new KELAfrPathComponent(_name, _xmlFile, _templateName));
+    out = KELSYPValue::Object(origin.Get());
     return S_OK;
   }
   if (auto introspectable = IntrospectionOf(_model.Get()); introspectable && introspectable->HasProperty(name))

@@ -1,6 +1,7 @@
 //===- KELComponentRegistration.cpp - Registrations of one service --------===//
 #include "KELComponentRegistration.h"
 
+#include "KELAdapterCAfrComponentController.h"
 #include "KELAfrModelRoot.h"
 #include "KELCAfrFormItem.h"
 #include "KELCAfrTree.h"
@@ -13,4 +14,6 @@ void KELComponentRegisterClasses(KELObjectModel &model) {
   model.RegisterImplementation<KELCAfrWindow, KELICAfrWindow>("KELCAfrWindow");
   model.RegisterImplementation<KELCAfrTree, KELICAfrList>("KELCAfrTree");
   model.RegisterImplementation<KELCAfrFormItem, KELICAfrFormItemBehaviors>("KELCAfrFormItem");
+  model.RegisterImplementation<KELAdapterCAfrComponentController, KELICAfrComponentController>(
+      "KELAdapterCAfrComponentController");
 }

@@ -1,4 +1,5 @@
 //===- KELComponentEventsTest.cpp - Events, controllers and bound views ---===//
+#include "KELAdapterCAfrComponentController.h"
 #include "KELAfrPropertyBundle.h"
 #include "KELBoxingOfKELVidRGBA.h"
 #include "KELBoxingOfint.h"
@@ -162,6 +163,25 @@ TEST_F(KELComponentEvents, TheNearestControllerGetsTheEventAndItsAnswerComesBack
   ASSERT_EQ(_controller->events.size(), 1u);
   EXPECT_EQ(_controller->events[0].eventId, "Apply");
   EXPECT_EQ(_controller->events[0].component->GetComponentClass(), "KELCAfrToolbar");
+}
+
+TEST_F(KELComponentEvents, ControllersDerivedFromTheAdapterBaseReceiveEvents) {
+  class CountingController : public KELAdapterCAfrComponentController {
+  public:
+    HRESULT OnComponentEvent(KELCAfrComponentControllerArg *arg) override {
+      ++count;
+      return arg->GetEventID() == "Ok" ? S_OK : E_FAIL;
+    }
+    int count = 0;
+  };
+  auto counting = KELSmartPtr<CountingController>::Adopt(new CountingController());
+  KELSmartPtr<KELICAfrComponentController> controller = KELQueryInterface<KELICAfrComponentController>(counting.Get());
+  ASSERT_TRUE(controller) << "the adapter base offers the controller interface";
+  _window->SetController(controller.Get());
+  EXPECT_EQ(At("Toolbar")->FireEvent("Ok", {}, KELSYPValue()), S_OK);
+  EXPECT_EQ(At("Toolbar")->FireEvent("Other", {}, KELSYPValue()), E_FAIL);
+  EXPECT_EQ(counting->count, 2);
+  EXPECT_TRUE(_controller->events.empty()) << "the window has one controller at a time";
 }
 
 TEST_F(KELComponentEvents, PropertiesSetOnTheModelUpdateTheBoundView) {

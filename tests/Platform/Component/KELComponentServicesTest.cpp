@@ -24,6 +24,16 @@ const char *kSectionFile = R"(<?xml version="1.0"?>
       </Component>
     </Component>
   </Class>
+  <Class Name="Sectioned">
+    <Component Class="KELCAfrComponent" Name="Base" Model="KELAfrModelRoot">
+      <Component Class="KELCAfrComponent" Name="Inner" Model="KELTestSection"/>
+    </Component>
+  </Class>
+  <Class Name="Override">
+    <Component Class="Sectioned" Name="Over" Model="KELTestSection">
+      <Property Name="Count" Value="3"/>
+    </Component>
+  </Class>
 </CAfrComponents>
 )";
 
@@ -124,6 +134,18 @@ TEST_F(KELComponentServices, APathComponentMakesATwinAndClearingEmptiesAComponen
   EXPECT_EQ(form->AddChild(form.Get()), E_INVALIDARG) << "a component cannot hold itself";
   ASSERT_EQ(top->AddChild(form.Get()), S_OK);
   EXPECT_EQ(form->AddChild(top.Get()), E_INVALIDARG) << "nor its own ancestor";
+}
+
+TEST_F(KELComponentServices, AnElementNamingAClassMayGiveItAnotherModel) {
+  KELSmartPtr<KELICAfrComponent> made = Make("Pages/Display.xml", "Override", "DisplayComID");
+  ASSERT_TRUE(made) << _printed;
+  KELTestSection *section = SectionOf(made);
+  ASSERT_NE(section, nullptr) << "the element's model replaces the class's";
+  EXPECT_EQ(section->GetCount(), 3);
+  EXPECT_EQ(section->GetName(), "Over") << "the element names its new model";
+  KELSmartPtr<KELICAfrComponent> inner = made->FindChild("Inner");
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->GetModel()->GetParent(), section) << "the children's models follow to the new model";
 }
 
 TEST_F(KELComponentServices, ElementsFollowTheirGlobalVariable) {
