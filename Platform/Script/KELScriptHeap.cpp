@@ -23,7 +23,9 @@ struct KELScriptHeap::Budget {
   Clock::time_point deadline;
   bool timedOut = false;
   bool exhausted = false; ///< the memory limit stopped the running call
+  bool refused = false; ///< an allocation was refused during the running call
   int refusalsInARow = 0;
+  std::size_t smallestRefused = 0;
   unsigned allocationsSinceClock = 0;
 
   bool IsPastDeadline() {
@@ -37,12 +39,21 @@ struct KELScriptHeap::Budget {
       KELScriptRequestInterrupt(heap);
   }
   // The engine retries a refused allocation after collecting garbage; a
-  // second refusal in a row means the call itself holds the memory.
-  void NoteRefusal() {
+  // second refusal before an allocation of that size succeeds means the call
+  // itself holds the memory. The collector's own small allocations between
+  // the tries do not count as a success.
+  void NoteRefusal(std::size_t size) {
+    refused = true;
+    if (refusalsInARow == 0 || size < smallestRefused)
+      smallestRefused = size;
     if (++refusalsInARow >= 2 && armed && !exhausted) {
       exhausted = true;
       StopSoon();
     }
+  }
+  void NoteSuccess(std::size_t size) {
+    if (refusalsInARow > 0 && size >= smallestRefused)
+      refusalsInARow = 0;
   }
   // Native work between instructions (collections, joins of long arrays) can
   // run long without reaching a check: the clock is also read at every large
@@ -79,16 +90,17 @@ std::size_t &BlockSize(void *payload) {
 
 bool Affords(KELScriptHeap::Budget &budget, std::size_t more) {
   if (budget.exhausted || !budget.AllowsAllocation(more) || more > budget.limit || budget.used > budget.limit - more) {
-    budget.NoteRefusal();
+    budget.NoteRefusal(more);
     return false;
   }
-  budget.refusalsInARow = 0;
+  budget.NoteSuccess(more);
   return true;
 }
 
 void *Allocate(void *udata, duk_size_t size) {
   KELScriptHeap::Budget &budget = BudgetOf(udata);
-  if (!Affords(budget, size + kBlockHeader))
+  std::size_t more = size > budget.limit ? budget.limit + 1 : size + kBlockHeader; // no wrap-around
+  if (!Affords(budget, more))
     return nullptr;
   auto *block = static_cast<char *>(std::malloc(size + kBlockHeader));
   if (!block)
@@ -178,7 +190,8 @@ duk_ret_t SandboxAndLoad(duk_context *context, void *udata) {
   duk_push_global_object(context);
   duk_enum(context, -1, DUK_ENUM_OWN_PROPERTIES_ONLY | DUK_ENUM_INCLUDE_NONENUMERABLE);
   while (duk_next(context, -1, 0)) {
-    if (!IsAllowedGlobal(duk_get_string(context, -1)))
+    const char *name = duk_get_string(context, -1);
+    if (!name || !IsAllowedGlobal(name))
       duk_del_prop(context, -3);
     else
       duk_pop(context);
@@ -292,6 +305,7 @@ std::unique_ptr<KELScriptHeap> KELScriptHeap::Create(const KELScriptLimits &limi
 KELScriptHeap::Result KELScriptHeap::Run(const Call &call) {
   Result result;
   _budget->exhausted = false;
+  _budget->refused = false;
   _budget->refusalsInARow = 0;
   _budget->timedOut = false;
   _budget->deadline = Clock::now() + std::chrono::milliseconds(_limits.timeLimitMs);
@@ -345,8 +359,13 @@ duk_hthread *KELScriptHeap::LibraryContext(const Call &call, Result &result) {
   return library;
 }
 
+// The stash keys of libraries carry a prefix, so that no library name can
+// stand for a property with a meaning of its own ("__proto__").
+std::string KELScriptHeap::StashKey(const KELString &library) { return "library:" + library.Str(); }
+
 duk_hthread *KELScriptHeap::NewLibraryThread(const KELString &library) {
-  std::pair<const char *, duk_context *> out{library.ConvertToChar(), nullptr};
+  std::string key = StashKey(library);
+  std::pair<const char *, duk_context *> out{key.c_str(), nullptr};
   duk_int_t status = duk_safe_call(_context, NewThreadInStash, &out, 0, 1);
   duk_pop(_context);
   return status == DUK_EXEC_SUCCESS ? out.second : nullptr;
@@ -354,7 +373,8 @@ duk_hthread *KELScriptHeap::NewLibraryThread(const KELString &library) {
 
 void KELScriptHeap::ForgetLibrary(const KELString &library) {
   _libraries.erase(library.Str());
-  duk_safe_call(_context, DeleteFromStash, const_cast<char *>(library.ConvertToChar()), 0, 1);
+  std::string key = StashKey(library);
+  duk_safe_call(_context, DeleteFromStash, key.data(), 0, 1);
   duk_pop(_context);
 }
 
@@ -376,14 +396,17 @@ void KELScriptHeap::DescribeFailure(duk_hthread *context, const Call &call, Resu
   const char *library = call.library.ConvertToChar();
   const char *function = call.function.ConvertToChar();
   FailureFrame failure;
-  bool described = !_budget->timedOut && !_budget->exhausted &&
+  // A refused allocation that ends the call is the memory limit too, even
+  // when the collector's allocations in between hid the second refusal.
+  bool overMemory = _budget->exhausted || _budget->refused;
+  bool described = !_budget->timedOut && !overMemory &&
                    duk_safe_call(context, ReadError, &failure, 1, 1) == DUK_EXEC_SUCCESS;
   // Reading the error may itself run script code and so meet a limit.
   if (_budget->timedOut) {
     result.outcome = Outcome::Stopped;
     result.message = KELString::Format("Script stopped in library '%s', function '%s': it ran longer than %d ms", library,
                                        function, _limits.timeLimitMs);
-  } else if (_budget->exhausted) {
+  } else if (overMemory) {
     result.outcome = Outcome::Stopped;
     result.message = KELString::Format("Script stopped in library '%s', function '%s': over the memory limit of %zu bytes",
                                        library, function, _limits.memoryLimitBytes);

@@ -63,6 +63,7 @@ private:
   explicit KELScriptHeap(const KELScriptLimits &limits);
 
   duk_hthread *LibraryContext(const Call &call, Result &result);
+  static std::string StashKey(const KELString &library);
   duk_hthread *NewLibraryThread(const KELString &library);
   void ForgetLibrary(const KELString &library);
   void CallFunction(duk_hthread *context, const Call &call, Result &result);
