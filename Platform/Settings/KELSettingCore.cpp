@@ -1,0 +1,503 @@
+//===- KELSettingCore.cpp - One repository of the settings store ----------===//
+#include "KELSettingCore.h"
+
+#include "KELSettingFile.h"
+#include "KELSettingFileLayer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+/// Bytes handed to one write call.
+constexpr std::size_t WriteChunk = 64 * 1024;
+
+void Report(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void Report(const char *format, ...) {
+  std::string line = "KELSettings: ";
+  va_list args;
+  va_start(args, format);
+  char buffer[4096];
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  line += buffer;
+  line += '\n';
+  std::fputs(line.c_str(), stderr);
+}
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+HRESULT StatusOf(int error) {
+  return error == EACCES || error == EPERM || error == EROFS ? E_ACCESSDENIED : E_FAIL;
+}
+
+std::string Lowered(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+/// The repository's file name in `folder`: "<name>.json" when it exists or
+/// when no file of the folder matches it ignoring case, else that file's name.
+std::string FindFileName(const std::string &folder, const std::string &name) {
+  std::string exact = name + ".json";
+  struct stat info;
+  if (folder.empty() || ::stat((folder + "/" + exact).c_str(), &info) == 0)
+    return exact;
+  std::string wanted = Lowered(exact);
+  std::vector<std::string> matches;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::string entry = it->path().filename().string();
+    if (Lowered(entry) == wanted)
+      matches.push_back(entry);
+  }
+  if (matches.empty())
+    return exact;
+  std::sort(matches.begin(), matches.end());
+  return matches.front();
+}
+
+enum class ReadOutcome { Read, Missing, Failed };
+
+/// Reads the whole file (at most one byte more than the parser accepts).
+ReadOutcome ReadWholeFile(KELSettingFileLayer &files, const std::string &path, std::string &bytes, int &error) {
+  bytes.clear();
+  int fd = files.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    error = errno;
+    return error == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+  }
+  char buffer[WriteChunk];
+  for (;;) {
+    ssize_t count = files.Read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR)
+      continue;
+    if (count < 0) {
+      error = errno;
+      files.Close(fd);
+      return ReadOutcome::Failed;
+    }
+    if (count == 0)
+      break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+    if (bytes.size() > KELSettingFileMaxSize)
+      break;
+  }
+  files.Close(fd);
+  return ReadOutcome::Read;
+}
+
+/// Creates `folder` and its missing parents with `mode`.
+bool EnsureFolder(KELSettingFileLayer &files, const std::string &folder, mode_t mode, int &error) {
+  struct stat info;
+  if (::stat(folder.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode))
+      return true;
+    error = ENOTDIR;
+    return false;
+  }
+  std::string parent = std::filesystem::path(folder).parent_path().string();
+  if (!parent.empty() && parent != folder && !EnsureFolder(files, parent, mode, error))
+    return false;
+  if (files.MakeFolder(folder.c_str(), mode) != 0 && errno != EEXIST) {
+    error = errno;
+    return false;
+  }
+  return true;
+}
+
+/// The exclusive advisory lock of one repository file, held while it lives.
+class FileLock {
+public:
+  explicit FileLock(KELSettingFileLayer &files) : _files(files) {}
+  ~FileLock() {
+    if (_fd >= 0) {
+      _files.Unlock(_fd);
+      _files.Close(_fd);
+    }
+  }
+  bool Acquire(const std::string &path, mode_t mode, int &error) {
+    _fd = _files.Open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
+    if (_fd < 0 || _files.LockExclusive(_fd) != 0) {
+      error = errno;
+      return false;
+    }
+    return true;
+  }
+
+private:
+  KELSettingFileLayer &_files;
+  int _fd = -1;
+};
+
+/// Moves a file that does not parse to "<path>.corrupt-<UTC time>-<n>", the
+/// first n whose name is free: an earlier kept file is never replaced.
+bool MoveAside(KELSettingFileLayer &files, const std::string &path, std::string &kept, int &error) {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  for (int n = 1; n <= 100000; ++n) {
+    kept = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    if (files.RenameNoReplace(path.c_str(), kept.c_str()) == 0)
+      return true;
+    if (errno != EEXIST) {
+      error = errno;
+      return false;
+    }
+  }
+  error = EEXIST;
+  return false;
+}
+
+/// Reads the writable layer's file for a merge, the file lock held. A file
+/// that does not parse is reported and moved aside, and reads as empty.
+/// False (reported) when the file cannot be read or moved aside: it must then
+/// not be replaced.
+bool ReadLocked(KELSettingFileLayer &files, const std::string &repository, const std::string &path,
+                KELSettingLayer &layer, std::string &bytes, int &error, const std::string *knownBytes = nullptr,
+                const KELSettingLayer *knownLayer = nullptr) {
+  layer.clear();
+  switch (ReadWholeFile(files, path, bytes, error)) {
+  case ReadOutcome::Missing:
+    return true;
+  case ReadOutcome::Failed:
+    Report("cannot read the settings file %s of repository \"%s\": %s", path.c_str(), repository.c_str(),
+           ErrorText(error).c_str());
+    return false;
+  case ReadOutcome::Read:
+    break;
+  }
+  if (knownBytes && knownLayer && !bytes.empty() && bytes == *knownBytes) {
+    // The very bytes last read or written here: their settings are known.
+    layer = *knownLayer;
+    return true;
+  }
+  std::string why;
+  if (auto parsed = KELParseSettingFile(bytes, &why)) {
+    layer = std::move(*parsed);
+    return true;
+  }
+  bytes.clear();
+  std::string kept;
+  if (!MoveAside(files, path, kept, error)) {
+    Report("the settings file %s does not parse (%s), and cannot be moved aside: %s", path.c_str(), why.c_str(),
+           ErrorText(error).c_str());
+    return false;
+  }
+  Report("the settings file %s does not parse (%s); it is kept as %s and repository \"%s\" starts empty",
+         path.c_str(), why.c_str(), kept.c_str(), repository.c_str());
+  return true;
+}
+
+/// Writes `bytes` into "<path>.tmp", syncs it, renames it over `path` and syncs
+/// the folder. On failure gives the failed step, the temporary file removed.
+bool ReplaceFile(KELSettingFileLayer &files, const std::string &folder, const std::string &path,
+                 const std::string &bytes, mode_t mode, std::string &step, int &error) {
+  std::string temporary = path + ".tmp";
+  // The file lock is held: a temporary file left here is a dead writer's.
+  files.Unlink(temporary.c_str());
+  int fd = files.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) {
+    error = errno;
+    step = "cannot create " + temporary;
+    return false;
+  }
+  auto fail = [&](std::string what, bool close) {
+    error = errno;
+    step = std::move(what);
+    if (close)
+      files.Close(fd);
+    files.Unlink(temporary.c_str());
+    return false;
+  };
+  const char *data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t count = files.Write(fd, data, std::min(left, WriteChunk));
+    if (count < 0 && errno == EINTR)
+      continue;
+    if (count <= 0) {
+      if (count == 0)
+        errno = EIO;
+      return fail("cannot write " + temporary, true);
+    }
+    data += count;
+    left -= static_cast<std::size_t>(count);
+  }
+  if (files.Flush(fd) != 0)
+    return fail("cannot flush " + temporary + " to disk", true);
+  if (files.Close(fd) != 0)
+    return fail("cannot close " + temporary, false);
+  if (files.Rename(temporary.c_str(), path.c_str()) != 0)
+    return fail("cannot rename " + temporary + " over it", false);
+  if (files.SyncFolder(folder.c_str()) != 0) {
+    // The new file is in place; only its durability is in doubt. The save
+    // fails so that the caller keeps its values and saves again.
+    error = errno;
+    step = "the new file is in place but the folder " + folder + " cannot be synced to disk";
+    return false;
+  }
+  return true;
+}
+} // namespace
+
+bool KELSettingCore::IsValidSettingName(std::string_view setting) {
+  return !setting.empty() && setting.size() <= 4096 && KELIsValidUTF8(setting);
+}
+
+namespace {
+/// Reads a layer's file when a repository opens: true with its bytes when it
+/// exists and reads; a file that cannot be read is reported and taken as empty.
+bool ReadAtOpening(KELSettingFileLayer &files, const std::string &path, const std::string &whose, std::string &bytes) {
+  int error = 0;
+  switch (ReadWholeFile(files, path, bytes, error)) {
+  case ReadOutcome::Read:
+    return true;
+  case ReadOutcome::Failed:
+    Report("cannot read the settings file %s of %s: %s; it is taken as empty", path.c_str(), whose.c_str(),
+           ErrorText(error).c_str());
+    break;
+  case ReadOutcome::Missing:
+    break;
+  }
+  return false;
+}
+} // namespace
+
+KELSettingCore::KELSettingCore(std::string name, KELSettingStoreConfiguration configuration,
+                               const std::shared_ptr<KELSettingFileLayer> &files)
+    : _name(std::move(name)), _configuration(std::move(configuration)) {
+  _administrator = _configuration.IsAdministrator();
+  const auto &references = _configuration.referenceFolders;
+  std::size_t writable = _administrator ? static_cast<std::size_t>(_configuration.administeredLevel) : references.size();
+  std::string bytes;
+  for (std::size_t level = 0; level < writable; ++level) {
+    KELSettingLayer layer;
+    std::string path = references[level] + "/" + FindFileName(references[level], _name);
+    std::string whose = "administration level " + std::to_string(level + 1), why;
+    if (ReadAtOpening(*files, path, whose, bytes)) {
+      if (auto parsed = KELParseSettingFile(bytes, &why))
+        layer = std::move(*parsed);
+      else
+        Report("the settings file %s of %s does not parse (%s); the level is ignored for repository \"%s\"",
+               path.c_str(), whose.c_str(), why.c_str(), _name.c_str());
+    }
+    _above.push_back(std::move(layer));
+  }
+  _folder = _administrator ? references[writable] : _configuration.userFolder;
+  _fileName = FindFileName(_folder, _name);
+
+  std::string path = _folder + "/" + _fileName;
+  if (ReadAtOpening(*files, path, "repository \"" + _name + "\"", bytes)) {
+    if (auto parsed = KELParseSettingFile(bytes)) {
+      _base = std::move(*parsed);
+      _baseBytes = std::move(bytes);
+    } else {
+      // Keep the bad file aside under the lock, reading it again there: another
+      // process may have replaced it meanwhile.
+      FileLock lock(*files);
+      int error = 0;
+      lock.Acquire(path + ".lock", _administrator ? 0644 : 0600, error);
+      if (ReadLocked(*files, _name, path, _base, bytes, error))
+        _baseBytes = std::move(bytes);
+    }
+  }
+  _working = _committed = _base;
+}
+
+KELSettingCore::Resolution KELSettingCore::Resolve(std::string_view setting) const {
+  for (std::size_t level = 0; level < _above.size(); ++level) {
+    auto found = _above[level].find(setting);
+    if (found != _above[level].end() && found->second.locked)
+      return {Source::LockedAbove, static_cast<int>(level), &found->second};
+  }
+  if (auto found = _working.find(setting); found != _working.end() && found->second.value)
+    return {Source::Writable, -1, &found->second};
+  for (std::size_t level = _above.size(); level-- > 0;) {
+    auto found = _above[level].find(setting);
+    if (found != _above[level].end() && found->second.value)
+      return {Source::Reference, static_cast<int>(level), &found->second};
+  }
+  return {};
+}
+
+std::optional<KELSettingValue> KELSettingCore::Value(std::string_view setting) {
+  std::lock_guard guard(_mutex);
+  Resolution resolution = Resolve(setting);
+  if (!resolution.entry || !resolution.entry->value)
+    return std::nullopt;
+  return resolution.entry->value;
+}
+
+HRESULT KELSettingCore::Write(std::string_view setting, KELSettingValue value) {
+  std::lock_guard guard(_mutex);
+  if (Resolve(setting).source == Source::LockedAbove)
+    return E_ACCESSDENIED;
+  auto found = _working.find(setting);
+  if (found == _working.end())
+    found = _working.emplace(std::string(setting), KELSettingEntry()).first;
+  found->second.value = std::move(value);
+  return S_OK;
+}
+
+char KELSettingCore::LockCharacter(std::string_view setting) {
+  std::lock_guard guard(_mutex);
+  bool lockedAbove = Resolve(setting).source == Source::LockedAbove;
+  if (!_administrator)
+    return lockedAbove ? 'r' : 'v';
+  if (lockedAbove)
+    return 'R';
+  auto found = _working.find(setting);
+  return found != _working.end() && found->second.locked ? 'O' : 'V';
+}
+
+HRESULT KELSettingCore::Lock(std::string_view setting) {
+  std::lock_guard guard(_mutex);
+  Resolution resolution = Resolve(setting);
+  if (!_administrator || resolution.source == Source::LockedAbove)
+    return E_ACCESSDENIED;
+  std::optional<KELSettingValue> shown;
+  if (resolution.entry)
+    shown = resolution.entry->value;
+  auto found = _working.find(setting);
+  if (found == _working.end())
+    found = _working.emplace(std::string(setting), KELSettingEntry()).first;
+  if (!found->second.value)
+    found->second.value = std::move(shown);
+  found->second.locked = true;
+  return S_OK;
+}
+
+HRESULT KELSettingCore::Unlock(std::string_view setting) {
+  std::lock_guard guard(_mutex);
+  if (!_administrator || Resolve(setting).source == Source::LockedAbove)
+    return E_ACCESSDENIED;
+  if (auto found = _working.find(setting); found != _working.end()) {
+    found->second.locked = false;
+    if (!found->second.value)
+      _working.erase(found);
+  }
+  return S_OK;
+}
+
+std::string KELSettingCore::LevelText(int level) const {
+  return "level " + std::to_string(level + 1) + ": " +
+         _configuration.referenceFolders[static_cast<std::size_t>(level)];
+}
+
+std::string KELSettingCore::Origin(std::string_view setting) {
+  std::lock_guard guard(_mutex);
+  Resolution resolution = Resolve(setting);
+  switch (resolution.source) {
+  case Source::LockedAbove:
+    return "Locked by administration " + LevelText(resolution.level);
+  case Source::Writable:
+    if (_administrator)
+      return "Administered " + LevelText(_configuration.administeredLevel) +
+             (resolution.entry->locked ? " (locked)" : "");
+    return "User settings: " + _folder;
+  case Source::Reference:
+    return "Administration " + LevelText(resolution.level);
+  case Source::None:
+    break;
+  }
+  return "No value: default";
+}
+
+HRESULT KELSettingCore::Reset(const char *const *names, int count) {
+  std::lock_guard guard(_mutex);
+  if (!names) {
+    _working.clear();
+    return S_OK;
+  }
+  for (int i = 0; i < count; ++i)
+    if (names[i])
+      if (auto found = _working.find(std::string_view(names[i])); found != _working.end())
+        _working.erase(found);
+  return S_OK;
+}
+
+HRESULT KELSettingCore::Commit() {
+  std::lock_guard guard(_mutex);
+  _committed = _working;
+  return S_OK;
+}
+
+HRESULT KELSettingCore::Rollback() {
+  std::lock_guard guard(_mutex);
+  _working = _committed;
+  return S_OK;
+}
+
+HRESULT KELSettingCore::Save() {
+  std::lock_guard guard(_mutex);
+  // What this process changed since the file was last read or written: each
+  // setting whose entry differs, with its new entry, or none when removed.
+  // Both layers are sorted alike: one walk finds them.
+  std::vector<std::pair<std::string, std::optional<KELSettingEntry>>> changes;
+  for (auto w = _working.begin(), b = _base.begin(); w != _working.end() || b != _base.end();) {
+    if (b == _base.end() || (w != _working.end() && w->first < b->first)) {
+      changes.emplace_back(w->first, w->second);
+      ++w;
+    } else if (w == _working.end() || b->first < w->first) {
+      changes.emplace_back(b->first, std::nullopt);
+      ++b;
+    } else {
+      if (!(w->second == b->second))
+        changes.emplace_back(w->first, w->second);
+      ++w;
+      ++b;
+    }
+  }
+  if (changes.empty()) {
+    _committed = _working;
+    return S_OK;
+  }
+  auto files = KELSettingStore::GetFileLayer();
+  std::string path = _folder + "/" + _fileName;
+  mode_t fileMode = _administrator ? 0644 : 0600;
+  auto fail = [&](const std::string &step, int error) {
+    Report("cannot save repository \"%s\" to %s: %s: %s", _name.c_str(), path.c_str(), step.c_str(),
+           ErrorText(error).c_str());
+    return StatusOf(error);
+  };
+  int error = 0;
+  if (!EnsureFolder(*files, _folder, _administrator ? 0755 : 0700, error))
+    return fail("cannot create the folder " + _folder, error);
+  FileLock lock(*files);
+  if (!lock.Acquire(path + ".lock", fileMode, error))
+    return fail("cannot lock " + path + ".lock", error);
+
+  KELSettingLayer merged;
+  std::string onDisk;
+  if (!ReadLocked(*files, _name, path, merged, onDisk, error, &_baseBytes, &_base))
+    return fail("the file on disk cannot be merged", error);
+  for (auto &[setting, entry] : changes) {
+    if (entry)
+      merged.insert_or_assign(setting, std::move(*entry));
+    else if (auto found = merged.find(setting); found != merged.end())
+      merged.erase(found);
+  }
+  std::string bytes = KELSerializeSettingFile(merged);
+  if (bytes.empty())
+    return fail("the settings cannot be written as text", ENOMEM);
+  std::string step;
+  if (!ReplaceFile(*files, _folder, path, bytes, fileMode, step, error))
+    return fail(step, error);
+  _base = std::move(merged);
+  _baseBytes = std::move(bytes);
+  _working = _base;
+  _committed = _base;
+  return S_OK;
+}

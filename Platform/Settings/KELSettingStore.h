@@ -1,0 +1,77 @@
+//===- KELSettingStore.h - Configuration of the settings store --*- C++ -*-===//
+#pragma once
+
+#include "KELStatus.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class KELSettingFileLayer;
+class KELSettingRepository;
+class KELSysSettingRepository;
+
+/// Where the settings store's layers live, and whether the process
+/// administers a reference level. See Platform/Settings/README.md.
+struct KELSettingStoreConfiguration {
+  /// The user layer's folder.
+  std::string userFolder;
+  /// The reference (administrator) levels' folders, the highest level first.
+  std::vector<std::string> referenceFolders;
+  /// The administered level's index in referenceFolders, or -1 (user mode).
+  int administeredLevel = -1;
+
+  bool IsAdministrator() const { return administeredLevel >= 0; }
+};
+
+/// The configuration entry of the settings store.
+///
+/// The store is configured once, either explicitly by Configure (the host, the
+/// tests) or, when nothing has configured it, by ConfigureFromEnvironment at
+/// the first GetRepository. The environment is read once per process
+/// (KELEnvironment): "KELUserSettingPath" (user folder; default
+/// DefaultUserFolder()), "KELReferenceSettingPath" (";"-separated reference
+/// folders, highest first) and "KELAdminSettingPath" (the reference folder
+/// administered: administrator mode). Configure replaces any earlier
+/// configuration, environment or explicit.
+///
+/// Configuring again forgets the open repositories: the next GetRepository
+/// loads them anew with the new configuration, while a repository a caller
+/// still holds stays usable on its old folders.
+class KELSettingStore {
+public:
+  /// Configures the layers. An empty `userFolder` means DefaultUserFolder(). A
+  /// non-empty `administeredFolder` must be one of `referenceFolders`
+  /// (compared after lexical normalisation): administrator mode at that level.
+  /// E_INVALIDARG (configuration unchanged) when it is not.
+  static HRESULT Configure(const std::string &userFolder, const std::vector<std::string> &referenceFolders,
+                           const std::string &administeredFolder = std::string());
+  /// Configures from the environment variables above. An administered folder
+  /// that is not a reference folder is reported on standard error and the
+  /// store runs in user mode.
+  static HRESULT ConfigureFromEnvironment();
+  /// The configuration in force (configuring from the environment first when
+  /// nothing has configured the store yet).
+  static KELSettingStoreConfiguration GetConfiguration();
+
+  /// "$XDG_CONFIG_HOME/KELSettings" when XDG_CONFIG_HOME is set and absolute,
+  /// else "$HOME/.config/KELSettings", else "<temporary folder>/KELSettings-<uid>".
+  static std::string DefaultUserFolder();
+
+  /// Tests: the file calls the store makes from now on go to `layer`; null
+  /// restores the POSIX calls. Repositories already open use it too.
+  static void SetFileLayer(std::shared_ptr<KELSettingFileLayer> layer);
+  /// The file layer in force.
+  static std::shared_ptr<KELSettingFileLayer> GetFileLayer();
+
+  /// True for a repository name that is a plain file name (see
+  /// KELSettingRepository::GetRepository).
+  static bool IsValidRepositoryName(std::string_view name);
+
+private:
+  friend class KELSettingRepository;
+  friend class KELSysSettingRepository;
+  static KELSettingRepository *OpenRepository(std::string_view name);
+  static KELSysSettingRepository *OpenSysRepository(std::string_view name);
+};
