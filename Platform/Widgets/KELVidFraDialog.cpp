@@ -123,6 +123,13 @@ KELVidDimension KELVidFraDialog::GetContentSize() const {
   return {content.width + 2 * margin, content.height + 2 * margin + buttonRow};
 }
 
+KELVidDimension KELVidFraDialog::GetLayoutArea() const {
+  KELVidDimension area = GetArrangedSize();
+  int margin = _compact ? CompactMargin : Margin;
+  int buttonRow = _buttons != NoButton ? ButtonRowHeight : 0;
+  return {std::max(0, area.width - 2 * margin), std::max(0, area.height - 2 * margin - buttonRow)};
+}
+
 void KELVidFraDialog::WriteOwnSnapshot(nlohmann::json &out) const {
   out["title"] = GetTitle().ConvertToUTF8();
   out["modal"] = _modal;

@@ -82,6 +82,7 @@ protected:
   ~KELVidFraDialog() override = default;
   HRESULT OnUserInput(const KELString &eventId, const KELUnicodeString &value) override;
   KELVidDimension GetContentSize() const override;
+  KELVidDimension GetLayoutArea() const override;
   void WriteOwnSnapshot(nlohmann::json &out) const override;
   void OnDestroy() override;
 

@@ -16,7 +16,12 @@ public:
   void SetSpacing(int spacing) { _spacing = spacing < 0 ? 0 : spacing; }
   int GetSpacing() const { return _spacing; }
 
-  /// Places the children and sets the layout's dimension to the space used.
+  /// The space to arrange in: the layout's dimension when one is set, else
+  /// what its owner offers (set by UpdateLayouts from the owner's layout area).
+  KELVidDimension GetAvailableSize() const;
+  void SetOfferedSize(KELVidDimension size) { _offeredSize = size; }
+
+  /// Places the children and sets the layout's arranged size to the space used.
   virtual void Arrange() = 0;
 
 protected:
@@ -24,4 +29,5 @@ protected:
 
 private:
   int _spacing = 4;
+  KELVidDimension _offeredSize;
 };

@@ -30,7 +30,7 @@ KELVidDimension KELVidLayFlow::Place(int availableWidth, bool move) const {
 KELVidDimension KELVidLayFlow::GetContentSize() const { return Place(GetDimension().width, false); }
 
 void KELVidLayFlow::Arrange() {
-  int available = GetDimension().width;
+  int available = GetAvailableSize().width;
   KELVidDimension used = Place(available, true);
   SetArrangedSize({available > 0 ? available : used.width, used.height});
 }

@@ -135,7 +135,7 @@ KELVidDimension KELVidLayGrid::GetContentSize() const {
 }
 
 void KELVidLayGrid::Arrange() {
-  Tracks tracks = Measure(GetDimension());
+  Tracks tracks = Measure(GetAvailableSize());
   for (const auto &[widget, cell] : Cells()) {
     widget->SetPosition({Offset(tracks.widths, cell.column, GetSpacing()), Offset(tracks.heights, cell.row, GetSpacing())});
     KELVidDimension size = widget->GetPreferredSize();

@@ -43,7 +43,11 @@ KELVidDimension KELVidWidget::GetArrangedSize() const {
   return _arrangedSize.width > 0 || _arrangedSize.height > 0 ? _arrangedSize : GetPreferredSize();
 }
 
+KELVidDimension KELVidWidget::GetLayoutArea() const { return GetArrangedSize(); }
+
 void KELVidWidget::UpdateLayouts() {
+  if (_layout)
+    _layout->SetOfferedSize(GetLayoutArea());
   if (auto *layout = dynamic_cast<KELVidLay *>(this))
     layout->Arrange();
   for (const auto &child : _children)

@@ -74,8 +74,8 @@ public:
   /// layout arranges it).
   void SetArrangedSize(KELVidDimension size) { _arrangedSize = size; }
   KELVidDimension GetArrangedSize() const;
-  /// Arranges every layout of this widget's tree, outermost first; views call
-  /// it before taking a snapshot.
+  /// Arranges every layout of this widget's tree, outermost first, each in
+  /// the layout area of its owner; views call it before taking a snapshot.
   void UpdateLayouts();
 
   void SetVisible(bool visible) { _visible = visible; }
@@ -132,6 +132,9 @@ protected:
   virtual HRESULT OnUserInput(const KELString &eventId, const KELUnicodeString &value);
   /// The size of the content, used when no dimension is set.
   virtual KELVidDimension GetContentSize() const;
+  /// The space the widget's layout may fill: its arranged size (a dialog
+  /// keeps its margins and button row out of it).
+  virtual KELVidDimension GetLayoutArea() const;
   /// Adds what this widget kind shows to its snapshot entry.
   virtual void WriteOwnSnapshot(nlohmann::json &out) const;
   /// Adds to a child's snapshot entry what this widget knows of that child

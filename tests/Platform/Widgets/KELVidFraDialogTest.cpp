@@ -158,6 +158,19 @@ TEST_F(KELVidFraDialogTest, TheApplicationDialogIsMadeOnceAndHostsEmbeddedPages)
   EXPECT_EQ(container->GetEmbededDialog(), nullptr);
 }
 
+TEST_F(KELVidFraDialogTest, TheGridFillsTheDialogInsideItsMarginsAndButtonRow) {
+  auto dialog = MakeDialog("Export_Pref_Pages", true);
+  dialog->SetMinimumSize({500.0f, 80.0f});
+  auto label = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget("Label"));
+  label->SetDimension({100, 20});
+  ASSERT_EQ(dialog->GetGrid()->AddWidget(label.Get(), {0, 0, 1, 1, 1, 0, 1, 0}), S_OK);
+  dialog->UpdateLayouts();
+  EXPECT_EQ(label->GetArrangedSize(), (KELVidDimension{500 - 2 * 11, 20}));
+  dialog->SetCompact(true);
+  dialog->UpdateLayouts();
+  EXPECT_EQ(label->GetArrangedSize(), (KELVidDimension{500 - 2 * 4, 20}));
+}
+
 TEST_F(KELVidFraDialogTest, TheSnapshotDescribesTheDialog) {
   auto dialog = MakeDialog("ResetPanel", true);
   dialog->SetTitle("Reset Options: ");
