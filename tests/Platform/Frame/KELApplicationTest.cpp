@@ -1,6 +1,7 @@
 //===- KELApplicationTest.cpp - Applications, notification windows, frame -===//
 #include "KELApplicationFrame.h"
 #include "KELCommand.h"
+#include "KELEditorPage.h"
 #include "KELInteractiveApplication.h"
 #include "KELNotificationWindow.h"
 #include "KELTempDir.h"
@@ -125,13 +126,19 @@ TEST_F(KELApplicationTest, TheIdleStepDropsDelayedCommandsAndTheBusyCursor) {
   frame->SetBusyCursorListener([&](bool busy) { cursor.push_back(busy); });
   auto *command = new KELCommand(_application.Get(), "Dialog");
   command->RequestDelayedDestruction();
+  auto container = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget("Container"));
+  auto page = KELSmartPtr<KELEditorPage>::Adopt(new KELEditorPage(container.Get(), "DialogPage_Editor"));
+  page->RequestDelayedDestruction();
 
   frame->SetBusyCursor(1);
   frame->SetBusyCursor(1);
   EXPECT_TRUE(frame->IsBusyCursorShown());
-  EXPECT_EQ(_application->RunIdleStep(), 1);
+  EXPECT_FALSE(page->IsDestroyed());
+  EXPECT_EQ(_application->RunIdleStep(), 2);
   EXPECT_FALSE(frame->IsBusyCursorShown());
   EXPECT_TRUE(_application->GetChildren().empty()) << "the dropped command left its father";
+  EXPECT_TRUE(page->IsDestroyed()) << "widgets asked to go are dropped by the same step";
+  EXPECT_TRUE(container->GetChildren().empty());
   frame->SetBusyCursorListener({});
   EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
 }
