@@ -4,8 +4,8 @@
 #include "KELVidLay.h"
 
 /// Places its visible children left to right and starts a new row when the
-/// next child would pass the available width (the layout's dimension width
-/// when set; no wrapping otherwise). A row is as high as its highest child.
+/// next child would pass the available width (GetAvailableSize; no wrapping
+/// while it is 0). A row is as high as its highest child.
 class KELVidLayFlow : public KELVidLay {
   KEL_DECLARE_CLASS(KELVidLayFlow)
 public:

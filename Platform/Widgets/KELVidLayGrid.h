@@ -10,8 +10,9 @@
 /// Places its children in the cells of a grid. A column is as wide as the
 /// widest child that sits in it alone, a row as high as its highest child; a
 /// child spanning several columns or rows widens the last of them when it
-/// needs more. When the layout's dimension is larger than that, the extra
-/// space goes in equal shares to the stretching columns and rows. A child
+/// needs more. When the space to arrange in (GetAvailableSize) is larger
+/// than that, the extra space goes in equal shares to the stretching columns
+/// and rows. A child
 /// added without constraints goes to column 0 of a new last row.
 class KELVidLayGrid : public KELVidLay {
   KEL_DECLARE_CLASS(KELVidLayGrid)
