@@ -2,6 +2,7 @@
 #include "KELApplicationFrame.h"
 
 #include "AfrIDefaultProfileValues.h"
+#include "KELFrameStoreSettings.h"
 #include "KELFrmContext.h"
 #include "KELIFrameSettings.h"
 #include "KELPAfrProfileServices.h"
@@ -47,6 +48,12 @@ void KELApplicationFrame::SetDefaultProfileValues(AfrIDefaultProfileValues *valu
 
 void KELApplicationFrame::SetSettings(KELIFrameSettings *settings) { _settings = settings; }
 
+KELIFrameSettings *KELApplicationFrame::GetSettings() {
+  if (!_settings)
+    _settings = KELSmartPtr<KELIFrameSettings>::Adopt(new KELFrameStoreSettings());
+  return _settings.Get();
+}
+
 AfrIDefaultProfileValues *KELApplicationFrame::DefaultProfileValues() {
   if (!_defaultValuesRead) {
     _defaultValues = KELPAfrProfileServices::ReadDefaultProfileValues();
@@ -62,7 +69,7 @@ HRESULT KELApplicationFrame::QueryInterface(std::string_view interfaceName, KELB
   if (interfaceName == AfrIDefaultProfileValues::InterfaceName)
     offered = DefaultProfileValues();
   else if (interfaceName == KELIFrameSettings::InterfaceName)
-    offered = _settings.Get();
+    offered = GetSettings();
   else
     return KELBaseUnknown::QueryInterface(interfaceName, object);
   *object = offered;

@@ -44,9 +44,10 @@ public:
   /// Replaces the default profile values (null: read the installation's
   /// default profile again at the next query).
   void SetDefaultProfileValues(AfrIDefaultProfileValues *values);
-  /// Sets the settings access (null: none).
+  /// Sets the settings access (null: the settings store's, the default).
   void SetSettings(KELIFrameSettings *settings);
-  KELIFrameSettings *GetSettings() const { return _settings.Get(); }
+  /// The settings access in use, never null.
+  KELIFrameSettings *GetSettings();
 
   HRESULT QueryInterface(std::string_view interfaceName, KELBaseUnknown **object) override;
 

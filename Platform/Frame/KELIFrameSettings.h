@@ -7,8 +7,8 @@
 /// How the frame services (profiles, the export of older editors' values)
 /// read and write setting values: by repository and setting name, with the
 /// value's own type. The application frame holds the one in use
-/// (KELApplicationFrame::SetSettings); the settings store provides the
-/// default.
+/// (KELApplicationFrame::SetSettings); the settings store's access
+/// (KELFrameStoreSettings) is the default.
 class KELIFrameSettings : public virtual KELBaseUnknown {
 public:
   static constexpr const char *InterfaceName = "KELIFrameSettings";

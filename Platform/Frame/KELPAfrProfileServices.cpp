@@ -76,10 +76,6 @@ HRESULT KELPAfrProfileServices::ApplyProfile(const KELUnicodeString &name, int m
     return IsProfileName(name) ? E_FAIL : E_INVALIDARG;
   }
   KELIFrameSettings *settings = KELApplicationFrame::GetFrame()->GetSettings();
-  if (!settings) {
-    std::fprintf(stderr, "ApplyProfile: no settings access is installed; profile \"%s\" was not applied\n", name.CStr());
-    return E_FAIL;
-  }
   KELListValKELString repositories;
   HRESULT result = WriteProfile(profile, *settings, repositories);
   if (mode == KELProfileApplyAndSave)

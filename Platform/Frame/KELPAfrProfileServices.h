@@ -27,9 +27,8 @@ public:
   /// KELProfileApplyMode; `appliedRepositories`, when given, receives the
   /// repositories written. S_OK when every value was written, S_FALSE when
   /// some were refused (each reported on standard error); negative and
-  /// nothing written when the name is not a plain profile name, the file is
-  /// missing or broken (reported with its place), or there is no settings
-  /// access.
+  /// nothing written when the name is not a plain profile name or the file
+  /// is missing or broken (reported with its place).
   static HRESULT ApplyProfile(const KELUnicodeString &name, int mode, KELListValKELString *appliedRepositories);
 
   /// Reads profile `name`; false with a message in `error` otherwise.

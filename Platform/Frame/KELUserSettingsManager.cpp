@@ -77,10 +77,6 @@ HRESULT KELUserSettingsManager::DumpSettings(const KELListValKELString &names, i
     return E_INVALIDARG;
   }
   KELIFrameSettings *settings = KELApplicationFrame::GetFrame()->GetSettings();
-  if (!settings) {
-    std::fprintf(stderr, "DumpSettings: no settings access is installed; \"%s\" was not written\n", fileName.CStr());
-    return E_FAIL;
-  }
   std::vector<KELSettingsMacro::Entry> entries;
   for (int i = 1; i <= count; ++i) {
     KELSettingsMacro::Entry entry{repositoryNames[i], names[i], {}};
@@ -106,10 +102,6 @@ HRESULT KELUserSettingsManager::RunSettingsMacro(const KELString &path) {
     return E_FAIL;
   }
   KELIFrameSettings *settings = KELApplicationFrame::GetFrame()->GetSettings();
-  if (!settings) {
-    std::fprintf(stderr, "RunSettingsMacro: no settings access is installed\n");
-    return E_FAIL;
-  }
   HRESULT result = S_OK;
   KELListValKELString written;
   for (const KELSettingsMacro::Entry &entry : entries) {

@@ -32,9 +32,8 @@ public:
   /// entry i of `names` belonging to repository entry i of
   /// `repositoryNames`, to the macro file `fileName`. A setting without a
   /// value is noted as such. E_INVALIDARG when `count` exceeds a list or
-  /// `fileName` is not a plain file name; E_FAIL (the file is not left
-  /// half-written) when there is no settings access or the file cannot be
-  /// written.
+  /// `fileName` is not a plain file name; E_FAIL when the file cannot be
+  /// written (no half-written file is left, an older one stays as it was).
   HRESULT DumpSettings(const KELListValKELString &names, int count, const KELListValKELString &repositoryNames,
                        const KELUnicodeString &fileName);
 

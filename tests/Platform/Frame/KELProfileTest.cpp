@@ -175,10 +175,6 @@ TEST_F(KELProfileServicesTest, AMissingOrBrokenProfileChangesNothing) {
   EXPECT_EQ(KELPAfrProfileServices::ApplyProfile("Broken", 0, nullptr), E_FAIL);
   EXPECT_EQ(KELPAfrProfileServices::ApplyProfile("Missing", 0, nullptr), E_FAIL);
   EXPECT_TRUE(_settings->working.empty()) << "a profile applies whole or not at all";
-
-  _dir.Write("Good.json", R"({"Repositories": {"R": {"A": 1}}})");
-  KELApplicationFrame::GetFrame()->SetSettings(nullptr);
-  EXPECT_EQ(KELPAfrProfileServices::ApplyProfile("Good", 0, nullptr), E_FAIL);
 }
 
 TEST_F(KELProfileServicesTest, TheFrameOffersTheDefaultProfileValuesWhenTheFolderHasThem) {

@@ -195,8 +195,6 @@ TEST_F(KELUserSettingsTest, RefusedExportsWriteNothing) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(_manager->DumpSettings({"A"}, c.count, c.repositories, c.fileName), c.expected) << c.fileName;
-  KELApplicationFrame::GetFrame()->SetSettings(nullptr);
-  EXPECT_EQ(_manager->DumpSettings({"A"}, 1, {"R"}, "NoSettings"), E_FAIL);
   EXPECT_TRUE(std::filesystem::is_empty(_dir.Path()));
   EXPECT_FALSE(std::filesystem::exists(_dir.Path().parent_path() / "Escape.KELMacro"));
 }
