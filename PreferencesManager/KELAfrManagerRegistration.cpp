@@ -1,6 +1,11 @@
 //===- KELAfrManagerRegistration.cpp - Registrations of one folder ----------------===//
 #include "KELAfrManagerRegistration.h"
 
+#include "KELCAfrPreferencesController.h"
+#include "KELCAfrPreferencesManager.h"
 #include "KELObjectModel.h"
 
-void KELAfrManagerRegisterClasses(KELObjectModel &model) { (void)model; }
+void KELAfrManagerRegisterClasses(KELObjectModel &model) {
+  KELCAfrPreferencesManager::Register(model);
+  KELCAfrPreferencesController::Register(model);
+}

@@ -1,0 +1,232 @@
+//===- KELCAfrPreferencesManager.h - The Preferences window's owner -*- C++ -*-===//
+#pragma once
+
+#include "KELCommand.h"
+#include "KELIAfrPageManagerServices.h"
+#include "KELListVal.h"
+#include "KELMsgCatalog.h"
+#include "KELSettingRepository.h"
+#include "KELSmartPtr.h"
+#include "KELString.h"
+#include "KELUnicodeString.h"
+
+#include <functional>
+#include <unordered_map>
+
+class KELAfrModelBase;
+class KELAfrPropertyBundle;
+class KELCallbackManager;
+class KELICAfrComponent;
+class KELObjectModel;
+
+/// The one object per process that owns the Preferences window: it builds
+/// the window and its two trees ("MainPreferences" and "AllPreferences"),
+/// forms the page list of a tree node, places the pages of add-ons, and
+/// tears everything down when the window goes.
+///
+/// The application frame gets it with GetPreferencesManager() and calls
+/// Build(path); the window's controller ends it with DestroyManager(). No
+/// operation throws: failures are statuses, missing files and keys leave
+/// defaults in place.
+class KELCAfrPreferencesManager : public KELCommand, public KELIAfrPageManagerServices {
+  KEL_DECLARE_CLASS(KELCAfrPreferencesManager)
+public:
+  /// Visits one directory of the page-file walk (its path relative to the
+  /// component directories, ending in "/").
+  using DirectoryVisit = std::function<void(const KELString &relativePath)>;
+
+  // --- Lifecycle -----------------------------------------------------------
+
+  /// The manager, made first when there is none. Null only when it cannot be made.
+  static KELCAfrPreferencesManager *GetPreferencesManager();
+  /// Tears the manager down and forgets it; returns 0. The argument is unused.
+  static int DestroyManager(int unused = 0);
+  /// The object-model factory entry: always null, the manager is made only
+  /// through GetPreferencesManager().
+  static KELBaseUnknown *CreateItself();
+  /// The name of the panel-closed event, the last event a manager sends.
+  static KELString KELCAFR_PRFERENCEPANEL_CLOSED();
+  /// Registers the class, its factory, its interface and its event.
+  static void Register(KELObjectModel &model);
+
+  /// Builds the window and opens it on the tree path `path` (may be empty).
+  /// A negative status when the window cannot be instantiated (nothing else
+  /// is built); otherwise the status of giving the window its controller.
+  long Build(KELString path);
+
+  KELCallbackManager *GetCallbackManager() override;
+
+  KELString GetActivePath() const { return _ActivePath; }
+  KELUnicodeString GetLongHelpID() const override { return _LongHelpID; }
+  /// Replaces the stored help id without registering it.
+  void SetLongHelpID(const KELUnicodeString &helpId) override { _LongHelpID = helpId; }
+  static unsigned int GetFileHandle() { return _fileHandle; }
+  /// Which settings repository kind the whole library uses.
+  static int IsNewRepoAPI();
+  /// Copies the last search text into `text`; returns 1 while a search result is shown.
+  int GetSearchState(KELUnicodeString &text) const override;
+  /// Rolls back every change of the visited pages and discards the page registry.
+  void CancelModification();
+  /// For applications that show the window as their only window: not
+  /// extractable, no title bar, maximized.
+  void UpdateWindowsFlagsUtilityApplication();
+
+  /// The window component (no reference added), or null before Build.
+  KELICAfrComponent *GetWindow() const { return _Window.Get(); }
+
+  // --- Process-wide values read at construction and build ---------------
+
+  static bool IsPageContainerRefreshView() { return _PageContainerRefreshView; }
+  static bool IsExpandAllCollapseAll() { return _ExpandAllCollapseAll; }
+  static bool IsPreferenceSearch() { return _PreferenceSearch; }
+  static bool IsTreeFilteringOff() { return _TreeFilteringOff; }
+  /// Pages a search expands; -1 for no limit.
+  static int GetPagesToExpand() { return _PagesToExpand; }
+  /// Page file name listed by the new tree format -> key of the node that listed it.
+  static std::unordered_map<KELString, KELUnicodeString> &GetPathKeymap() { return pathKeymap; }
+
+  // --- Trees, paths and page lists ---------------------------------------
+
+  /// Forms _PageList: the page files of the node at tree path `path`.
+  void FormPageListAtPath(KELString path);
+  /// Forms the page list of `path` and returns a copy.
+  KELListValKELString GetPageListAtPath(KELString path);
+  const KELListValKELString &GetPageList() const { return _PageList; }
+  /// Orders _PageList by the files' position prefixes ("3_", "12_").
+  void PagePositionSort();
+
+  /// Fills the four add-on page lists from the pseudo node "ADKPreferences".
+  void CreateADKPreferencesList();
+  /// Places the add-on pages of `tree`, creating the nodes that are missing.
+  void AddNewADKPreferences(const KELString &tree);
+  void CreateAndAddNewADKNode(const KELString &tree);
+  /// Creates the tree node `nodeName` below the component at `parentChain`
+  /// ("\\"-separated from the window), its texts from `catalog`.
+  void AddNewADKNode(const KELString &parentChain, const KELString &nodeName, const KELString &catalog);
+  /// Drops every pending add-on entry located at `location`.
+  void UpdateNewADKPageList(const KELString &location);
+  const KELListValKELString &GetADKLocations() const { return _ADKLocations; }
+  const KELListValKELString &GetADKPageFiles() const { return _ADKPageFiles; }
+  const KELListValKELString &GetPendingADKLocations() const { return _PendingADKLocations; }
+  const KELListValKELString &GetPendingADKPageFiles() const { return _PendingADKPageFiles; }
+
+  /// "Name", "Tooltip", "Display" and "Icon" of a new node from `catalog`;
+  /// the look-ups are made even without a bundle.
+  void FillPropertyBundle(KELAfrPropertyBundle *bundle, const KELString &name, const KELString &catalog);
+  /// The next node of a depth-first walk that skips the subtree of `node`;
+  /// `path` loses the names left behind (the caller appends the new node's).
+  KELAfrModelBase *GetNextExistingNode(KELAfrModelBase *node, KELString &path);
+
+  /// The display texts of the names of `path` ("/"-separated), each followed by "/".
+  KELUnicodeString GetCompletePagePath(const KELUnicodeString &path) override;
+  /// `path` in the letter case of the tree catalog, joined by "/".
+  KELString GetPathWithCorrectCase(KELString &path) override;
+  void LoadTreeCatalogs();
+  /// The component directories: "KELMsgCatalogPath" with "msgcatalog" turned into "CAfrComponents".
+  KELString GetCAfrComponentPath();
+  /// Removes a position prefix ("3_", "12_") from `name`.
+  static void TrimtoOrigionalName(KELString &name);
+  /// The component chain of the tree holding `path`, or an empty text.
+  KELString GetDefaultTreePath(const KELString &path);
+  /// The component below `root` at `chain` (split at `separator`), or null.
+  KELSmartPtr<KELICAfrComponent> GetComponentFromPath(KELICAfrComponent *root, const KELString &chain, char separator);
+  /// Descends from `component` along `names` from `position` (1-based);
+  /// `*out` receives an added reference to the last component, or null.
+  void GetComponentFromName(KELICAfrComponent *component, const KELListValKELString &names, int position,
+                            KELICAfrComponent **out);
+
+  /// Walks every page file of the component directories into _AllPageFiles;
+  /// `visit`, when given, runs for each tree directory that holds pages.
+  void ReadAllFiles(const DirectoryVisit &visit = DirectoryVisit());
+  void ReadAllFilesRec(const KELString &directory, const KELString &relative, const DirectoryVisit &visit = DirectoryVisit());
+  const KELListValKELString &GetAllPageFiles() const { return _AllPageFiles; }
+
+  /// Rebuilds the tree components from the window file.
+  void RefreshTree();
+  bool IsRefreshingTree() const { return _RefreshingTree; }
+  /// Prints the nodes of `tree` and their pages on standard output.
+  void PrintTreeStructure(const KELString &tree);
+
+  // --- Steps whose behaviour comes with selection, visibility, search ---
+
+  /// Opens the window on the node of `path`.
+  void SetSelected(const KELString &path);
+  /// Hides the nodes of `tree` that lead to no page.
+  void HideEmptyNode(const KELString &tree);
+  /// Adds the expand-all and collapse-all options and the search bar.
+  void AddExpandCollapseOptions();
+  /// Runs the remove functions of the global callbacks registered.
+  void RemoveGlobalCallbacks();
+
+  // --- What pages ask of the manager ---------------------------------------
+
+  bool IsBuildingSearchIndex() const override { return _IsBuildingIndex == 1; }
+  bool HasCallbackManager() override { return GetCallbackManager() != nullptr; }
+
+protected:
+  ~KELCAfrPreferencesManager() override;
+
+private:
+  KELCAfrPreferencesManager();
+
+  void ReadProcessWideValues();
+  void PublishGlobalVariables();
+  KELString ChooseWindowFile() const;
+  HRESULT GiveWindowItsController();
+  void ReadPagesToExpandOption();
+  void Teardown();
+
+  /// The root node component of `tree` ("MainPreferences" or "AllPreferences").
+  KELSmartPtr<KELICAfrComponent> GetTreeRootComponent(const KELString &tree);
+  /// The tree catalog's keys for `path`: All when it holds "AllPreferences", else Main.
+  const KELListValKELString &TreeKeysOf(const KELString &path) const;
+  const KELMsgCatalog &TreeCatalogOf(const KELString &path) const;
+  void AddNewFormatPages(const KELString &path, const KELString &componentPath);
+  void AddDirectoryPages(const KELString &path, const KELString &componentPath);
+  void KeepSearchResultPages(const KELString &path);
+  void PrintNodeAndSubNodes(KELAfrModelBase *node, const KELString &indentation, const KELString &number,
+                            const KELString &path, bool onlyVisible);
+
+  static KELCAfrPreferencesManager *_PrefManager;
+  static unsigned int _fileHandle;
+  static std::unordered_map<KELString, KELUnicodeString> pathKeymap;
+
+  static bool _PageContainerRefreshView;
+  static bool _ExpandAllCollapseAll;
+  static bool _PreferenceSearch;
+  static bool _TreeFilteringOff;
+  static int _PagesToExpand;
+
+  KELSmartPtr<KELCallbackManager> _CallbackManager;
+  KELSmartPtr<KELICAfrComponent> _Window;
+  KELSmartPtr<KELICAfrComponent> _PageContainer;
+  KELListValKELString _PageList;
+  KELListValKELString _AllPageFiles;
+  KELListValKELString _PageInstances;
+  KELListValKELString _IndexedComponents;
+  KELSmartPtr<KELSettingRepository> _FrameGeneralRepository;
+  KELUnicodeString _LastActivePage;
+  bool _OpenLastPage = false;
+  KELString _FirstPageInstance;
+  int _IsBuildingIndex = 0;
+  int _IsSearchActive = 0;
+  KELListValKELString _ADKLocations, _ADKPageFiles;
+  KELListValKELString _PendingADKLocations, _PendingADKPageFiles;
+  KELListValKELString _RemoveCallbackLibs, _RemoveCallbackFunctions;
+  KELUnicodeString _LongHelpID;
+  KELString _ActivePath;
+  KELString _PathBeforeSearch;
+  KELListValKELUnicodeString _SearchResultPaths;
+  KELUnicodeString _SearchText;
+  KELMsgCatalog _MainTreeCatalog, _AllTreeCatalog;
+  KELListValKELString _MainTreeKeys, _AllTreeKeys;
+  bool _TreeCatalogsLoaded = false;
+  int _ExpandingForSearch = 0;
+  KELListValKELString _ExpandStatesBeforeSearch;
+  bool _IsIndexGenerationStarted = false;
+  bool _IndexLoaded = false;
+  bool _RefreshingTree = false;
+  KELSmartPtr<KELBaseUnknown> _MainTreeFilterProxy;
+  KELSmartPtr<KELBaseUnknown> _AllTreeFilterProxy;
+  bool _TornDown = false;
+};

@@ -1,0 +1,151 @@
+//===- KELPreferencesManagerBench.cpp - Cost of Build and of expanding a page ===//
+#include "KELAfrPreferencesRegistration.h"
+#include "KELCAfrComponentServices.h"
+#include "KELCAfrPreferencesManager.h"
+#include "KELCatalogPath.h"
+#include "KELEnvironment.h"
+#include "KELPrefBenchInstallation.h"
+#include "KELSettingStore.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+namespace fs = std::filesystem;
+
+KELPrefBenchInstallation::Shape BenchShape() {
+  KELPrefBenchInstallation::Shape shape;
+  auto number = [](const char *name, int fallback) {
+    const char *value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+  };
+  shape.pages = number("KEL_BENCH_PAGES", 1000);
+  shape.itemsPerPage = number("KEL_BENCH_ITEMS", 20);
+  shape.nodes = number("KEL_BENCH_NODES", 50);
+  return shape;
+}
+
+/// The synthetic installation of this run, written once and removed at exit.
+struct Installation {
+  Installation() : shape(BenchShape()) {
+    root = fs::temp_directory_path() / ("kel-preferences-bench-" + std::to_string(::getpid()));
+    std::string error;
+    ready = KELPrefBenchInstallation::Write(root, shape, KEL_SAMPLE_COMPONENTS, error);
+    if (!ready) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return;
+    }
+    setenv("KELMsgCatalogPath", (root / "msgcatalog").c_str(), 1);
+    KELEnvironment::ForgetKeptValues();
+    KELCatalogPath::ForgetConfiguration();
+    KELSettingStore::Configure((root / "settings").string(), {});
+    KELAfrPreferencesRegisterClasses();
+  }
+  ~Installation() {
+    std::error_code code;
+    fs::remove_all(root, code);
+  }
+  KELPrefBenchInstallation::Shape shape;
+  fs::path root;
+  bool ready = false;
+};
+
+Installation &TheInstallation() {
+  static Installation installation;
+  return installation;
+}
+
+/// Forgets the parsed component files and catalogs, so that the next use reads them as a new process does.
+void ForgetReadFiles() {
+  KELCAfrComponentServices::ForgetParsedFiles();
+  KELCatalogPath::ForgetConfiguration();
+}
+
+std::string ReadBytes(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// The bare work under Build: the window file parsed by pugixml and each
+/// add-on location catalog read.
+void BM_BareBuildFiles(benchmark::State &state) {
+  Installation &installation = TheInstallation();
+  std::vector<fs::path> files = KELPrefBenchInstallation::BuildFiles(installation.root, installation.shape);
+  for (auto _ : state) {
+    pugi::xml_document window;
+    benchmark::DoNotOptimize(window.load_file(files.front().c_str()));
+    for (std::size_t i = 1; i < files.size(); ++i)
+      benchmark::DoNotOptimize(ReadBytes(files[i]));
+  }
+}
+BENCHMARK(BM_BareBuildFiles)->Unit(benchmark::kMillisecond);
+
+void BuildOnce(benchmark::State &state) {
+  KELCAfrPreferencesManager *manager = KELCAfrPreferencesManager::GetPreferencesManager();
+  if (!manager || manager->Build("") < 0)
+    state.SkipWithError("the window does not build");
+  KELCAfrPreferencesManager::DestroyManager(0);
+}
+
+/// A manager made, built (window, add-on nodes) and torn down, reading every file as a new process does.
+void BM_BuildFirstTime(benchmark::State &state) {
+  if (!TheInstallation().ready)
+    return state.SkipWithError("no installation");
+  for (auto _ : state) {
+    ForgetReadFiles();
+    BuildOnce(state);
+  }
+}
+BENCHMARK(BM_BuildFirstTime)->Unit(benchmark::kMillisecond);
+
+/// The same with the window file and the catalogs kept from an earlier build.
+void BM_BuildAgain(benchmark::State &state) {
+  if (!TheInstallation().ready)
+    return state.SkipWithError("no installation");
+  for (auto _ : state)
+    BuildOnce(state);
+}
+BENCHMARK(BM_BuildAgain)->Unit(benchmark::kMillisecond);
+
+/// Keeps the time per iteration of each benchmark to print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs)
+      if (run.iterations > 0 && !run.error_occurred)
+        seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+  }
+  std::map<std::string, double> seconds;
+};
+
+void PrintRatio(RatioReporter &reporter, const char *what, const char *ours, const char *bare) {
+  double bareSeconds = reporter.seconds[bare];
+  double ourSeconds = reporter.seconds[ours];
+  if (bareSeconds > 0 && ourSeconds > 0)
+    std::printf("  %-52s %8.2f\n", what, ourSeconds / bareSeconds);
+}
+} // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  Installation &installation = TheInstallation();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nInstallation of %d pages of %d items over %d nodes; our cost / bare cost of the same files:\n",
+              installation.shape.pages, installation.shape.itemsPerPage, installation.shape.nodes);
+  PrintRatio(reporter, "Build, first time (vs. window parse + catalog reads)", "BM_BuildFirstTime", "BM_BareBuildFiles");
+  PrintRatio(reporter, "Build, files kept (vs. the same)", "BM_BuildAgain", "BM_BareBuildFiles");
+  benchmark::Shutdown();
+  return 0;
+}

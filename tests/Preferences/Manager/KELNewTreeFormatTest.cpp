@@ -1,0 +1,93 @@
+//===- KELNewTreeFormatTest.cpp - The new tree format and the search layout -===//
+#include "KELManagerTestInstallation.h"
+
+#include "KELAfrModelRoot.h"
+#include "KELICAfrComponent.h"
+#include "KELPlatformQueries.h"
+#include "KELSysSettingRepository.h"
+
+namespace {
+using Manager = KELCAfrPreferencesManager;
+using List = KELListValKELString;
+
+const char *kSearchMainChain =
+    "FormVertical/FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees/MyPreferencesTree1/MainPreferences";
+
+std::string Join(const List &list) {
+  std::string joined;
+  for (const KELString &entry : list)
+    joined += (joined.empty() ? "" : ", ") + entry.Str();
+  return joined;
+}
+
+bool HasNode(Manager *manager, const std::string &chain) {
+  return static_cast<bool>(manager->GetComponentFromPath(manager->GetWindow(), KELString(chain), '/'));
+}
+
+TEST_F(KELManagerTest, TheSwitchesOfThisProcessAreOn) {
+  ASSERT_NE(IsNewRecordVersion("MePreferenceNewTreeFormat", 1), 0);
+  ASSERT_NE(IsNewRecordVersion("MEPREFERENCES_SEARCH", 1), 0);
+}
+
+TEST_F(KELManagerTest, TheNodeKeyListsPagesThatTheComponentFoldersHold) {
+  Manager *manager = Manager::GetPreferencesManager();
+  EXPECT_EQ(Join(manager->GetPageListAtPath("MainPreferences\\Part Design-2")), "2_NewB.xml, NewA.xml")
+      << "listed once, in position order, without the page no folder holds";
+  auto &keymap = Manager::GetPathKeymap();
+  ASSERT_TRUE(keymap.count("NewA.xml"));
+  EXPECT_EQ(keymap["NewA.xml"], KELUnicodeString("MainPreferences.PartDesign_2"));
+  EXPECT_EQ(keymap["2_NewB.xml"], KELUnicodeString("MainPreferences.PartDesign_2"));
+  EXPECT_FALSE(keymap.count("Missing.xml"));
+}
+
+TEST_F(KELManagerTest, BothTreeFormatsListAPageOnce) {
+  Manager *manager = Manager::GetPreferencesManager();
+  manager->FormPageListAtPath("MainPreferences\\Part Design-2");
+  const char *expected = "1_C.xml, 2_B.xml, 5_E.xml, 10_D.xml, A.xml, NewA.xml";
+  EXPECT_EQ(Join(manager->GetPageListAtPath("MainPreferences\\General")), expected);
+  EXPECT_EQ(Join(manager->GetPageListAtPath("MainPreferences\\General\\")), expected) << "one trailing separator is dropped";
+  EXPECT_EQ(Manager::GetPathKeymap()["NewA.xml"], KELUnicodeString("MainPreferences.General"))
+      << "a later listing replaces the node of a page";
+  EXPECT_FALSE(Manager::GetPathKeymap().count("A.xml")) << "listed names are looked up at the top of the component folders";
+}
+
+TEST_F(KELManagerTest, BuildPublishesTheFormatAndPlacesAddOnsInTheSearchLayout) {
+  Manager *manager = BuiltManager();
+  ASSERT_NE(manager->GetWindow(), nullptr);
+  KELString value;
+  ASSERT_EQ(KELCAfrVariablesServices::GetGlobalVariable("$MePreferenceNewTreeFormat", value), S_OK);
+  EXPECT_EQ(value, "1");
+  EXPECT_TRUE(manager->GetDefaultTreePath("MainPreferences").StartsWith("FormVertical\\"));
+  EXPECT_TRUE(HasNode(manager, std::string(kSearchMainChain) + "/Profile")) << "the new tree tab is shown";
+  EXPECT_TRUE(HasNode(manager, std::string(kSearchMainChain) + "/Tools/Extra"));
+
+  manager->RefreshTree();
+  EXPECT_TRUE(HasNode(manager, std::string(kSearchMainChain) + "/Profile"));
+  EXPECT_TRUE(HasNode(manager, std::string(kSearchMainChain) + "/Tools/Extra"));
+}
+
+TEST_F(KELManagerTest, TheNumberOfPagesCountsWithTheExpandAllSwitch) {
+  auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
+  ASSERT_TRUE(options);
+  int expandOption = 1, pages = 7;
+  ASSERT_EQ(options->WriteAttr("PageExpandOptions", &expandOption), S_OK);
+  ASSERT_EQ(options->WriteAttr("NumberOfPagesToExpand", &pages), S_OK);
+  BuiltManager();
+  EXPECT_EQ(Manager::GetPagesToExpand(), 7);
+}
+
+TEST_F(KELManagerTest, TheTeardownForgetsTheNodesOfListedPages) {
+  Manager *manager = Manager::GetPreferencesManager();
+  manager->FormPageListAtPath("MainPreferences\\Part Design-2");
+  ASSERT_FALSE(Manager::GetPathKeymap().empty());
+  Manager::DestroyManager(0);
+  EXPECT_TRUE(Manager::GetPathKeymap().empty());
+}
+} // namespace
+
+int main(int argc, char **argv) {
+  // Feature switches are read once per process: set these before the first read.
+  setenv("KELFeatureSwitches", "MePreferenceNewTreeFormat=1;MEPREFERENCES_SEARCH=1;MePreferenceExpandAllAppPreferencePages=1", 1);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
