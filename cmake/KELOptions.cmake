@@ -5,3 +5,8 @@ if(KEL_SANITIZE)
   target_compile_options(kel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(kel_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(KEL_BUILD_FUZZ)
+  # The whole platform is instrumented, so that fuzz targets linking it are guided by its coverage.
+  target_compile_options(kel_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(kel_options INTERFACE -fsanitize=address,undefined)
+endif()

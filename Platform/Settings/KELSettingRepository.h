@@ -5,7 +5,7 @@
 
 class KELSettingController;
 
-/// The older kind of settings repository (Part 1.1 of the spec).
+/// The older kind of settings repository.
 class KELSettingRepository : public KELSettingRepositoryBase {
   KEL_DECLARE_CLASS(KELSettingRepository)
 public:

@@ -3,7 +3,7 @@
 
 #include "KELSettingRepositoryBase.h"
 
-/// The newer kind of settings repository (Part 1.1 of the spec).
+/// The newer kind of settings repository.
 class KELSysSettingRepository : public KELSettingRepositoryBase {
   KEL_DECLARE_CLASS(KELSysSettingRepository)
 public:
