@@ -2,6 +2,7 @@
 #pragma once
 
 #include "KELBaseUnknown.h"
+#include "KELICAfrComponentController.h"
 #include "KELString.h"
 #include "KELUnicodeString.h"
 
@@ -36,4 +37,8 @@ public:
   virtual KELUnicodeString GetCompletePagePath(const KELUnicodeString &path) = 0;
   /// `path` in the letter case of the tree catalogs, with "/" separators.
   virtual KELString GetPathWithCorrectCase(KELString &path) = 0;
+  /// The controller of the window, which hears the events of the items'
+  /// control forms (their template instances stand outside the window's
+  /// component tree); null while the window has none.
+  virtual KELICAfrComponentController *GetPanelController() { return nullptr; }
 };

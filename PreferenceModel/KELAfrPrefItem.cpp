@@ -1,0 +1,521 @@
+//===- KELAfrPrefItem.cpp - The model node of one preference item ---------===//
+#include "KELAfrPrefItem.h"
+
+#include "AfrIDefaultProfileValues.h"
+#include "KELAfrMessageLookup.h"
+#include "KELAfrPageRegistry.h"
+#include "KELAfrRepositoryKind.h"
+#include "KELApplicationFrame.h"
+#include "KELCAfrComponentServices.h"
+#include "KELCAfrPreferenceControl.h"
+#include "KELCAfrPreferencePage.h"
+#include "KELIAfrPageManagerServices.h"
+#include "KELMsgCatalog.h"
+#include "KELObjectModel.h"
+#include "KELPlatformQueries.h"
+#include "KELSYPIntrospectionAdapter.h"
+#include "KELSYPMetaClassRegistry.h"
+#include "KELSYPMetaClassBuilder.h"
+#include "KELVidTextUtilities.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+KEL_IMPLEMENT_CLASS(KELAfrPrefItem, KELAfrModelRoot, "AfrPreferences")
+
+namespace {
+using Item = KELAfrPrefItem;
+
+int &ItemCounter() {
+  static int counter = 0;
+  return counter;
+}
+
+/// Control types whose value text is set twice after a build, so that the
+/// chooser widgets show the value they were given before their view existed.
+constexpr const char *kChooserTypes[] = {"FileChooser", "FolderChooser", "ImageCombo",  "PushButton",
+                                         "EditorWithPushButton", "PLMChooser", "ImageViewer"};
+
+template <typename Value, typename Store> std::function<HRESULT(Item &, const KELSYPValue &)> Setter(Store store) {
+  return [store](Item &item, const KELSYPValue &value) -> HRESULT {
+    Value typed{};
+    bool read = false;
+    if constexpr (std::is_same_v<Value, int>)
+      read = value.GetInt(typed);
+    else if constexpr (std::is_same_v<Value, KELString>)
+      read = value.GetString(typed);
+    else
+      read = value.GetUnicode(typed);
+    if (!read)
+      return E_INVALIDARG;
+    store(item, typed);
+    return S_OK;
+  };
+}
+
+KELSYPValue Text(const KELString &text) { return KELSYPValue::String(text); }
+KELSYPValue Unicode(const KELUnicodeString &text) { return KELSYPValue::Unicode(text); }
+KELSYPValue Flag(int flag) { return KELSYPValue::Int(flag); }
+
+void DescribeItem(KELSYPMetaClass &meta) {
+  meta.AddTypedProperty<Item>("Resource", "KELString", [](Item &i) { return Text(i.GetResourceFile()); },
+                              Setter<KELString>([](Item &i, const KELString &v) { i.SetResource(v); }));
+  meta.AddTypedProperty<Item>("UserDefinedCtr", "KELString", [](Item &i) { return Text(i.GetControlType()); },
+                              Setter<KELString>([](Item &i, const KELString &v) { i.SetControlType(v); }));
+  meta.AddTypedProperty<Item>("MoreInfo", "KELString", [](Item &i) { return Text(i.GetMoreInfo()); },
+                              Setter<KELString>([](Item &i, const KELString &v) { i.SetMoreInfo(v); }));
+  meta.AddTypedProperty<Item>("IconName", "KELString", [](Item &i) { return Text(i.GetIconName()); },
+                              Setter<KELString>([](Item &i, const KELString &v) { i.SetIconName(v); }));
+  meta.AddTypedProperty<Item>("Lock", "bool", [](Item &i) { return Flag(i.GetWithLock()); },
+                              Setter<int>([](Item &i, int v) { i.SetWithLock(v != 0); }));
+  meta.AddTypedProperty<Item>("WithoutLockAndIcon", "bool", [](Item &i) { return Flag(i.GetWithoutLockAndIcon()); },
+                              Setter<int>([](Item &i, int v) { i.SetWithoutLockAndIcon(v != 0); }));
+  meta.AddTypedProperty<Item>("WithoutLockOnlyIcon", "bool", [](Item &i) { return Flag(i.GetWithoutLockOnlyIcon()); },
+                              Setter<int>([](Item &i, int v) { i.SetWithoutLockOnlyIcon(v != 0); }));
+  meta.AddTypedProperty<Item>("Align", "bool", [](Item &i) { return Flag(i.GetAlign()); },
+                              Setter<int>([](Item &i, int v) { i.SetAlign(v != 0); }));
+  meta.AddTypedProperty<Item>("Visibility", "bool", [](Item &i) { return Flag(i.GetItemVisibility()); },
+                              Setter<int>([](Item &i, int v) { i.SetItemVisibility(v != 0); }));
+  meta.AddTypedProperty<Item>("EnableFlag", "bool", [](Item &i) { return Flag(i.GetEnableFlag()); },
+                              Setter<int>([](Item &i, int v) { i.SetEnableFlag(v != 0); }));
+  meta.AddTypedProperty<Item>("Indent", "int", [](Item &i) { return Flag(i.GetIndent()); },
+                              Setter<int>([](Item &i, int v) { i.SetIndent(v); }));
+  meta.AddTypedProperty<Item>("ValueChanged", "bool", [](Item &) { return Flag(1); });
+  meta.AddTypedProperty<Item>("ChangeAfterLoad", "bool", [](Item &i) { return Flag(i.GetChangeAfterLoad()); });
+  meta.AddTypedProperty<Item>("UnitRange", "int", [](Item &i) { return Flag(i.GetUnitRange()); },
+                              Setter<int>([](Item &i, int v) { i.SetUnitRange(v); }));
+  meta.AddTypedProperty<Item>("Name", "KELUnicodeString", [](Item &i) { return Unicode(i.GetSettingName()); },
+                              Setter<KELUnicodeString>([](Item &i, const KELUnicodeString &v) { i.SetSettingName(v); }));
+  meta.AddTypedProperty<Item>("RepositoryName", "KELUnicodeString", [](Item &i) { return Unicode(i.GetRepositoryName()); },
+                              Setter<KELUnicodeString>([](Item &i, const KELUnicodeString &v) { i.SetRepositoryName(v); }));
+  meta.AddTypedProperty<Item>("ControlValue", "KELUnicodeString", [](Item &i) { return Unicode(i.GetControlValue()); },
+                              Setter<KELUnicodeString>([](Item &i, const KELUnicodeString &v) { i.SetControlValue(v); }));
+  meta.AddTypedProperty<Item>("Unit", "KELUnicodeString", [](Item &i) { return Unicode(i.GetUnit()); },
+                              Setter<KELUnicodeString>([](Item &i, const KELUnicodeString &v) { i.SetUnit(v); }));
+}
+
+KELString ResourceOf(const KELString &catalog, const KELString &key) {
+  return catalog.IsEmpty() ? KELString() : KELAfrMessageLookup::GetResource(catalog, key);
+}
+} // namespace
+
+KELAfrPrefItem::KELAfrPrefItem() {
+  SetRepresentationType("Undef");
+  Announce("Visibility");
+}
+
+KELAfrPrefItem::~KELAfrPrefItem() { ReleaseTemplate(); }
+
+void KELAfrPrefItem::Register(KELObjectModel &model) {
+  model.RegisterFactory("KELAfrPrefItem", []() -> KELBaseUnknown * { return static_cast<KELSYPObject *>(new KELAfrPrefItem()); });
+  model.RegisterImplementation<KELAfrPrefItem, KELISYPPresenter>("KELAfrPrefItem");
+  // The item's introspection extension: its class description, read and
+  // written through the platform's property adapter.
+  model.RegisterAdapter("KELAfrPrefItem", KELISYPIntrospectable::InterfaceName, [](KELBaseUnknown *object) -> KELBaseUnknown * {
+    auto *item = dynamic_cast<KELAfrPrefItem *>(object);
+    const KELSYPMetaClass *meta = item ? KELSYPMetaClassRegistry::Get().FindForObject(object) : nullptr;
+    return meta ? new KELSYPIntrospectionAdapter(item, meta) : nullptr;
+  });
+  KELSYPMetaClassBuilder::Register(model, "KELAfrPrefItem", "KELAfrModelRoot", DescribeItem);
+}
+
+int KELAfrPrefItem::GetItemCounter() { return ItemCounter(); }
+
+void KELAfrPrefItem::SetResource(const KELString &resourceFile) {
+  if (!resourceFile.IsEmpty())
+    SetResourceFile(resourceFile);
+}
+
+void KELAfrPrefItem::SetIconName(const KELString &iconName) {
+  if (iconName == _iconName)
+    return;
+  _iconName = iconName;
+  Announce("IconName");
+}
+
+void KELAfrPrefItem::SetWithLock(bool withLock) {
+  if (withLock == _withLock)
+    return;
+  _withLock = withLock;
+  Announce("Lock");
+}
+
+void KELAfrPrefItem::SetAlign(bool align) {
+  if (align == _align)
+    return;
+  _align = align;
+  Announce("Align");
+}
+
+void KELAfrPrefItem::SetItemVisibility(int visibility) {
+  _visibility = visibility;
+  KELAfrModelRoot::SetVisibility(true);
+  Announce("Visibility");
+}
+
+void KELAfrPrefItem::SetUnitRange(int range) {
+  if (range != _unitRange) {
+    _unitRange = range;
+    Announce("UnitRange");
+  }
+  if (_control)
+    _control->SetUnitRange(range);
+}
+
+void KELAfrPrefItem::SetSettingName(const KELUnicodeString &name) {
+  if (name == _settingName)
+    return;
+  _settingName = name;
+  KELString baseName = name.ConvertToChar();
+  if (baseName != GetName())
+    SetName(baseName);
+  else
+    Announce("Name");
+}
+
+KELUnicodeString KELAfrPrefItem::GetControlValue() const { return _control ? _control->GetValueText() : KELUnicodeString(); }
+
+void KELAfrPrefItem::SetControlValue(const KELUnicodeString &text) {
+  if (_control && _control->GetValueText() != text)
+    _control->SetValueText(text);
+}
+
+KELUnicodeString KELAfrPrefItem::GetUnit() const { return _control ? _control->GetUnit() : KELUnicodeString(); }
+
+void KELAfrPrefItem::SetUnit(const KELUnicodeString &unit) {
+  if (!_control)
+    return;
+  _control->SetUnit(unit);
+  Announce("Unit");
+}
+
+void KELAfrPrefItem::SetPresentedView(KELBaseUnknown *view) {
+  if (view != _presentedView.Get())
+    _presentedView = KELSmartPtr<KELBaseUnknown>(view);
+}
+
+KELString KELAfrPrefItem::GetTemplateName() const {
+  KELString name = "ControlWithoutLock";
+  if (_withLock)
+    name = "ControlWithLock";
+  if (_withoutLockAndIcon)
+    name = "ControlWithoutLockAndIcon";
+  if (_withoutLockOnlyIcon)
+    name = "ControlWithoutLockOnlyIcon";
+  return name;
+}
+
+KELCAfrPreferencePage *KELAfrPrefItem::FindPage() const {
+  for (KELAfrModelBase *node = GetParent(); node; node = node->GetParent())
+    if (auto *page = dynamic_cast<KELCAfrPreferencePage *>(node))
+      return page;
+  return nullptr;
+}
+
+KELCAfrPreferencePage *KELAfrPrefItem::TakeRepositoryNameOnTheWayUp() {
+  for (KELAfrModelBase *node = GetParent(); node; node = node->GetParent()) {
+    if (auto *page = dynamic_cast<KELCAfrPreferencePage *>(node))
+      return page;
+    if (!node->IsAKindOf("KELAfrPrefItemGroup") || !_repositoryName.IsEmpty())
+      continue;
+    // The group is known here by its class name only; its repository name is
+    // one of its described properties.
+    KELSmartPtr<KELISYPIntrospectable> group = KELQueryInterface<KELISYPIntrospectable>(node);
+    KELSYPValue name;
+    if (group && SUCCEEDED(group->GetPropertyValue("RepositoryName", name)))
+      name.GetUnicode(_repositoryName);
+  }
+  return nullptr;
+}
+
+KELBaseUnknown *KELAfrPrefItem::GenericRepCreation(KELBaseUnknown *container) {
+  if (_control) {
+    if (!IsHiddenPlaceHolder())
+      _control->RefreshFromSetting();
+    KELBaseUnknown *view = KELAfrModelRoot::GenericRepCreation(container);
+    RefreshChooser();
+    return view;
+  }
+  ++ItemCounter();
+  KELCAfrPreferencePage *page = TakeRepositoryNameOnTheWayUp();
+  _pageExpanded = page && page->GetExpandFlag();
+  if (!_pageExpanded)
+    return KELAfrModelRoot::GenericRepCreation(container);
+  BindRepositories(*page);
+  if (InstantiateTemplate()) {
+    if (!ResourceOf(GetResourceFile(), GetName() + ".OnUpdateValidation").IsEmpty())
+      _hasUpdateValidation = 1;
+    KELXMLDOMNode node;
+    KELString dataType = FindDataType(*page, node);
+    BuildControl(*page, dataType, node);
+  }
+  KELBaseUnknown *view = KELAfrModelRoot::GenericRepCreation(container);
+  ShowTemplateInView();
+  RefreshChooser();
+  return view;
+}
+
+KELAfrRepository KELAfrPrefItem::SwitchPageToOwnRepository(KELCAfrPreferencePage &page) {
+  page.SetRepositoryName(_repositoryName);
+  page.LoadSettingsMetadata();
+  KELString name = KELAfrRepositoryKind::IsNewRepoAPI() ? _repositoryName.ConvertToChar()
+                                                        : page.GetRepositoryFileName(_repositoryName);
+  if (name.IsEmpty() || name == "Error")
+    return KELAfrRepository();
+  return KELAfrRepository::Open(name);
+}
+
+void KELAfrPrefItem::BindRepositories(KELCAfrPreferencePage &page) {
+  // The page resolves its own repositories before its name is switched, so
+  // that it never caches the item's.
+  KELAfrRepository pageUser(page.GetSettingRepository());
+  KELAfrRepository pageSystem(page.GetSysSettingRepository());
+  _userRepository = KELAfrRepository();
+  _systemRepository = KELAfrRepository();
+  if (!_repositoryName.IsEmpty() && !_repositoryName.IsEqualIgnoringCase(page.GetRepositoryName())) {
+    _ownRepository = true;
+    _pageRepositoryName = page.GetRepositoryName();
+    KELAfrRepository opened = SwitchPageToOwnRepository(page);
+    (opened.IsNewKind() ? _systemRepository : _userRepository) = opened;
+    KELAfrPageRegistry::RegisterTouched(_userRepository);
+    KELAfrPageRegistry::RegisterTouched(_systemRepository);
+  }
+  if (!_userRepository)
+    _userRepository = pageUser;
+  if (!_systemRepository)
+    _systemRepository = pageSystem;
+}
+
+bool KELAfrPrefItem::InstantiateTemplate() {
+  _instanceName = KELString::Format("InstanceName%d", ItemCounter());
+  KELString file = isA2X() ? "PreferenceWindow.xml" : "PreferenceWindow_A2X.xml";
+  KELICAfrComponent *made = nullptr;
+  if (FAILED(KELCAfrComponentServices::KELCAfrInstantiateComponent(file, GetTemplateName(), _instanceName, &made)) || !made) {
+    _instanceName = KELString();
+    return false;
+  }
+  KELSmartPtr<KELICAfrComponent> instance = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  instance->SetComponentName(_settingName.ConvertToChar() + "CtrlFormHorizontal");
+  // The item is the model of its control form: the form's events reach the
+  // item, and the panel controller finds the item from the form's model.
+  instance->SetModel(this);
+  if (KELIAfrPageManagerServices *manager = KELIAfrPageManagerServices::GetCurrent())
+    instance->SetController(manager->GetPanelController());
+  if (KELSmartPtr<KELICAfrComponent> lock = instance->FindChild("L"))
+    if (KELAfrModelBase *model = lock->GetModel(); model && model->IsAKindOf("KELAfrLock"))
+      _lock = model;
+  _controlForm = instance->FindChild("ControlFrom");
+  if (_controlForm && _align) {
+    _controlForm->SetProperty("RepresentationType", KELSYPValue::String(isA2X() ? "AfrHorizontal" : "AfrHorizontal_A2X"));
+    _controlForm->ReloadForm();
+  }
+  return true;
+}
+
+KELSmartPtr<KELICAfrComponent> KELAfrPrefItem::GetTemplateInstance() const {
+  return _instanceName.IsEmpty() ? KELSmartPtr<KELICAfrComponent>() : KELCAfrComponentServices::KELCAfrGetComponent(_instanceName);
+}
+
+KELString KELAfrPrefItem::FindDataType(KELCAfrPreferencePage &page, KELXMLDOMNode &node) const {
+  KELString dataType;
+  if (IsPlaceHolder()) {
+    KELUnicodeString fallback = _settingName;
+    KELUnicodeString message = KELAfrMessageLookup::Get(GetResourceFile(), GetName() + ".DataType", fallback);
+    dataType = message == fallback ? KELString("PlaceHolderControl") : message.ConvertToChar();
+  } else {
+    node = page.FindSettingNode(_settingName, dataType);
+  }
+  if (dataType.IsEqualIgnoringCase("urn"))
+    dataType = "string";
+  return dataType;
+}
+
+void KELAfrPrefItem::BuildControl(KELCAfrPreferencePage &page, const KELString &dataType, const KELXMLDOMNode &node) {
+  if (!_controlForm)
+    return;
+  KELCAfrPreferenceControl::Arguments arguments{_controlForm.Get(), _settingName, &page, node,
+                                                _userRepository.GetSettingRepository(),
+                                                _systemRepository.GetSysSettingRepository(),
+                                                _controlType, _moreInfo, _labelWidth, _indent};
+  _control = KELCAfrPreferenceControl::CreateForDataType(dataType, arguments);
+  if (_control)
+    _control->BuildControl();
+  else if (dataType.IsEmpty())
+    ShowUnsupported(KELUnicodeString("**** No Attribute with name -> ") + _settingName);
+  else
+    ShowUnsupported(KELUnicodeString("**** " + dataType + "**** Not supported"));
+  if (_ownRepository) {
+    page.SetRepositoryName(_pageRepositoryName);
+    page.LoadSettingsMetadata();
+  }
+}
+
+void KELAfrPrefItem::ShowUnsupported(const KELUnicodeString &label) {
+  KELICAfrComponent *made = nullptr;
+  if (FAILED(_controlForm->CreateChild("KELAfrFormItem", "Item9999999", nullptr, &made)) || !made)
+    return;
+  KELSmartPtr<KELICAfrComponent> formItem = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  formItem->SetProperty("Label", KELSYPValue::Unicode(label));
+}
+
+void KELAfrPrefItem::ShowTemplateInView() {
+  // The instance shows the item's view; its children's views go into it.
+  if (KELSmartPtr<KELICAfrComponent> instance = GetTemplateInstance(); instance && GetModelView())
+    instance->RefreshView();
+}
+
+void KELAfrPrefItem::RefreshChooser() {
+  if (!_control)
+    return;
+  if (std::none_of(std::begin(kChooserTypes), std::end(kChooserTypes),
+                   [this](const char *type) { return _controlType == type; }))
+    return;
+  KELUnicodeString shown = _control->GetValueText();
+  _control->SetValueText("##*##");
+  _control->SetValueText(shown);
+}
+
+void KELAfrPrefItem::ReleaseTemplate() {
+  _presentedView.Reset();
+  _control.Reset();
+  _lock = nullptr;
+  _controlForm.Reset();
+  if (!_instanceName.IsEmpty()) {
+    KELString instanceName = std::exchange(_instanceName, KELString());
+    KELCAfrComponentServices::KELCAfrDeleteComponent(instanceName);
+  }
+}
+
+void KELAfrPrefItem::GenericRepDeletion() {
+  KELAfrModelRoot::GenericRepDeletion();
+  ReleaseTemplate();
+}
+
+void KELAfrPrefItem::LookUpIcon() {
+  KELString icon = ResourceOf(GetResourceFile(), GetName() + ".Icon");
+  if (!icon.IsEmpty())
+    SetIconName(icon);
+}
+
+void KELAfrPrefItem::FinishView() {
+  Announce("ControlValue");
+  Announce("ValueChanged");
+}
+
+void KELAfrPrefItem::RefreshFromRepository() {
+  if (_control && !IsHiddenPlaceHolder())
+    _control->RefreshFromSetting();
+}
+
+KELListValKELUnicodeString KELAfrPrefItem::GetValueTexts() const {
+  return _control ? _control->GetValueTexts() : KELListValKELUnicodeString();
+}
+
+void KELAfrPrefItem::OnValueChanged(KELBaseUnknown *source, const KELString &eventName) {
+  if (_control) {
+    KELUnicodeString status;
+    _control->OnValueChanged(_settingName, source, eventName, status);
+  }
+  Announce("ControlValue");
+  Announce("ValueChanged");
+}
+
+KELListValKELUnicodeString KELAfrPrefItem::OptionTitles() const {
+  KELListValKELUnicodeString titles;
+  const KELString &catalog = GetResourceFile();
+  KELMsgCatalog messages;
+  if (!messages.LoadMsgCatalog(catalog)) {
+    std::printf("File '%s' not found \n", catalog.ConvertToChar());
+    return titles;
+  }
+  KELString countText = ResourceOf(catalog, GetName() + ".MaxIndex");
+  if (countText.IsEmpty())
+    countText = KELAfrMessageLookup::Get(catalog, GetName() + ".MaxIndex", "0").ConvertToChar();
+  long count = std::strtol(countText.ConvertToChar(), nullptr, 10);
+  // Without a count the options run up to the first one that has no title;
+  // the bound keeps a catalog of numbered titles from running away.
+  constexpr long kMostOptions = 10000;
+  long last = count > 0 ? std::min(count, kMostOptions) : kMostOptions;
+  for (long i = 0; i <= last; ++i) {
+    KELString key = GetName() + KELString::Format("%ld", i) + ".Title";
+    std::optional<KELUnicodeString> title = KELAfrMessageLookup::Find(catalog, key);
+    if (!title && count <= 0)
+      break;
+    titles.Append(title.value_or(KELUnicodeString()));
+  }
+  return titles;
+}
+
+int KELAfrPrefItem::GetLabelWidth() const {
+  if (GetResourceFile().IsEmpty())
+    return 0;
+  int width = static_cast<int>(KELVidTextUtilities::GetDefaultStringSize(GetTitle()).x);
+  if (_controlType == "Radio")
+    for (const KELUnicodeString &title : OptionTitles())
+      width = std::max(width, static_cast<int>(KELVidTextUtilities::GetDefaultStringSize(title).x));
+  return width + 5;
+}
+
+void KELAfrPrefItem::ResetToAdminValue() {
+  KELCAfrPreferencePage *page = FindPage();
+  if (!page)
+    return;
+  KELAfrRepository repository = _control ? (KELAfrRepositoryKind::IsNewRepoAPI() ? _systemRepository : _userRepository)
+                                         : page->GetRepository();
+  std::string setting = _settingName.ConvertToUTF8();
+  const char *names[] = {setting.c_str()};
+  KELAfrRepository own;
+  if (!_repositoryName.IsEmpty() && !page->GetRepositoryName().IsEqualIgnoringCase(_repositoryName)) {
+    KELUnicodeString pageName = page->GetRepositoryName();
+    own = SwitchPageToOwnRepository(*page);
+    own.ResetToAdminValues(names, 1);
+    own.SaveRepository();
+    ApplyDefaultProfileValue(own);
+    page->SetRepositoryName(pageName);
+    page->LoadSettingsMetadata();
+  } else {
+    repository.ResetToAdminValues(names, 1);
+    ApplyDefaultProfileValue(repository);
+  }
+  if (_control)
+    _control->LoadFromSetting();
+  Announce("ControlValue");
+  own.SaveRepository();
+}
+
+void KELAfrPrefItem::ApplyDefaultProfileValue(KELAfrRepository &repository) {
+  KELSysSettingRepository *system = repository.GetSysSettingRepository();
+  KELApplicationFrame *frame = KELApplicationFrame::GetFrame();
+  if (!system || !frame)
+    return;
+  KELSmartPtr<AfrIDefaultProfileValues> defaults = KELQueryInterface<AfrIDefaultProfileValues>(frame);
+  KELString setting = _settingName.ConvertToChar();
+  KELProfileValue value;
+  if (!defaults || defaults->GetDefaultValue(system->GetName() + setting, value) != S_OK)
+    return;
+  std::visit(
+      [&](const auto &list) {
+        using List = std::decay_t<decltype(list)>;
+        if constexpr (!std::is_same_v<List, std::monostate>) {
+          if (list.IsEmpty())
+            return;
+          if constexpr (std::is_same_v<List, KELListVal<unsigned int>>) {
+            // One number, or a colour of three.
+            std::vector<unsigned int> numbers(list.begin(), list.end());
+            int count = numbers.size() == 1 ? 1 : static_cast<int>(std::min<std::size_t>(numbers.size(), 3));
+            system->WriteAttr(setting, numbers.data(), count);
+          } else if constexpr (std::is_same_v<List, KELListValKELUnicodeString>) {
+            system->WriteAttr(setting, &list[1]);
+          } else {
+            system->WriteAttr(setting, &list[1], 1);
+          }
+        }
+      },
+      value);
+  repository.SaveRepository();
+}

@@ -1,0 +1,159 @@
+//===- KELAfrPrefItem.h - The model node of one preference item -*- C++ -*-===//
+#pragma once
+
+#include "KELAfrModelRoot.h"
+#include "KELAfrPrefPageChild.h"
+#include "KELAfrRepository.h"
+#include "KELICAfrComponent.h"
+#include "KELISYPPresenter.h"
+#include "KELSmartPtr.h"
+#include "KELXMLDOMNode.h"
+
+class KELCAfrPreferenceControl;
+class KELCAfrPreferencePage;
+class KELObjectModel;
+
+/// One preference item: one setting of a repository, shown by a typed
+/// control in a small form that may carry a lock indicator. When its page is
+/// expanded the item instantiates its control template, finds its setting's
+/// data type in the page's settings metadata and builds the control of that
+/// type, handing it the repositories and the metadata node. It answers the
+/// page's icon, label, refresh and reset passes.
+///
+/// An item without a repository name of its own takes that of the nearest
+/// enclosing group, else its page's; one whose repository differs from the
+/// page's opens it and registers it as touched, so that Apply and Cancel
+/// reach it.
+class KELAfrPrefItem : public KELAfrModelRoot, public KELISYPPresenter, public KELAfrPrefPageChild {
+  KEL_DECLARE_CLASS(KELAfrPrefItem)
+public:
+  KELAfrPrefItem();
+
+  // Properties of the class description.
+  void SetResource(const KELString &resourceFile);
+  const KELString &GetControlType() const { return _controlType; }
+  void SetControlType(const KELString &type) { _controlType = type; }
+  const KELString &GetMoreInfo() const { return _moreInfo; }
+  void SetMoreInfo(const KELString &moreInfo) { _moreInfo = moreInfo; }
+  const KELString &GetIconName() const { return _iconName; }
+  void SetIconName(const KELString &iconName);
+  bool GetWithLock() const { return _withLock; }
+  void SetWithLock(bool withLock);
+  bool GetWithoutLockAndIcon() const { return _withoutLockAndIcon; }
+  void SetWithoutLockAndIcon(bool flag) { _withoutLockAndIcon = flag; }
+  bool GetWithoutLockOnlyIcon() const { return _withoutLockOnlyIcon; }
+  void SetWithoutLockOnlyIcon(bool flag) { _withoutLockOnlyIcon = flag; }
+  bool GetAlign() const { return _align; }
+  void SetAlign(bool align);
+  int GetItemVisibility() const { return _visibility; }
+  /// Keeps the base node visible and announces on every call.
+  void SetItemVisibility(int visibility);
+  int GetIndent() const { return _indent; }
+  void SetIndent(int indent) { _indent = indent; }
+  int GetChangeAfterLoad() const { return _changeAfterLoad; }
+  void SetChangeAfterLoad(int flag) { _changeAfterLoad = flag; }
+  int GetUnitRange() const { return _unitRange; }
+  void SetUnitRange(int range);
+  const KELUnicodeString &GetSettingName() const { return _settingName; }
+  /// Also renames the base node.
+  void SetSettingName(const KELUnicodeString &name);
+  const KELUnicodeString &GetRepositoryName() const { return _repositoryName; }
+  void SetRepositoryName(const KELUnicodeString &name) { _repositoryName = name; }
+  /// The control's value text; empty without a control.
+  KELUnicodeString GetControlValue() const;
+  /// Shows `text` in the control when it differs from its value text.
+  void SetControlValue(const KELUnicodeString &text);
+  KELUnicodeString GetUnit() const;
+  void SetUnit(const KELUnicodeString &unit);
+
+  /// Builds the control form and the control the first time while the page
+  /// is expanded; later calls refresh the shown value.
+  KELBaseUnknown *GenericRepCreation(KELBaseUnknown *container) override;
+  void GenericRepDeletion() override;
+
+  KELBaseUnknown *GetPresentedView() const override { return _presentedView.Get(); }
+  void SetPresentedView(KELBaseUnknown *view) override;
+
+  // Passes of the page and the containers.
+  void LookUpIcon() override;
+  void AlignLabels() override {}
+  void FinishView() override;
+  void RefreshFromRepository() override;
+  void ResetToAdminValue() override;
+  int GetLabelWidth() const;
+  void SetLabelWidth(int width) { _labelWidth = width; }
+  int GetAppliedLabelWidth() const { return _labelWidth; }
+
+  /// The form reported a change of the control's field: the control writes
+  /// the setting, and bound views are told.
+  void OnValueChanged(KELBaseUnknown *source, const KELString &eventName);
+  /// The control's value texts (the choices of an enumerated control).
+  KELListValKELUnicodeString GetValueTexts() const;
+
+  KELCAfrPreferenceControl *GetControl() const { return _control.Get(); }
+  /// The template instance holding the control form, or null.
+  KELSmartPtr<KELICAfrComponent> GetTemplateInstance() const;
+  const KELString &GetInstanceName() const { return _instanceName; }
+  /// The lock node found in the template, or null.
+  KELAfrModelBase *GetLock() const { return _lock; }
+  bool HasOwnRepository() const { return _ownRepository; }
+  int HasUpdateValidation() const { return _hasUpdateValidation; }
+  int GetPageExpanded() const { return _pageExpanded; }
+  /// The template chosen from the lock and icon flags.
+  KELString GetTemplateName() const;
+  /// The enclosing page, or null.
+  KELCAfrPreferencePage *FindPage() const;
+
+  /// The number of control forms built in this process.
+  static int GetItemCounter();
+  static void Register(KELObjectModel &model);
+
+protected:
+  ~KELAfrPrefItem() override;
+
+private:
+  bool IsPlaceHolder() const { return _moreInfo.Contains("PlaceHolderControl"); }
+  bool IsHiddenPlaceHolder() const { return IsPlaceHolder() && !_visibility; }
+  KELCAfrPreferencePage *TakeRepositoryNameOnTheWayUp();
+  void BindRepositories(KELCAfrPreferencePage &page);
+  /// Points the page at the item's repository (name and metadata) and opens
+  /// it; the caller points the page back.
+  KELAfrRepository SwitchPageToOwnRepository(KELCAfrPreferencePage &page);
+  bool InstantiateTemplate();
+  KELString FindDataType(KELCAfrPreferencePage &page, KELXMLDOMNode &node) const;
+  void BuildControl(KELCAfrPreferencePage &page, const KELString &dataType, const KELXMLDOMNode &node);
+  void ShowUnsupported(const KELUnicodeString &label);
+  void ShowTemplateInView();
+  void RefreshChooser();
+  void ReleaseTemplate();
+  void ApplyDefaultProfileValue(KELAfrRepository &repository);
+  KELListValKELUnicodeString OptionTitles() const;
+
+  KELString _controlType;
+  KELUnicodeString _settingName;
+  KELUnicodeString _repositoryName;
+  bool _withLock = true;
+  KELSmartPtr<KELCAfrPreferenceControl> _control;
+  KELSmartPtr<KELBaseUnknown> _presentedView;
+  bool _align = false;
+  bool _ownRepository = false;
+  KELUnicodeString _pageRepositoryName;
+  KELString _moreInfo;
+  int _indent = 0;
+  KELString _instanceName;
+  int _labelWidth = 60;
+  KELString _iconName;
+  KELAfrModelBase *_lock = nullptr;
+  int _visibility = 1;
+  int _changeAfterLoad = 0;
+  int _hasUpdateValidation = 0;
+  bool _withoutLockAndIcon = false;
+  bool _withoutLockOnlyIcon = false;
+  int _unitRange = 1;
+  int _pageExpanded = 0;
+  // The template instance holds the item as its model, so the item finds the
+  // instance by name rather than hold it.
+  KELSmartPtr<KELICAfrComponent> _controlForm;
+  KELAfrRepository _userRepository;
+  KELAfrRepository _systemRepository;
+};

@@ -1,0 +1,396 @@
+//===- KELCAfrPreferencePage.cpp - The model node of a preference page ----===//
+#include "KELCAfrPreferencePage.h"
+
+#include "KELAfrContextualHelp.h"
+#include "KELAfrMessageLookup.h"
+#include "KELAfrPageRegistry.h"
+#include "KELAfrPrefItem.h"
+#include "KELAfrPrefPageChild.h"
+#include "KELAfrRepositoryKind.h"
+#include "KELCAfrComponentServices.h"
+#include "KELIAfrPageManagerServices.h"
+#include "KELISYPCollection.h"
+#include "KELObjectModel.h"
+#include "KELSYPMetaClassBuilder.h"
+
+#include <functional>
+
+KEL_IMPLEMENT_CLASS(KELCAfrPreferencePage, KELAfrModelRoot, "AfrPreferences")
+
+namespace {
+using Page = KELCAfrPreferencePage;
+
+constexpr const char *kDefaultHelpId =
+    ":HelpRsc::WHURL:PreferencesMap/preferences-c-ov.htm:PHURL:PreferencesUAPanelMap/preferences-c-ov.htm";
+
+/// The children a container walk visits: items, groups and more-options
+/// sections, told apart by class.
+KELAfrPrefPageChild *AsPageChild(KELAfrModelBase *node) {
+  if (node->IsAKindOf("KELAfrPrefItem") || node->IsAKindOf("KELAfrPrefItemGroup") ||
+      node->IsAKindOf("KELAfrMorePreferences"))
+    return dynamic_cast<KELAfrPrefPageChild *>(node);
+  return nullptr;
+}
+
+void ForEachChild(const KELAfrModelBase &container, const std::function<void(KELAfrPrefPageChild &)> &pass) {
+  std::vector<KELSmartPtr<KELAfrModelBase>> children = container.GetChildren();
+  for (auto &child : children)
+    if (KELAfrPrefPageChild *visited = AsPageChild(child.Get()))
+      pass(*visited);
+}
+
+bool IsContainerKind(const KELAfrModelBase &node) {
+  return node.IsAKindOf("KELAfrPrefItemGroup") || node.IsAKindOf("KELAfrMorePreferences");
+}
+
+std::function<HRESULT(Page &, const KELSYPValue &)> UnicodeSetter(void (Page::*store)(const KELUnicodeString &)) {
+  return [store](Page &page, const KELSYPValue &value) -> HRESULT {
+    KELUnicodeString text;
+    if (!value.GetUnicode(text))
+      return E_INVALIDARG;
+    (page.*store)(text);
+    return S_OK;
+  };
+}
+
+std::function<HRESULT(Page &, const KELSYPValue &)> BoolSetter(void (Page::*store)(bool)) {
+  return [store](Page &page, const KELSYPValue &value) -> HRESULT {
+    int flag = 0;
+    if (!value.GetInt(flag))
+      return E_INVALIDARG;
+    (page.*store)(flag != 0);
+    return S_OK;
+  };
+}
+
+void DescribePage(KELSYPMetaClass &meta) {
+  meta.AddTypedProperty<Page>("Name", "KELString", [](Page &p) { return KELSYPValue::String(p.GetName()); },
+                              [](Page &p, const KELSYPValue &v) -> HRESULT {
+                                KELString name;
+                                if (!v.GetString(name))
+                                  return E_INVALIDARG;
+                                p.SetName(name);
+                                return S_OK;
+                              });
+  meta.AddTypedProperty<Page>("Resource", "KELString", [](Page &p) { return KELSYPValue::String(p.GetResourceFile()); },
+                              [](Page &p, const KELSYPValue &v) -> HRESULT {
+                                KELString file;
+                                if (!v.GetString(file))
+                                  return E_INVALIDARG;
+                                p.SetResourceFile(file);
+                                return S_OK;
+                              });
+  meta.AddTypedProperty<Page>("Items", "KELISYPCollection",
+                              [](Page &p) { return KELSYPValue::Object(static_cast<KELSYPObject *>(&p)); });
+  meta.AddTypedProperty<Page>("ExpandFlag", "bool", [](Page &p) { return KELSYPValue::Int(p.GetExpandFlag()); },
+                              BoolSetter(&Page::SetExpandFlag));
+  meta.AddTypedProperty<Page>("SearchStatus", "bool", [](Page &p) { return KELSYPValue::Int(p.GetSearchStatus()); },
+                              BoolSetter(&Page::SetSearchStatus));
+  meta.AddTypedProperty<Page>("Title", "KELUnicodeString", [](Page &p) { return KELSYPValue::Unicode(p.GetTitle()); },
+                              UnicodeSetter(&Page::SetTitle));
+  meta.AddTypedProperty<Page>("RepositoryName", "KELUnicodeString",
+                              [](Page &p) { return KELSYPValue::Unicode(p.GetRepositoryName()); },
+                              UnicodeSetter(&Page::SetRepositoryName));
+  meta.AddTypedProperty<Page>("CurrentPageName", "KELUnicodeString",
+                              [](Page &p) { return KELSYPValue::Unicode(p.GetCurrentPageName()); });
+  meta.AddTypedProperty<Page>("IconName", "KELUnicodeString", [](Page &p) { return KELSYPValue::Unicode(p.GetIconName()); },
+                              UnicodeSetter(&Page::SetIconName));
+  meta.AddTypedProperty<Page>("PageTreePath", "KELUnicodeString",
+                              [](Page &p) { return KELSYPValue::Unicode(p.GetPageTreePath()); });
+}
+
+KELString ResourceOf(const KELString &catalog, const KELString &key) {
+  if (catalog.IsEmpty())
+    return KELString();
+  return KELAfrMessageLookup::GetResource(catalog, key);
+}
+} // namespace
+
+KELCAfrPreferencePage::KELCAfrPreferencePage()
+    : _pageFilePath(KELCAfrComponentServices::GetCurrentXMLFile()) {
+  SetRepresentationType("Undef");
+  Announce("Visibility");
+}
+
+KELCAfrPreferencePage::~KELCAfrPreferencePage() { KELAfrModelRoot::GenericRepDeletion(); }
+
+void KELCAfrPreferencePage::Register(KELObjectModel &model) {
+  model.RegisterFactory("KELCAfrPreferencePage",
+                        []() -> KELBaseUnknown * { return static_cast<KELSYPObject *>(new KELCAfrPreferencePage()); });
+  model.RegisterImplementation<KELCAfrPreferencePage, KELISYPCollection>("KELCAfrPreferencePage");
+  KELSYPMetaClassBuilder::Register(model, "KELCAfrPreferencePage", "KELAfrModelRoot", DescribePage);
+}
+
+void KELCAfrPreferencePage::SetRepositoryName(const KELUnicodeString &name) {
+  _repositoryName = name;
+  _metadata.DropAttributeList();
+}
+
+void KELCAfrPreferencePage::SetIconName(const KELUnicodeString &iconName) {
+  if (iconName == _iconName)
+    return;
+  _iconName = iconName;
+  Announce("IconName");
+}
+
+void KELCAfrPreferencePage::SetSearchStatus(bool status) {
+  if (status == _searchStatus)
+    return;
+  _searchStatus = status;
+  Announce("SearchStatus");
+}
+
+void KELCAfrPreferencePage::SetExpandFlag(bool expanded) {
+  if (expanded == _expanded) {
+    if (expanded)
+      MarkLastExpanded();
+    return;
+  }
+  bool registryExists = KELAfrPageRegistry::Exists();
+  bool visited = KELAfrPageRegistry::IsVisited(this);
+  if (expanded && registryExists && visited)
+    RefreshFromRepository();
+  _expanded = expanded;
+  if (expanded && registryExists && !visited) {
+    KELIAfrPageManagerServices *manager = KELIAfrPageManagerServices::GetCurrent();
+    if (manager && !manager->IsBuildingSearchIndex())
+      KELAfrPageRegistry::AddVisited(this);
+    KELVidWidget *view = GetModelView();
+    GenericRepCreation(view ? view->GetParent() : nullptr);
+  }
+  Announce("ExpandFlag");
+  if (expanded) {
+    RegisterHelpId();
+    MarkLastExpanded();
+  }
+  Announce("ChangeValue");
+}
+
+KELUnicodeString KELCAfrPreferencePage::ComputeHelpId() const {
+  const KELString &catalog = GetResourceFile();
+  KELString webHelpKey = GetName() + ".WebHelp";
+  KELString webHelp = ResourceOf(catalog, webHelpKey);
+  KELString pageKey = _pageFilePath.ConvertToChar();
+  pageKey.ReplaceAll("\\", ".");
+  pageKey.ReplaceSubString("/", ".");
+  KELString pageWebHelp = ResourceOf(catalog, webHelpKey + "." + pageKey);
+  if (!pageWebHelp.IsEmpty())
+    webHelp = pageWebHelp;
+  webHelp.ReplaceSubString("\\", "/");
+  webHelp.ReplaceSubString("??", "/p");
+  if (webHelp.IsEmpty()) {
+    KELString longHelp = ResourceOf(catalog, GetName() + ".LongHelpId");
+    return KELUnicodeString(longHelp.IsEmpty() ? KELString(kDefaultHelpId) : longHelp);
+  }
+  KELString panelHelp = webHelp;
+  panelHelp.ReplaceSubString("PreferencesMap", "PreferencesUAPanelMap");
+  return KELUnicodeString(":HelpRsc:" + KELString(":WHURL:") + webHelp + ":PHURL:" + panelHelp);
+}
+
+void KELCAfrPreferencePage::RegisterHelpId() {
+  KELIAfrPageManagerServices *manager = KELIAfrPageManagerServices::GetCurrent();
+  if (!manager || !manager->HasCallbackManager())
+    return;
+  KELUnicodeString helpId = ComputeHelpId();
+  KELAfrRemoveContextualHelp(manager->GetLongHelpID());
+  manager->SetLongHelpID(helpId);
+  KELAfrAddContextualHelp(helpId);
+}
+
+void KELCAfrPreferencePage::MarkLastExpanded() { KELAfrPageRegistry::SetLastExpandedPagePath(_pageFilePath); }
+
+KELUnicodeString KELCAfrPreferencePage::GetLastExpandedPagePath() { return KELAfrPageRegistry::GetLastExpandedPagePath(); }
+
+KELBaseUnknown *KELCAfrPreferencePage::GenericRepCreation(KELBaseUnknown *container) {
+  if (!GetVisibility())
+    return nullptr;
+  LoadSettingsMetadata();
+  if (_expanded)
+    PrepareChildren();
+  bool viewExisted = GetModelView() != nullptr;
+  KELBaseUnknown *view = KELAfrModelRoot::GenericRepCreation(container);
+  // The base builds the children's views only with the page's own; a page
+  // shown collapsed first gets its children's controls when it is expanded.
+  if (viewExisted && _expanded)
+    for (const auto &child : std::vector<KELSmartPtr<KELAfrModelBase>>(GetChildren()))
+      child->GenericRepCreation(GetModelView());
+  FinishChildViews();
+  return view;
+}
+
+void KELCAfrPreferencePage::PrepareChildren() {
+  if (!_iconsPrepared) {
+    _iconsPrepared = 1;
+    ForEachChild(*this, [](KELAfrPrefPageChild &child) { child.LookUpIcon(); });
+  }
+  if (!_labelsAligned) {
+    _labelsAligned = 1;
+    AlignChildLabels();
+  }
+}
+
+void KELCAfrPreferencePage::AlignChildLabels() {
+  int width = 1;
+  std::vector<KELSmartPtr<KELAfrModelBase>> children = GetChildren();
+  for (auto &child : children) {
+    if (auto *item = dynamic_cast<KELAfrPrefItem *>(child.Get()))
+      width = std::max(width, item->GetLabelWidth());
+    else if (IsContainerKind(*child))
+      if (KELAfrPrefPageChild *container = AsPageChild(child.Get()))
+        container->AlignLabels();
+  }
+  for (auto &child : children)
+    if (auto *item = dynamic_cast<KELAfrPrefItem *>(child.Get()))
+      item->SetLabelWidth(width);
+}
+
+void KELCAfrPreferencePage::FinishChildViews() {
+  if (_expanded)
+    ForEachChild(*this, [](KELAfrPrefPageChild &child) { child.FinishView(); });
+}
+
+void KELCAfrPreferencePage::RefreshFromRepository() {
+  ResolveRepositories();
+  ForEachChild(*this, [](KELAfrPrefPageChild &child) { child.RefreshFromRepository(); });
+}
+
+void KELCAfrPreferencePage::ResolveRepositories() {
+  GetSettingRepository();
+  GetSysSettingRepository();
+}
+
+KELSysSettingRepository *KELCAfrPreferencePage::GetSysSettingRepository() {
+  if (_sysSettingRepository)
+    return _sysSettingRepository.Get();
+  if (!KELAfrRepositoryKind::IsNewRepoAPI() || _repositoryName.IsEmpty())
+    return nullptr;
+  _sysSettingRepository =
+      KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository(_repositoryName.ConvertToChar(), 0));
+  return _sysSettingRepository.Get();
+}
+
+KELSettingRepository *KELCAfrPreferencePage::GetSettingRepository() {
+  if (_settingRepository)
+    return _settingRepository.Get();
+  if (KELAfrRepositoryKind::IsNewRepoAPI())
+    return nullptr;
+  KELString file = GetRepositoryFileName(_repositoryName);
+  if (file.IsEmpty() || file == "Error")
+    return nullptr;
+  _settingRepository = KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository(file, 0, 1, nullptr));
+  return _settingRepository.Get();
+}
+
+KELAfrRepository KELCAfrPreferencePage::GetRepository() {
+  if (KELAfrRepositoryKind::IsNewRepoAPI())
+    return KELAfrRepository(GetSysSettingRepository());
+  return KELAfrRepository(GetSettingRepository());
+}
+
+void KELCAfrPreferencePage::LoadSettingsMetadata() { _metadata.Load(_repositoryName); }
+
+KELString KELCAfrPreferencePage::GetRepositoryFileName(const KELUnicodeString &name) {
+  return _metadata.GetRepositoryFileName(name, _repositoryName);
+}
+
+KELXMLDOMNode KELCAfrPreferencePage::FindSettingNode(const KELUnicodeString &setting, KELString &dataType) {
+  return _metadata.FindSettingNode(setting, dataType);
+}
+
+const KELUnicodeString &KELCAfrPreferencePage::GetPageTreePath() {
+  KELIAfrPageManagerServices *manager = KELIAfrPageManagerServices::GetCurrent();
+  if (!manager) {
+    _completeTreePath = KELUnicodeString();
+    return _completeTreePath;
+  }
+  KELString path = _pageFilePath.ConvertToChar();
+  path.ReplaceAll("\\", "/");
+  int slash = path.SearchLast("/");
+  KELString directory = slash < 0 ? KELString() : path.SubString(0, slash);
+  KELString corrected = manager->GetPathWithCorrectCase(directory);
+  _completeTreePath = manager->GetCompletePagePath(KELUnicodeString(corrected));
+  return _completeTreePath;
+}
+
+void KELCAfrPreferencePage::ResetPage() {
+  ResolveRepositories();
+  ForEachChild(*this, [](KELAfrPrefPageChild &child) { child.ResetToAdminValue(); });
+  if (!_settingRepository && !_sysSettingRepository)
+    return;
+  KELString lowered = _repositoryName.Lowered().ConvertToChar();
+  bool resetWhole = lowered == "afrdeclunavailablecommands" || lowered == "kelpublishingsettings";
+  for (KELAfrRepository repository : {KELAfrRepository(_settingRepository.Get()), KELAfrRepository(_sysSettingRepository.Get())}) {
+    if (!repository)
+      continue;
+    if (resetWhole)
+      repository.ResetToAdminValues();
+    repository.SaveRepository();
+  }
+  ForEachChild(*this, [](KELAfrPrefPageChild &child) { child.RefreshFromRepository(); });
+}
+
+void KELCAfrPreferencePage::ResetPageRepository() {
+  KELAfrRepository repository = GetRepository();
+  repository.ResetToAdminValues();
+  repository.SaveRepository();
+}
+
+void KELCAfrPreferencePage::CreatePageRegistry() { KELAfrPageRegistry::Create(); }
+
+void KELCAfrPreferencePage::ReleasePageRegistry() { KELAfrPageRegistry::Release(); }
+
+void KELCAfrPreferencePage::RegisterTouchedRepository(const KELAfrRepository &repository) {
+  KELAfrPageRegistry::RegisterTouched(repository);
+}
+
+void KELCAfrPreferencePage::ResetVisitedPages() {
+  for (auto &page : KELAfrPageRegistry::GetVisitedPages()) {
+    page->ResetPage();
+    page->FinishChildViews();
+  }
+}
+
+namespace {
+/// Runs `finish` once on each visited page's repository and then on each
+/// touched repository that no visited page holds.
+void ForEachRegisteredRepository(const std::function<void(KELAfrRepository &)> &finish) {
+  for (auto &page : KELAfrPageRegistry::GetVisitedPages()) {
+    KELAfrRepository repository = page->GetRepository();
+    if (!repository)
+      continue;
+    KELAfrPageRegistry::RemoveTouched(repository);
+    finish(repository);
+  }
+  KELString kind = KELAfrRepositoryKind::IsNewRepoAPI() ? "KELSysSettingRepository" : "KELSettingRepository";
+  for (KELAfrRepository &repository : KELAfrPageRegistry::GetTouched())
+    if (repository.GetKindName() == kind)
+      finish(repository);
+}
+} // namespace
+
+void KELCAfrPreferencePage::CancelVisitedPages() {
+  ForEachRegisteredRepository([](KELAfrRepository &repository) {
+    repository.Rollback();
+    repository.Commit();
+  });
+  KELAfrPageRegistry::ClearVisited();
+}
+
+void KELCAfrPreferencePage::SaveVisitedPages() {
+  ForEachRegisteredRepository([](KELAfrRepository &repository) { repository.SaveRepository(); });
+}
+
+KELAfrPrefItem *KELCAfrPreferencePage::FindItemByName(KELAfrModelBase *container, const KELUnicodeString &name) {
+  if (!container)
+    return nullptr;
+  for (const auto &child : container->GetChildren()) {
+    if (auto *item = dynamic_cast<KELAfrPrefItem *>(child.Get())) {
+      if (item->GetSettingName() == name)
+        return item;
+    } else if (IsContainerKind(*child)) {
+      if (KELAfrPrefItem *found = FindItemByName(child.Get(), name))
+        return found;
+    }
+  }
+  return nullptr;
+}

@@ -1,0 +1,105 @@
+//===- KELAfrSettingsMetadataTest.cpp - Reading a page's settings metadata -===//
+#include "KELAfrSettingsMetadata.h"
+#include "KELCatalogPath.h"
+#include "KELModelTestSupport.h"
+
+#include <tuple>
+
+namespace {
+using KELAfrSettingsMetadataTest = KELModelTest;
+
+TEST_F(KELAfrSettingsMetadataTest, FindsTheDataTypeOfEachSetting) {
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
+  page->LoadSettingsMetadata();
+  struct Case {
+    const char *setting;
+    const char *dataType;
+    const char *nodeName; // empty: no node
+  };
+  for (Case c : {Case{"GridSpacing", "int", "int"},        // "role" and "detailedRole" are skipped
+                 Case{"gridspacing", "int", "int"},        // setting names compared ignoring case
+                 Case{"Tolerance", "double", "double"},    // a comment is not the data type
+                 Case{"Label", "urn", "urn"},              // the item reads "urn" as "string"
+                 Case{"Shape", "polygon", "polygon"},      // any element name is a data type
+                 Case{"OnlyRoles", "", "attribute"},       // no data-type element: the attribute itself
+                 Case{"OutsideNamespace", "", ""},         // not an attribute of the settings namespace
+                 Case{"Missing", "", ""}}) {
+    KELString found;
+    KELXMLDOMNode node = page->FindSettingNode(c.setting, found);
+    EXPECT_EQ(found, KELString(c.dataType)) << c.setting;
+    EXPECT_EQ(node.GetNodeName(), KELUnicodeString(c.nodeName)) << c.setting;
+  }
+  KELString dataType;
+  KELXMLDOMNode grid = page->FindSettingNode("GridSpacing", dataType);
+  EXPECT_EQ(grid.GetElementsByTagName("max").Item(0).GetTextContent(), KELUnicodeString("100"))
+      << "the controls read the content of the data-type node";
+}
+
+TEST_F(KELAfrSettingsMetadataTest, RepositoryFileNameFollowsTheRepositoryFileElement) {
+  struct Case {
+    const char *repository;
+    const char *asked;
+    const char *fileName;
+  };
+  for (Case c : {Case{"OldKindRepo", "OldKindRepo", "OldKindFile"}, Case{"EmptyFileRepo", "EmptyFileRepo", ""},
+                 Case{"ModelRepo", "ModelRepo", "ModelRepo"}, Case{"ModelRepo", "OtherRepo", ""},
+                 Case{"NoSuchRepo", "NoSuchRepo", "Error"}}) {
+    KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", c.repository);
+    EXPECT_EQ(page->GetRepositoryFileName(c.asked), KELString(c.fileName)) << c.repository << " asked for " << c.asked;
+  }
+}
+
+TEST_F(KELAfrSettingsMetadataTest, FileNameAppendsXmlOnlyWhenMissing) {
+  EXPECT_EQ(KELAfrSettingsMetadata::FileNameOf("ModelRepo"), "ModelRepo.xml");
+  EXPECT_EQ(KELAfrSettingsMetadata::FileNameOf("ModelRepo.xml"), "ModelRepo.xml");
+  EXPECT_EQ(KELAfrSettingsMetadata::FileNameOf("Odd.xml.v2"), "Odd.xml.v2");
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo.xml");
+  page->LoadSettingsMetadata();
+  EXPECT_TRUE(page->GetSettingsMetadata().HasAttributeList()) << "a name holding .xml is the file name itself";
+}
+
+TEST_F(KELAfrSettingsMetadataTest, EveryCatalogFolderIsSearchedWithSettingsMetadataInPlaceOfMsgcatalog) {
+  KELCatalogPath::Configure(Fixtures() + "/msgcatalog;" + Fixtures() + "/second/msgcatalog", "English");
+  EXPECT_EQ(KELAfrSettingsMetadata::SearchFolders(),
+            KELString(Fixtures() + "/SettingsMetadata;" + Fixtures() + "/second/SettingsMetadata"));
+  for (auto [repository, setting, type] : {std::tuple{"ModelRepo", "Scale", "float"}, std::tuple{"SecondRepo", "Elsewhere", "short"}}) {
+    KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", repository);
+    page->LoadSettingsMetadata();
+    KELString dataType;
+    page->FindSettingNode(setting, dataType);
+    EXPECT_EQ(dataType, KELString(type)) << repository;
+  }
+}
+
+TEST_F(KELAfrSettingsMetadataTest, MissingOrBrokenFilesLeaveThePageWithoutMetadata) {
+  KELSmartPtr<KELCAfrPreferencePage> missing = MakePage("P", "NoSuchRepo");
+  missing->LoadSettingsMetadata();
+  EXPECT_FALSE(missing->GetSettingsMetadata().HasDocument());
+
+  testing::internal::CaptureStdout();
+  KELSmartPtr<KELCAfrPreferencePage> broken = MakePage("P", "Broken");
+  broken->LoadSettingsMetadata();
+  std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(broken->GetSettingsMetadata().HasAttributeList());
+  KELString dataType;
+  EXPECT_FALSE(broken->FindSettingNode("GridSpacing", dataType));
+  EXPECT_NE(said.find("Broken.xml:"), std::string::npos) << "the message names the file and the place: " << said;
+
+  KELCatalogPath::Configure("", "English");
+  KELSmartPtr<KELCAfrPreferencePage> noPath = MakePage("P", "ModelRepo");
+  noPath->LoadSettingsMetadata();
+  EXPECT_FALSE(noPath->GetSettingsMetadata().HasDocument()) << "without catalog folders no file is found";
+}
+
+TEST_F(KELAfrSettingsMetadataTest, ANewRepositoryNameIsReadAtTheNextLoad) {
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
+  page->LoadSettingsMetadata();
+  page->SetRepositoryName("OtherRepo");
+  EXPECT_FALSE(page->GetSettingsMetadata().HasAttributeList());
+  EXPECT_TRUE(page->GetSettingsMetadata().HasDocument()) << "the document stays until the next load";
+  page->LoadSettingsMetadata();
+  KELString dataType;
+  EXPECT_TRUE(page->FindSettingNode("Other", dataType));
+  EXPECT_FALSE(page->FindSettingNode("GridSpacing", dataType));
+}
+} // namespace

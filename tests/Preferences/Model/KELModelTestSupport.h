@@ -1,0 +1,68 @@
+//===- KELModelTestSupport.h - A small installation for the model tests -*- C++ -*-===//
+#pragma once
+
+#include "KELAfrModelRoot.h"
+#include "KELAfrPrefItem.h"
+#include "KELCAfrPreferencePage.h"
+#include "KELIAfrPageManagerServices.h"
+#include "KELTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+/// The manager as pages see it, with answers the tests choose.
+class KELTestManagerServices : public KELIAfrPageManagerServices {
+public:
+  bool IsBuildingSearchIndex() const override { return buildingIndex; }
+  int GetSearchState(KELUnicodeString &text) const override {
+    text = KELUnicodeString();
+    return 0;
+  }
+  bool HasCallbackManager() override { return true; }
+  KELUnicodeString GetLongHelpID() const override { return longHelpId; }
+  void SetLongHelpID(const KELUnicodeString &helpId) override { longHelpId = helpId; }
+  KELUnicodeString GetCompletePagePath(const KELUnicodeString &path) override {
+    return KELUnicodeString("Display of ") + path;
+  }
+  KELString GetPathWithCorrectCase(KELString &path) override { return "Corrected/" + path; }
+
+  bool buildingIndex = false;
+  KELUnicodeString longHelpId = "InitialHelpId";
+};
+
+/// A stand-in for an item group, which the model knows by its class name
+/// only ("KELAfrPrefItemGroup" among its classes): it offers its repository
+/// name as a described property.
+class KELTestItemGroup : public KELAfrModelRoot {
+public:
+  static const KELMetaObject *ClassMetaObject();
+  const KELMetaObject *GetMetaObject() const override { return ClassMetaObject(); }
+  KELUnicodeString repositoryName;
+};
+
+/// The installation of the model tests: page files, catalogs, settings
+/// metadata and reference settings under tests/Preferences/Model/fixtures,
+/// the sample window file for the control templates, and a fresh user
+/// settings folder per test.
+class KELModelTest : public testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  static std::string Fixtures();
+  static KELSmartPtr<KELCAfrPreferencePage> MakePage(const char *name, const char *repository,
+                                                     const char *resource = "ModelTest");
+  static KELSmartPtr<KELAfrPrefItem> AddItem(KELAfrModelBase &parent, const char *setting, const char *type = "Spinner");
+  static KELSmartPtr<KELTestItemGroup> AddGroup(KELAfrModelBase &parent, const char *repository);
+  /// Announces the test manager to the pages.
+  void UseManager() { KELIAfrPageManagerServices::SetCurrent(&manager); }
+  /// The names of the properties announced by `object` while it is listened to.
+  std::vector<std::string> &Listen(KELSYPObject &object);
+
+  KELTestManagerServices manager;
+  KELTempDir userFolder;
+  std::vector<std::string> notices;
+  std::vector<std::pair<KELSmartPtr<KELSYPObject>, int>> listened;
+};
