@@ -128,13 +128,16 @@ HRESULT KELCAfrComponentServices::KELCAfrInstantiateComponent(const KELString &f
   std::shared_ptr<const KELCAfrComponentFile> parsed = LoadParsed(path, error);
   if (!parsed)
     return Report(error);
+  // Models and callers see the file under the name it was asked by (a path
+  // relative to the component folders, from which a page's tree path follows).
   KELSmartPtr<KELCAfrComponent> made;
   {
-    CurrentFile current(path);
+    CurrentFile current(file);
     made = KELCAfrComponentBuilder(*parsed).Build(className, error);
   }
   if (!made)
     return Report(error);
+  made->SetOrigin(file, className);
   made->SetComponentName(instance);
   state.instances.emplace(instance, made);
   if (component)

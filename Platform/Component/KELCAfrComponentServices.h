@@ -30,8 +30,9 @@ public:
   /// Forgets `instance` and takes its component out of its parent; E_FAIL
   /// when there is no such instance.
   static HRESULT KELCAfrDeleteComponent(const KELString &instance);
-  /// The component file being instantiated (the innermost one while an
-  /// instantiation runs inside another), else an empty text.
+  /// The component file being instantiated, as its name was given to
+  /// KELCAfrInstantiateComponent (the innermost one while an instantiation
+  /// runs inside another), else an empty text.
   static KELString GetCurrentXMLFile();
 
   /// Sets the component folders; an empty list goes back to "KELMsgCatalogPath".

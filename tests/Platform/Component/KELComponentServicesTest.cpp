@@ -94,7 +94,7 @@ TEST_F(KELComponentServices, InstantiatesFindsDeletesAndInstantiatesAgain) {
   auto *path = dynamic_cast<KELAfrPathComponent *>(origin.GetObject());
   ASSERT_NE(path, nullptr);
   EXPECT_EQ(path->GetTemplateName(), "Displaysettings");
-  EXPECT_TRUE(path->GetXMLFile().EndsWith("Pages/Display.xml"));
+  EXPECT_EQ(path->GetXMLFile(), "Pages/Display.xml");
 
   HRESULT status = S_OK;
   EXPECT_FALSE(Make("Pages/Display.xml", "Displaysettings", "DisplayComID", &status)) << "instance names are unique";
@@ -179,8 +179,8 @@ TEST_F(KELComponentServices, ReadsAFileOncePerProcess) {
 TEST_F(KELComponentServices, ModelsSeeTheFileBeingInstantiated) {
   KELSmartPtr<KELICAfrComponent> form = Make("Pages/Display.xml", "Displaysettings", "DisplayComID");
   ASSERT_TRUE(form) << _printed;
-  KELString file = SectionOf(form->FindChild("Top"))->fileAtConstruction;
-  EXPECT_TRUE(file.EndsWith("Pages/Display.xml")) << file;
+  EXPECT_EQ(SectionOf(form->FindChild("Top"))->fileAtConstruction, "Pages/Display.xml")
+      << "the file as it was asked for, relative to the component folders";
   EXPECT_TRUE(Services::GetCurrentXMLFile().IsEmpty()) << "no file is current between instantiations";
 }
 
