@@ -1,0 +1,597 @@
+//===- KELCAfrPreferenceControl.cpp - The typed control of an item --------===//
+#include "KELCAfrPreferenceControl.h"
+
+#include "KELAfrMessageLookup.h"
+#include "KELAfrModelBase.h"
+#include "KELAfrNumberText.h"
+#include "KELBoxingOfKELUnicodeString.h"
+#include "KELBoxingOfdouble.h"
+#include "KELBoxingOfint.h"
+#include "KELCAfrDoubleControl.h"
+#include "KELCAfrFloatControl.h"
+#include "KELCAfrFormItem.h"
+#include "KELCAfrIntControl.h"
+#include "KELCAfrMePreferencesECMASUniverse.h"
+#include "KELCAfrShortControl.h"
+#include "KELCAfrUIntControl.h"
+#include "KELIAfrControlPage.h"
+#include "KELKnwGlobalFunctions.h"
+#include "KELPlatformQueries.h"
+#include "KELXMLDOMNamedNodeMap.h"
+
+#include <algorithm>
+#include <cstdio>
+
+KEL_IMPLEMENT_CLASS(KELCAfrPreferenceControl, KELBaseUnknown, "AfrPreferenceControls")
+
+namespace {
+using Maker = KELCAfrPreferenceControl *(*)(const KELCAfrPreferenceControl::Arguments &);
+
+template <typename Control> KELCAfrPreferenceControl *Make(const KELCAfrPreferenceControl::Arguments &arguments) {
+  return new Control(arguments);
+}
+
+/// One control class per data type. The boolean, text and placeholder
+/// families have their rows; their classes are not part of this library
+/// yet, so no control is made for them and the item shows the type as not
+/// supported.
+struct DataTypeRow {
+  const char *dataType;
+  const char *className;
+  Maker make;
+};
+constexpr DataTypeRow kDataTypes[] = {
+    {"boolean", "KELCAfrBooleanControl", nullptr},
+    {"int", "KELCAfrIntControl", Make<KELCAfrIntControl>},
+    {"short", "KELCAfrShortControl", Make<KELCAfrShortControl>},
+    {"uint", "KELCAfrUIntControl", Make<KELCAfrUIntControl>},
+    {"float", "KELCAfrFloatControl", Make<KELCAfrFloatControl>},
+    {"double", "KELCAfrDoubleControl", Make<KELCAfrDoubleControl>},
+    {"string", "KELCAfrStringControl", nullptr},
+    {"PlaceHolderControl", "KELCAfrPlaceHolderControl", nullptr},
+};
+
+const DataTypeRow *FindDataType(const KELString &dataType) {
+  for (const DataTypeRow &row : kDataTypes)
+    if (dataType.IsEqualIgnoringCase(row.dataType))
+      return &row;
+  return nullptr;
+}
+
+/// The node classes whose resource file a control's texts come from.
+constexpr const char *kResourceNodeClasses[] = {"KELAfrPrefItem", "KELCAfrPreferencePage", "KELAfrPrefItemGroup",
+                                                "KELAfrMorePreferences"};
+
+bool &NonEditableComboFlag() {
+  static bool flag = false;
+  return flag;
+}
+
+bool &LabelClickFlag() {
+  static bool flag = false;
+  return flag;
+}
+
+/// A radio catalog may give any option count; options past this bound are
+/// never looked for, so that a wrong count cannot keep the page from opening.
+constexpr long long kMostRadioOptions = 10000;
+
+KELString ElementText(const KELXMLDOMNode &element) { return element.GetFirstChild().GetNodeValue().ConvertToChar(); }
+
+bool IsElementNamed(const KELXMLDOMNode &node, const char *name) {
+  return node.GetNodeType() == KELXMLDOMNodeType::Element && node.GetNodeName().ConvertToChar().IsEqualIgnoringCase(name);
+}
+
+template <typename Box, typename Value> KELSmartPtr<Box> Boxed(Value value) {
+  return KELSmartPtr<Box>::Adopt(new Box(value));
+}
+
+double ConvertBetween(const KELSmartPtr<KELIKnwUnit> &from, const KELSmartPtr<KELIKnwUnit> &to, double value) {
+  return to->ConvertFromBaseValue(from->ConvertToBaseValue(value));
+}
+} // namespace
+
+const char *KELCAfrPreferenceControl::ClassNameForDataType(const KELString &dataType) {
+  const DataTypeRow *row = FindDataType(dataType);
+  return row ? row->className : nullptr;
+}
+
+KELSmartPtr<KELCAfrPreferenceControl> KELCAfrPreferenceControl::CreateForDataType(const KELString &dataType,
+                                                                                  const Arguments &arguments) {
+  const DataTypeRow *row = FindDataType(dataType);
+  if (!row || !row->make)
+    return {};
+  return KELSmartPtr<KELCAfrPreferenceControl>::Adopt(row->make(arguments));
+}
+
+KELCAfrPreferenceControl::KELCAfrPreferenceControl(const Arguments &arguments)
+    : _controlForm(arguments.controlForm), _settingName(arguments.settingName), _page(arguments.page),
+      _metadataNode(arguments.metadataNode), _userRepository(arguments.userRepository),
+      _systemRepository(arguments.systemRepository), _representationType(arguments.representationType),
+      _moreInfo(arguments.moreInfo), _indent(arguments.indent), _labelWidth(arguments.labelWidth) {
+  CompleteRepositories();
+  NonEditableComboFlag() = IsNewRecordVersion("MePref_Non_Editable_Combo", 1) != 0;
+  LabelClickFlag() = IsNewRecordVersion("MePref_RadioButton_CheckButton_label_click", 1) != 0;
+}
+
+KELCAfrPreferenceControl::~KELCAfrPreferenceControl() = default;
+
+bool KELCAfrPreferenceControl::NonEditableCombo() { return NonEditableComboFlag(); }
+
+bool KELCAfrPreferenceControl::LabelClickSwitch() { return LabelClickFlag(); }
+
+void KELCAfrPreferenceControl::CompleteRepositories() {
+  if (!_page)
+    return;
+  if (!_userRepository)
+    _userRepository = _page->GetSettingRepository();
+  if (!_systemRepository)
+    _systemRepository = _page->GetSysSettingRepository();
+}
+
+HRESULT KELCAfrPreferenceControl::RefreshFromSetting() { return S_OK; }
+
+HRESULT KELCAfrPreferenceControl::Commit() {
+  CompleteRepositories();
+  if (_userRepository)
+    return _userRepository->Commit(0);
+  return _systemRepository ? _systemRepository->Commit(0) : E_FAIL;
+}
+
+HRESULT KELCAfrPreferenceControl::Rollback() {
+  CompleteRepositories();
+  if (_userRepository)
+    return _userRepository->Rollback();
+  return _systemRepository ? _systemRepository->Rollback() : E_FAIL;
+}
+
+HRESULT KELCAfrPreferenceControl::ResetToAdminValues() {
+  CompleteRepositories();
+  if (_userRepository)
+    return _userRepository->ResetToAdminValues();
+  return _systemRepository ? _systemRepository->ResetToAdminValues(nullptr, 0) : E_FAIL;
+}
+
+HRESULT KELCAfrPreferenceControl::OnValueChanged(const KELUnicodeString &, KELBaseUnknown *, const KELString &,
+                                                 KELUnicodeString &) {
+  return S_OK;
+}
+
+HRESULT KELCAfrPreferenceControl::SetValueText(const KELUnicodeString &text) {
+  _valueText = text;
+  return S_OK;
+}
+
+KELUnicodeString KELCAfrPreferenceControl::GetValueText() const { return _valueText; }
+
+KELListValKELUnicodeString KELCAfrPreferenceControl::GetValueTexts() const { return _valueTexts; }
+
+KELString KELCAfrPreferenceControl::GetResourceFile() const {
+  KELICAfrComponent *component = _controlForm.Get();
+  while (component && !component->GetModel())
+    component = component->GetParentComponent();
+  for (KELAfrModelBase *node = component ? component->GetModel() : nullptr; node; node = node->GetParent()) {
+    bool holdsTexts = std::any_of(std::begin(kResourceNodeClasses), std::end(kResourceNodeClasses),
+                                  [node](const char *name) { return node->IsAKindOf(name); });
+    if (holdsTexts && !node->GetResourceFile().IsEmpty())
+      return node->GetResourceFile();
+  }
+  return KELString();
+}
+
+void KELCAfrPreferenceControl::GetMetadataAttribute(const KELXMLDOMNode &node, const KELString &name,
+                                                    KELUnicodeString &value) {
+  KELXMLDOMNamedNodeMap attributes = node.GetAttributes();
+  for (int i = 0; i < attributes.GetLength(); ++i) {
+    KELXMLDOMNode attribute = attributes.Item(i);
+    if (attribute.GetNodeName().ConvertToChar().IsEqualIgnoringCase(name)) {
+      value = attribute.GetNodeValue();
+      return;
+    }
+  }
+}
+
+KELCAfrPreferenceControl::MetadataValues KELCAfrPreferenceControl::ReadMetadataValues() const {
+  MetadataValues values;
+  for (KELXMLDOMNode child = _metadataNode.GetFirstChild(); child; child = child.GetNextSibling()) {
+    if (IsElementNamed(child, "min"))
+      values.min = ElementText(child);
+    else if (IsElementNamed(child, "max"))
+      values.max = ElementText(child);
+    else if (IsElementNamed(child, "step"))
+      values.step = ElementText(child);
+    else if (IsElementNamed(child, "default") || IsElementNamed(child, "enum")) {
+      bool isDefault = IsElementNamed(child, "default");
+      for (KELXMLDOMNode value = child.GetFirstChild(); value; value = value.GetNextSibling()) {
+        if (!IsElementNamed(value, "value"))
+          continue;
+        if (isDefault)
+          values.defaults.Append(value.GetFirstChild().GetNodeValue());
+        else
+          ++values.enumCount;
+      }
+    }
+  }
+  return values;
+}
+
+KELCAfrPreferenceControl::RangeKeys KELCAfrPreferenceControl::ReadRangeKeys(const KELString &resourceFile) const {
+  KELString name = _settingName.ConvertToChar();
+  auto read = [&](const char *suffix) {
+    KELString key = name + suffix;
+    KELString text = KELAfrMessageLookup::GetResource(resourceFile, key);
+    if (text.IsEmpty())
+      text = KELAfrMessageLookup::Get(resourceFile, key).ConvertToChar();
+    return text;
+  };
+  RangeKeys keys;
+  keys.defaultText = read(".Default");
+  keys.min = KELAfrNumberText::Normalise(read(".Min"));
+  keys.max = KELAfrNumberText::Normalise(read(".Max"));
+  keys.step = KELAfrNumberText::Normalise(read(".StepValue"));
+  keys.minFlag = read(".MinFlag");
+  keys.maxFlag = read(".MaxFlag");
+  return keys;
+}
+
+KELSmartPtr<KELCAfrFormItem> KELCAfrPreferenceControl::CreateFormItem(const KELString &name) {
+  if (!_controlForm)
+    return {};
+  KELICAfrComponent *made = nullptr;
+  if (FAILED(_controlForm->CreateChild("KELCAfrFormItem", name, nullptr, &made)) || !made)
+    return {};
+  KELSmartPtr<KELICAfrComponent> holder = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  _formItemName = name;
+  return KELSmartPtr<KELCAfrFormItem>(dynamic_cast<KELCAfrFormItem *>(made));
+}
+
+KELSmartPtr<KELCAfrFormItem> KELCAfrPreferenceControl::FindFormItem() const {
+  if (!_controlForm || _formItemName.IsEmpty())
+    return {};
+  KELSmartPtr<KELICAfrComponent> component = _controlForm->FindChild(_formItemName);
+  return KELSmartPtr<KELCAfrFormItem>(dynamic_cast<KELCAfrFormItem *>(component.Get()));
+}
+
+void KELCAfrPreferenceControl::AddIndentation(KELCAfrFormItem &formItem) const {
+  if (_indent == 1)
+    formItem.AddField("Indentation", "KELUnicodeString", "Label",
+                      Boxed<KELBoxingOfKELUnicodeString>(KELUnicodeString()).Get());
+}
+
+void KELCAfrPreferenceControl::AddLabelField(KELCAfrFormItem &formItem) const {
+  formItem.AddField(_settingName.ConvertToChar(), "KELUnicodeString", "Label",
+                    Boxed<KELBoxingOfKELUnicodeString>(KELUnicodeString()).Get());
+}
+
+void KELCAfrPreferenceControl::SetFieldValue(KELBaseUnknown *boxed) const {
+  KELSmartPtr<KELCAfrFormItem> formItem = FindFormItem();
+  if (!formItem)
+    return;
+  if (KELCAfrFormItemField *field = formItem->FindField(_valueFieldName))
+    field->SetValue(boxed);
+}
+
+void KELCAfrPreferenceControl::ApplyFieldHelp(KELCAfrFormItem &formItem, const KELString &field,
+                                              const KELUnicodeString &shortHelp,
+                                              const KELUnicodeString &longHelp) const {
+  KELString label = _settingName.ConvertToChar();
+  if (!shortHelp.IsEmpty()) {
+    formItem.SetShortHelp(field, shortHelp);
+    formItem.SetShortHelp(label, shortHelp);
+  }
+  if (!longHelp.IsEmpty()) {
+    formItem.SetLongHelp(field, longHelp);
+    formItem.SetLongHelp(label, longHelp);
+  }
+}
+
+void KELCAfrPreferenceControl::ApplyHelpTexts() {
+  KELString catalog = GetResourceFile();
+  if (catalog.IsEmpty() && _page)
+    catalog = _page->GetPageResourceFile();
+  if (_representationType == "Radio") {
+    ApplyRadioHelpTexts(catalog);
+    return;
+  }
+  KELString name = _settingName.ConvertToChar();
+  KELUnicodeString shortHelp = KELAfrMessageLookup::Get(catalog, name + ".ShortHelp");
+  KELUnicodeString longHelp = KELAfrMessageLookup::Get(catalog, name + ".LongHelp");
+  if (KELSmartPtr<KELCAfrFormItem> formItem = FindFormItem())
+    ApplyFieldHelp(*formItem, _valueFieldName, shortHelp, longHelp);
+}
+
+void KELCAfrPreferenceControl::ApplyRadioHelpTexts(const KELString &catalog) {
+  KELString name = _settingName.ConvertToChar();
+  long long count = -1;
+  for (long long i = 0; i <= kMostRadioOptions; ++i) {
+    KELString key = name + KELString::Format("%lld", i);
+    KELAfrMessageLookup::Get(catalog, key + ".Title", KELUnicodeString(key));
+    if (!KELAfrMessageLookup::LastLookupFailed(key + ".Title")) {
+      KELUnicodeString shortHelp = KELAfrMessageLookup::Get(catalog, key + ".ShortHelp");
+      KELUnicodeString longHelp = KELAfrMessageLookup::Get(catalog, key + ".LongHelp");
+      KELSmartPtr<KELICAfrComponent> option =
+          _controlForm ? _controlForm->FindChild(KELString::Format("RadioControl%lld", i)) : nullptr;
+      if (auto *formItem = dynamic_cast<KELCAfrFormItem *>(option.Get()))
+        ApplyFieldHelp(*formItem, LabelClickSwitch() ? key : "Radio_" + key, shortHelp, longHelp);
+      continue;
+    }
+    if (count < 0) {
+      KELString countText = KELAfrMessageLookup::GetResource(catalog, name + ".MaxIndex");
+      if (countText.IsEmpty())
+        countText = KELAfrMessageLookup::Get(catalog, name + ".MaxIndex").ConvertToChar();
+      count = 0;
+      KELAfrNumberText::ReadInt64(countText, count);
+    }
+    if (i > count)
+      return;
+  }
+}
+
+void KELCAfrPreferenceControl::GetInitValue(KELUnicodeString &text) const {
+  KELCAfrMePreferencesECMASUniverse *universe = KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(1);
+  KELString resourceFile = GetResourceFile();
+  if (!universe || resourceFile.IsEmpty())
+    return;
+  KELString name = _settingName.ConvertToChar();
+  KELString functionKey = name + ".Init";
+  KELString libraryKey = name + ".LibName";
+  KELString function = KELAfrMessageLookup::GetResource(resourceFile, functionKey);
+  KELString library = KELAfrMessageLookup::GetResource(resourceFile, libraryKey);
+  if (function.IsEmpty()) {
+    if (KELDevelopmentStage(0))
+      std::printf("Warning: Function name with key: \" %s \" OR Library name with key: \"%s \"not found in "
+                  "resource File: '%s'\n",
+                  functionKey.ConvertToChar(), libraryKey.ConvertToChar(), resourceFile.ConvertToChar());
+    return;
+  }
+  text = universe->GetControlValueFromJS(library, resourceFile, function, KELUnicodeString());
+}
+
+void KELCAfrPreferenceControl::GetInitValues(KELListValKELUnicodeString &list) const {
+  KELCAfrMePreferencesECMASUniverse *universe = KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(1);
+  KELString resourceFile = GetResourceFile();
+  if (!universe || resourceFile.IsEmpty())
+    return;
+  KELString name = _settingName.ConvertToChar();
+  KELString functionKey = name + ".InitCombo";
+  KELString libraryKey = name + ".LibName";
+  KELString function = KELAfrMessageLookup::GetResource(resourceFile, functionKey);
+  KELString library = KELAfrMessageLookup::GetResource(resourceFile, libraryKey);
+  if (function.IsEmpty()) {
+    if (KELDevelopmentStage(0))
+      std::printf("Warning: Function name with key: \" %s \" OR Library name with key: \"%s \"not found in "
+                  "resource File: '%s'\n",
+                  functionKey.ConvertToChar(), libraryKey.ConvertToChar(), resourceFile.ConvertToChar());
+    return;
+  }
+  KELListValKELUnicodeString values =
+      universe->GetControlValuesFromJS(library, resourceFile, function, KELUnicodeString());
+  if (!values.IsEmpty())
+    list = values;
+}
+
+void KELCAfrPreferenceControl::BuildSpinner(KELCAfrFormItem &formItem, const KELString &resourceFile, double &value,
+                                            double min, double max, double step, const KELString &valueType,
+                                            const KELString &tweakerClass) {
+  if (tweakerClass != "KELAfrCtlTweakerSlider" && tweakerClass != "KELAfrCtlTweakerDoubleSlider")
+    _representationType = "Spinner";
+  int minFlag = 1;
+  int maxFlag = 1;
+  RangeKeys keys = ReadRangeKeys(resourceFile);
+  auto bound = [&](const KELString &text, const KELString &flagText, double &limit, int &flag) {
+    if (text.IsEmpty()) {
+      if (max == min)
+        flag = 0;
+      return;
+    }
+    KELAfrNumberText::ReadReal(text, limit);
+    if (!flagText.IsEmpty())
+      KELAfrNumberText::ReadInt(flagText, flag);
+  };
+  bound(keys.min, keys.minFlag, min, minFlag);
+  bound(keys.max, keys.maxFlag, max, maxFlag);
+  if (!keys.step.IsEmpty())
+    KELAfrNumberText::ReadReal(keys.step, step);
+
+  if (minFlag && value < min)
+    value = min;
+  else if (maxFlag && value > max)
+    value = max;
+  if (max <= min)
+    minFlag = maxFlag = 0;
+  if (max < min)
+    value = 1.0;
+
+  AddIndentation(formItem);
+  AddLabelField(formItem);
+  KELString name = _settingName.ConvertToChar();
+  KELString fieldName = "Spinner" + name;
+  bool isDouble = valueType == "double";
+  auto box = [isDouble](double number) -> KELSmartPtr<KELBaseUnknown> {
+    if (isDouble)
+      return KELSmartPtr<KELBaseUnknown>(Boxed<KELBoxingOfdouble>(number).Get());
+    return KELSmartPtr<KELBaseUnknown>(Boxed<KELBoxingOfint>(static_cast<int>(number)).Get());
+  };
+  formItem.AddField(fieldName, isDouble ? "double" : "int", "", box(value).Get());
+  _valueFieldName = fieldName;
+  if (KELCAfrFormItemField *field = formItem.FindField(fieldName)) {
+    if (minFlag)
+      field->SetMinimum(box(min).Get());
+    if (maxFlag)
+      field->SetMaximum(box(max).Get());
+    field->SetStep(step);
+  }
+  formItem.SetFieldLabelDimension(name, KELMathPoint2Df(static_cast<float>(_labelWidth), 21));
+  formItem.SetFieldDimension(fieldName, KELMathPoint2Df(100, 21));
+  formItem.SetTweakerClass(fieldName, tweakerClass);
+}
+
+KELCAfrPreferenceControl::MagnitudeRange
+KELCAfrPreferenceControl::ReadMagnitudeRange(const KELString &resourceFile, double min, double max,
+                                             double step) const {
+  MagnitudeRange range;
+  range.min = min;
+  range.max = max;
+  range.step = step;
+  RangeKeys keys = ReadRangeKeys(resourceFile);
+  auto bound = [&](const KELString &text, const KELString &flagText, double &limit, int &flag) {
+    if (text.IsEmpty()) {
+      if (min == max)
+        flag = 0;
+      return;
+    }
+    KELAfrNumberText::ReadReal(text, limit);
+    if (!flagText.IsEmpty())
+      KELAfrNumberText::ReadInt(flagText, flag);
+  };
+  bound(keys.min, keys.minFlag, range.min, range.minFlag);
+  bound(keys.max, keys.maxFlag, range.max, range.maxFlag);
+  if (!keys.step.IsEmpty())
+    KELAfrNumberText::ReadReal(keys.step, range.step);
+  return range;
+}
+
+KELString KELCAfrPreferenceControl::MagnitudeName() const {
+  int equals = _moreInfo.Search("=");
+  if (equals < 0)
+    return KELString();
+  KELString rest = _moreInfo.SubString(equals + 1);
+  rest.Strip(KELStripMode::Leading);
+  int blank = 0;
+  while (blank < rest.GetLengthInChar() && rest[blank] != ' ' && rest[blank] != '\t')
+    ++blank;
+  KELString name = rest.SubString(0, blank).Stripped();
+  return name.ToUpper();
+}
+
+void KELCAfrPreferenceControl::SetupMagnitude(KELCAfrFormItem *formItem, double value, const MagnitudeRange &range) {
+  KELString magnitudeName = MagnitudeName();
+  if (!formItem || !HasMagnitude() || magnitudeName.IsEmpty())
+    return;
+  KELKnwGlobalFunctions::InitializeLiteralsEnvironment();
+  KELSmartPtr<KELKnwVolatileFactory> factory;
+  KELSmartPtr<KELKnwParmDictionary> dictionary;
+  KELKnwGlobalFunctions::GetVolatileFactory(factory);
+  KELKnwGlobalFunctions::GetParmDictionary(dictionary);
+  if (!factory || !dictionary)
+    return;
+  _parameter.Reset();
+  _storageUnit.Reset();
+  _baseUnit.Reset();
+
+  KELString name = _settingName.ConvertToChar();
+  KELString parameterName = name + "_" + magnitudeName;
+  KELString resourceFile = GetResourceFile();
+  KELString overrideUnit;
+  if (!resourceFile.IsEmpty()) {
+    overrideUnit = KELAfrMessageLookup::GetResource(resourceFile, name + ".OverrideStorageUnit");
+    overrideUnit.ReplaceAll(" ", "");
+  }
+
+  bool percentage = magnitudeName == "PERCENTAGE";
+  KELSmartPtr<KELIKnwMagnitude> magnitude;
+  if (percentage) {
+    magnitude = dictionary->FindMagnitude("DIMENSIONLESS");
+    _storageUnit = dictionary->FindUnit("PERCENTAGE");
+    if (magnitude && _storageUnit)
+      magnitude->SetCurrentUnit(_storageUnit.Get(), KELKnw::Boolean(true));
+  } else if (!overrideUnit.IsEmpty()) {
+    KELString unitName = overrideUnit;
+    _storageUnit = dictionary->FindUnit(unitName.ToUpper());
+    if (_storageUnit)
+      _storageUnitOverridden = true;
+    else
+      std::printf("Unit with name: %s is not found in KNW Dictionary \n", unitName.ConvertToChar());
+  }
+  if (!magnitude)
+    magnitude = dictionary->FindMagnitude(magnitudeName);
+  if (magnitude) {
+    if (!_storageUnit)
+      _storageUnit = magnitude->GetBaseUnit();
+    _baseUnit = magnitude->GetBaseUnit();
+    if (!_displayUnit)
+      _displayUnit = magnitude->GetUnitForRange(1);
+    double baseValue = _storageUnit ? _storageUnit->ConvertToBaseValue(value) : 0;
+    _parameter = factory->CreateParm(magnitude.Get(), parameterName, baseValue);
+    _valueText = KELUnicodeString(KELString::Format("%g", value));
+  } else {
+    std::printf("Magnitude with name: %s is not defined \n", magnitudeName.ConvertToChar());
+  }
+
+  AddIndentation(*formItem);
+  if (!_parameter)
+    return;
+  AddLabelField(*formItem);
+  KELString fieldName = "KNW_" + name;
+  formItem->AddField(fieldName, "KELIKnwParm", "", _parameter.Get());
+  _valueFieldName = fieldName;
+  if (KELKnwParmRange *parameterRange = _parameter->GetRange()) {
+    double min = range.min;
+    double max = range.max;
+    double step = range.step;
+    if ((_storageUnitOverridden || percentage) && _storageUnit && _baseUnit) {
+      min = ConvertBetween(_storageUnit, _baseUnit, range.min);
+      max = ConvertBetween(_storageUnit, _baseUnit, range.max);
+      step = ConvertBetween(_storageUnit, _baseUnit, range.step);
+    }
+    parameterRange->SetRange(min, range.minFlag, max, range.maxFlag);
+    parameterRange->SetStep(step);
+  } else {
+    std::printf("Error occured while setting RANGE parameters on : %s  control \n", name.ConvertToChar());
+  }
+  formItem->SetFieldLabelDimension(name, KELMathPoint2Df(static_cast<float>(_labelWidth), 20));
+  formItem->SetFieldDimension(name, KELMathPoint2Df(1, 1));
+  formItem->SetFieldDimension(fieldName, KELMathPoint2Df(100, 21));
+}
+
+double KELCAfrPreferenceControl::ValueFromParameter(KELBaseUnknown *value) const {
+  KELSmartPtr<KELIKnwParm> parameter = KELQueryInterface<KELIKnwParm>(value);
+  double number = parameter ? parameter->GetValue() : 0.0;
+  if (_storageUnitOverridden) {
+    if (!_storageUnit || !_baseUnit)
+      std::printf("Error occured in value conversion for : %s  control \n", _settingName.CStr());
+    else
+      number = _storageUnit->ConvertFromBaseValue(_baseUnit->ConvertToBaseValue(number));
+  }
+  KELString upper = _moreInfo;
+  if (upper.ToUpper().Contains("PERCENTAGE"))
+    number *= 100;
+  return number;
+}
+
+bool KELCAfrPreferenceControl::SetParameterFromStored(double stored) {
+  if (!_parameter)
+    return false;
+  _parameter->SetValue(_storageUnit ? _storageUnit->ConvertToBaseValue(stored) : stored);
+  return true;
+}
+
+KELUnicodeString KELCAfrPreferenceControl::GetUnit() const {
+  return _displayUnit ? KELUnicodeString(_displayUnit->GetName()) : KELUnicodeString();
+}
+
+void KELCAfrPreferenceControl::SetUnit(const KELUnicodeString &name) {
+  KELSmartPtr<KELIKnwMagnitude> magnitude = _storageUnit ? _storageUnit->GetMagnitude() : nullptr;
+  if (!magnitude)
+    return;
+  KELUnicodeString wanted = name.Lowered();
+  for (const KELSmartPtr<KELIKnwUnit> &unit : magnitude->GetUnits()) {
+    if (!unit || KELUnicodeString(unit->GetName()).Lowered() != wanted)
+      continue;
+    _displayUnit = unit;
+    if (KELSmartPtr<KELCAfrFormItem> formItem = FindFormItem())
+      formItem->SetUnit("KNW_" + _settingName.ConvertToChar(), unit.Get());
+    return;
+  }
+}
+
+void KELCAfrPreferenceControl::SetUnitRange(int range) {
+  KELSmartPtr<KELIKnwMagnitude> magnitude = _storageUnit ? _storageUnit->GetMagnitude() : nullptr;
+  KELSmartPtr<KELCAfrFormItem> formItem = FindFormItem();
+  if (!magnitude || !formItem)
+    return;
+  KELSmartPtr<KELIKnwUnit> unit;
+  if (range >= KELIKnwMagnitude::FirstUnitRange && range <= KELIKnwMagnitude::LastUnitRange)
+    unit = magnitude->GetUnitForRange(range);
+  formItem->SetUnit("KNW_" + _settingName.ConvertToChar(), unit.Get());
+}

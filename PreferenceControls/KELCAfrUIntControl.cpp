@@ -1,0 +1,4 @@
+//===- KELCAfrUIntControl.cpp - The control of an unsigned int setting -------===//
+#include "KELCAfrUIntControl.h"
+
+KEL_IMPLEMENT_CLASS(KELCAfrUIntControl, KELCAfrPreferenceControl, "AfrPreferenceControls")

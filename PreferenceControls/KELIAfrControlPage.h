@@ -1,0 +1,26 @@
+//===- KELIAfrControlPage.h - The page as its controls see it ---*- C++ -*-===//
+#pragma once
+
+#include "KELString.h"
+
+class KELSettingRepository;
+class KELSysSettingRepository;
+
+/// What a preference control asks of the page its item belongs to: the
+/// page's repositories (a control given none by its item takes the page's,
+/// once at construction and again before every write) and the page's own
+/// resource file, where help texts and titles are looked up when no node
+/// around the control's form names one. The page implements it; the control
+/// keeps a plain pointer, since the page outlives the controls of its items.
+class KELIAfrControlPage {
+public:
+  /// The page's repository of the older kind, or null; no reference is added.
+  virtual KELSettingRepository *GetSettingRepository() = 0;
+  /// The page's repository of the newer kind, or null; no reference is added.
+  virtual KELSysSettingRepository *GetSysSettingRepository() = 0;
+  /// The page's own resource file; empty when it has none.
+  virtual KELString GetPageResourceFile() const = 0;
+
+protected:
+  ~KELIAfrControlPage() = default;
+};
