@@ -1,6 +1,8 @@
 //===- KELPreferencesManagerBench.cpp - Cost of Build and of expanding a page ===//
 #include "KELAfrPreferencesRegistration.h"
 #include "KELCAfrComponentServices.h"
+#include "KELAfrPrefItem.h"
+#include "KELCAfrPreferencePage.h"
 #include "KELCAfrPreferencesManager.h"
 #include "KELCatalogPath.h"
 #include "KELEnvironment.h"
@@ -117,6 +119,57 @@ void BM_BuildAgain(benchmark::State &state) {
 }
 BENCHMARK(BM_BuildAgain)->Unit(benchmark::kMillisecond);
 
+/// The bare work under the expansion of the big page: its page file and its
+/// settings metadata parsed by pugixml.
+void BM_BareBigPageFiles(benchmark::State &state) {
+  std::vector<fs::path> files = KELPrefBenchInstallation::BigPageFiles(TheInstallation().root);
+  for (auto _ : state)
+    for (const fs::path &file : files) {
+      pugi::xml_document document;
+      benchmark::DoNotOptimize(document.load_file(file.c_str()));
+    }
+}
+BENCHMARK(BM_BareBigPageFiles)->Unit(benchmark::kMicrosecond);
+
+/// Expanding a freshly shown page of 100 items: metadata read, control forms
+/// instantiated, controls built and their settings read. The page is
+/// instantiated and deleted outside the timing, with the manager in place
+/// and a fresh page registry each time.
+void BM_ExpandBigPage(benchmark::State &state) {
+  if (!TheInstallation().ready)
+    return state.SkipWithError("no installation");
+  KELCAfrPreferencesManager::GetPreferencesManager();
+  const KELString file(KELPrefBenchInstallation::BigPageFile());
+  const KELString pageClass(KELPrefBenchInstallation::BigPageClass());
+  for (auto _ : state) {
+    state.PauseTiming();
+    KELCAfrPreferencePage::ReleasePageRegistry();
+    KELCAfrPreferencePage::CreatePageRegistry();
+    KELICAfrComponent *made = nullptr;
+    KELCAfrComponentServices::KELCAfrInstantiateComponent(file, pageClass, "BigPageComID", &made);
+    auto component = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+    auto *page = component ? dynamic_cast<KELCAfrPreferencePage *>(component->GetModel()) : nullptr;
+    if (!page) {
+      state.SkipWithError("the big page does not instantiate");
+      break;
+    }
+    state.ResumeTiming();
+    page->SetExpandFlag(true);
+    state.PauseTiming();
+    KELAfrPrefItem *first = KELCAfrPreferencePage::FindItemByName(page, "Setting0");
+    if (!first || !first->GetControl()) {
+      state.SkipWithError("the expansion built no control");
+      break;
+    }
+    component.Reset();
+    KELCAfrComponentServices::KELCAfrDeleteComponent("BigPageComID");
+    state.ResumeTiming();
+  }
+  KELCAfrPreferencePage::ReleasePageRegistry();
+  KELCAfrPreferencesManager::DestroyManager(0);
+}
+BENCHMARK(BM_ExpandBigPage)->Unit(benchmark::kMicrosecond);
+
 /// Keeps the time per iteration of each benchmark to print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -146,6 +199,7 @@ int main(int argc, char **argv) {
               installation.shape.pages, installation.shape.itemsPerPage, installation.shape.nodes);
   PrintRatio(reporter, "Build, first time (vs. window parse + catalog reads)", "BM_BuildFirstTime", "BM_BareBuildFiles");
   PrintRatio(reporter, "Build, files kept (vs. the same)", "BM_BuildAgain", "BM_BareBuildFiles");
+  PrintRatio(reporter, "Expanding the 100-item page (vs. page + metadata parse)", "BM_ExpandBigPage", "BM_BareBigPageFiles");
   benchmark::Shutdown();
   return 0;
 }
