@@ -211,17 +211,27 @@ void KELCAfrComponent::AttachModelToAncestors() {
     child->AttachModelToAncestors();
 }
 
+KELAfrModelBase *KELCAfrComponent::GetNearestModel() const {
+  for (const KELCAfrComponent *component = this; component; component = component->_parent)
+    if (component->_model)
+      return component->_model.Get();
+  return nullptr;
+}
+
 void KELCAfrComponent::SetModel(KELAfrModelBase *model) {
   KELSmartPtr<KELAfrModelBase> former = _model;
   _model = model;
   if (former && former != model) {
-    // The models of the children that hung below the former model move to the new one.
+    // The models of the children leave the former model; below, they join
+    // the new one (or the nearest model above).
     for (auto &child : _children)
-      if (child->_model && child->_model->GetParent() == former.Get() && model)
-        model->Append(child->_model.Get());
+      if (child->_model && child->_model->GetParent() == former.Get())
+        child->_model->Remove();
     former->Remove();
   }
   AttachModelToAncestors();
+  for (auto &child : _children)
+    child->AttachModelToAncestors();
 }
 
 void KELCAfrComponent::SetVisibility(bool visible) {

@@ -49,6 +49,7 @@ public:
   void SetInitialVisibility(bool visible) { _visible = visible; }
 
   KELAfrModelBase *GetModel() const override { return _model.Get(); }
+  KELAfrModelBase *GetNearestModel() const override;
   void SetModel(KELAfrModelBase *model) override;
   void SetController(KELICAfrComponentController *controller) override { _controller = controller; }
   KELICAfrComponentController *GetController() const override { return _controller.Get(); }

@@ -47,6 +47,9 @@ public:
 
   /// The model node, or null; no reference is added.
   virtual KELAfrModelBase *GetModel() const = 0;
+  /// The model of this component or, for a component without one (a control
+  /// form), of the nearest component above that has one; or null.
+  virtual KELAfrModelBase *GetNearestModel() const = 0;
   virtual void SetModel(KELAfrModelBase *model) = 0;
   virtual void SetController(KELICAfrComponentController *controller) = 0;
   virtual KELICAfrComponentController *GetController() const = 0;

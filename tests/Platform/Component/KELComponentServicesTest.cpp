@@ -148,6 +148,22 @@ TEST_F(KELComponentServices, AnElementNamingAClassMayGiveItAnotherModel) {
   EXPECT_EQ(inner->GetModel()->GetParent(), section) << "the children's models follow to the new model";
 }
 
+TEST_F(KELComponentServices, AModelGivenToAnInstanceGathersTheModelsBelowIt) {
+  KELSmartPtr<KELICAfrComponent> form = Make("Pages/Display.xml", "Displaysettings", "DisplayComID");
+  ASSERT_TRUE(form) << _printed;
+  KELSmartPtr<KELICAfrComponent> top = form->FindChild("Top");
+  ASSERT_EQ(top->GetModel()->GetParent(), nullptr) << "the form has no model to hold Top's";
+  EXPECT_EQ(form->GetNearestModel(), nullptr);
+
+  auto item = KELSmartPtr<KELTestSection>::Adopt(new KELTestSection());
+  form->SetModel(item.Get());
+  EXPECT_EQ(top->GetModel()->GetParent(), item.Get()) << "an item attached to its template instance holds what is below";
+  EXPECT_EQ(top->FindChild("Child")->GetModel()->GetParent(), top->GetModel());
+  EXPECT_EQ(form->GetNearestModel(), item.Get());
+  form->SetModel(nullptr);
+  EXPECT_EQ(item->GetItemCount(), 0) << "nothing stays below a model taken away";
+}
+
 TEST_F(KELComponentServices, ElementsFollowTheirGlobalVariable) {
   ASSERT_EQ(KELCAfrVariablesServices::IsExistingGlobalVariable("$TestResetMode"), 0);
   KELSmartPtr<KELICAfrComponent> first = Make("Pages/Display.xml", "Displaysettings", "FirstComID");
