@@ -5,6 +5,7 @@
 #include "KELAfrPageRegistry.h"
 #include "KELAfrRepository.h"
 #include "KELCAfrPreferencePage.h"
+#include "KELCAfrMePreferencesECMASUniverse.h"
 #include "KELCAfrPreferencesController.h"
 #include "KELCAfrToolbar.h"
 #include "KELCAfrWindow.h"
@@ -128,6 +129,19 @@ TEST_F(KELManagerTest, BuildShowsTheWindowWithItsControllerAndPublishesTheVariab
   EXPECT_FALSE(Services::KELCAfrGetComponent("pPreferenceContainer")) << "the teardown deletes the window";
 }
 
+TEST_F(KELManagerTest, TheTeardownReleasesWhatTheWindowUsed) {
+  BuiltManager();
+  ASSERT_NE(KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(1), nullptr);
+  KELICAfrComponent *made = nullptr;
+  ASSERT_EQ(Services::KELCAfrInstantiateComponent("PreferenceWindow.xml", "ControlWithoutLock", "MyToggleButton", &made), S_OK);
+  KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  Manager::DestroyManager(0);
+  EXPECT_EQ(KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(0), nullptr) << "the script engine goes";
+  EXPECT_FALSE(Services::KELCAfrGetComponent("MyToggleButton"));
+  EXPECT_FALSE(Services::KELCAfrGetComponent("pPreferenceContainer"));
+  EXPECT_EQ(Manager::GetFileHandle(), 0u);
+}
+
 TEST_F(KELManagerTest, AnExistingVariableKeepsItsValueThroughBuild) {
   KELCAfrVariablesServices::CreateGlobalVariable("$DUMP_Reset_Condition", "1");
   KELCAfrVariablesServices::CreateGlobalVariable("$MePreferenceNewTreeFormat", "1");
@@ -155,8 +169,12 @@ TEST_F(KELManagerTest, TheTestWindowNeedsARecordedRunAndTheTestVariable) {
     KELRecord::GetMain().SetMode(c.mode);
     testing::internal::CaptureStdout();
     Manager *manager = BuiltManager();
-    testing::internal::GetCapturedStdout();
+    std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_NE(manager->GetWindow(), nullptr);
+    bool replaying = c.mode == KELRecordMode::Replay;
+    EXPECT_EQ(printed.find("\n ************ MainPreferences Tree ") != std::string::npos, replaying);
+    EXPECT_EQ(printed.find("\n ************ AllPreferences Tree ") != std::string::npos, replaying)
+        << "a replay prints both trees";
     auto *toolbar = dynamic_cast<KELCAfrToolbar *>(
         manager->GetComponentFromPath(manager->GetWindow(), "Toolbar", '/').Get());
     ASSERT_NE(toolbar, nullptr);

@@ -65,9 +65,10 @@ TEST_F(KELManagerTest, TrimtoOrigionalNameRemovesOnlyAPositionPrefix) {
 TEST_F(KELManagerTest, AddOnPagesAreListedWithTheirLocations) {
   Manager *manager = Manager::GetPreferencesManager();
   manager->CreateADKPreferencesList();
-  EXPECT_EQ(Join(manager->GetADKPageFiles()), "ExtraTools.xml, GeneralAddon.xml, LostAddon.xml, SheetAddon.xml");
+  EXPECT_EQ(Join(manager->GetADKPageFiles()), "ExtraTools.xml, GeneralAddon.xml, LostAddon.xml, OddAddon.xml, SheetAddon.xml");
   EXPECT_EQ(Join(manager->GetADKLocations()),
-            "MainPreferences\\Tools\\Extra, MainPreferences\\General\\Display, , AllPreferences\\MechanicalDesign\\Sheet")
+            "MainPreferences\\Tools\\Extra, MainPreferences\\General\\Display, , MainPreferences\\General\\Displays\\Deep, "
+            "AllPreferences\\MechanicalDesign\\Sheet")
       << "a page without a location catalog has an empty location";
   EXPECT_EQ(manager->GetPendingADKPageFiles(), manager->GetADKPageFiles());
   EXPECT_EQ(manager->GetPendingADKLocations(), manager->GetADKLocations());
@@ -75,8 +76,8 @@ TEST_F(KELManagerTest, AddOnPagesAreListedWithTheirLocations) {
             "3_Alpha.xml, 3_Disp.xml, 4_X.xml, 0_Zero.xml, GeneralAddon.xml")
       << "an add-on page joins the list of the node it is located at";
   manager->UpdateNewADKPageList("MainPreferences\\Tools\\Extra");
-  EXPECT_EQ(Join(manager->GetPendingADKPageFiles()), "GeneralAddon.xml, LostAddon.xml, SheetAddon.xml");
-  EXPECT_EQ(manager->GetADKPageFiles().Size(), 4) << "the kept pair is not consumed";
+  EXPECT_EQ(Join(manager->GetPendingADKPageFiles()), "GeneralAddon.xml, LostAddon.xml, OddAddon.xml, SheetAddon.xml");
+  EXPECT_EQ(manager->GetADKPageFiles().Size(), 5) << "the kept pair is not consumed";
 }
 
 TEST_F(KELManagerTest, BuildCreatesTheMissingNodesOfAddOnPages) {
@@ -106,6 +107,8 @@ TEST_F(KELManagerTest, BuildCreatesTheMissingNodesOfAddOnPages) {
       << "a page located at an existing node needs no new node";
   EXPECT_FALSE(manager->GetPendingADKPageFiles().Locate("GeneralAddon.xml"));
   EXPECT_TRUE(manager->GetPendingADKPageFiles().Locate("LostAddon.xml")) << "an empty location places nothing";
+  EXPECT_EQ(Join(ChildNames(NodeAt(manager, std::string(kMainChain) + "/General"))), "Display, Performance")
+      << "a location that the known nodes do not lead to is not placed";
 }
 
 TEST_F(KELManagerTest, TheNextExistingNodeSkipsTheSubtreeAndKeepsThePath) {
