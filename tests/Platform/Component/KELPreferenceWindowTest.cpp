@@ -66,6 +66,11 @@ TEST_P(KELPreferenceWindow, HoldsTheChainsOfTheTreesThePageContainerAndTheToolba
 
   KELSmartPtr<KELICAfrComponent> main = KELCAfrEventSeam::FindByChain(window.Get(), kMainTree);
   EXPECT_EQ(main->GetComponentClass(), "KELCAfrTree");
+  KELAfrModelBase *tab = main->GetParentComponent()->GetModel();
+  ASSERT_NE(tab, nullptr) << "a tab page's model names the tab";
+  EXPECT_EQ(tab->GetName(), "MyPreferencesTree1");
+  EXPECT_EQ(KELCAfrEventSeam::FindByChain(window.Get(), kAllTree)->GetParentComponent()->GetModel()->GetName(),
+            "MyPreferencesTree2");
   ASSERT_NE(main->GetModel(), nullptr);
   EXPECT_EQ(main->GetModel()->GetName(), "MainPreferences");
   EXPECT_TRUE(KELQueryInterface<KELICAfrList>(main.Get()));
