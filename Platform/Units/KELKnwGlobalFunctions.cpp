@@ -1,6 +1,8 @@
 //===- KELKnwGlobalFunctions.cpp - Entry points of the dictionary ---------===//
 #include "KELKnwGlobalFunctions.h"
 
+#include "KELKnwRepositoryUnitSettings.h"
+
 #include <mutex>
 
 namespace {
@@ -8,7 +10,8 @@ struct Literals {
   std::mutex mutex;
   KELSmartPtr<KELKnwParmDictionary> dictionary;
   KELSmartPtr<KELKnwVolatileFactory> factory;
-  std::shared_ptr<KELIKnwUnitSettings> settings;
+  // The settings store keeps the user's units unless the host says otherwise.
+  std::shared_ptr<KELIKnwUnitSettings> settings = std::make_shared<KELKnwRepositoryUnitSettings>();
 };
 
 Literals &TheLiterals() {

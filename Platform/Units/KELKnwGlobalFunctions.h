@@ -18,7 +18,8 @@ public:
   /// The dictionary of magnitudes and units.
   static HRESULT GetParmDictionary(KELSmartPtr<KELKnwParmDictionary> &dictionary);
 
-  /// Where the user's units are read and written; null goes back to the
-  /// built-in choices. The dictionary re-reads every range unit at once.
+  /// Where the user's units are read and written: the settings store
+  /// (KELKnwRepositoryUnitSettings) until this is called; null keeps the
+  /// built-in choices only. The dictionary re-reads every range unit at once.
   static void SetUnitSettings(std::shared_ptr<KELIKnwUnitSettings> settings);
 };

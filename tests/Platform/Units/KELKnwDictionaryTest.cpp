@@ -30,6 +30,7 @@ public:
 class KELKnwDictionaryTest : public testing::Test {
 protected:
   void SetUp() override {
+    KELKnwGlobalFunctions::SetUnitSettings(nullptr); // the built-in choices, whatever the user keeps
     ASSERT_TRUE(SUCCEEDED(KELKnwGlobalFunctions::InitializeLiteralsEnvironment()));
     ASSERT_TRUE(SUCCEEDED(KELKnwGlobalFunctions::GetParmDictionary(dictionary)));
     ASSERT_TRUE(SUCCEEDED(KELKnwGlobalFunctions::GetVolatileFactory(factory)));
