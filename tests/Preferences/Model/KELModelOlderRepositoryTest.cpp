@@ -1,0 +1,55 @@
+//===- KELModelOlderRepositoryTest.cpp - Pages on the older repository kind ===//
+#include "KELAfrPageRegistry.h"
+#include "KELAfrRepositoryKind.h"
+#include "KELModelTestSupport.h"
+
+#include <cstdlib>
+
+namespace {
+/// Every test runs in a process of its own, so the kind chosen here, before
+/// anything asks for it, holds for the whole test.
+class KELModelOlderRepositoryTest : public KELModelTest {
+protected:
+  void SetUp() override {
+    setenv("MePref_OldRepoAPIs", "1", 1);
+    ASSERT_EQ(KELAfrRepositoryKind::IsNewRepoAPI(), 0);
+    KELModelTest::SetUp();
+  }
+};
+
+TEST_F(KELModelOlderRepositoryTest, PagesOpenTheFileTheirMetadataNames) {
+  struct Case {
+    const char *repository;
+    const char *opened; // empty: none
+  };
+  for (Case c : {Case{"ModelRepo", "ModelRepo"}, Case{"OldKindRepo", "OldKindFile"}, Case{"EmptyFileRepo", ""},
+                 Case{"NoSuchRepo", ""}}) {
+    KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", c.repository);
+    EXPECT_EQ(page->GetSysSettingRepository(), nullptr) << c.repository;
+    KELSettingRepository *repository = page->GetSettingRepository();
+    EXPECT_EQ(repository ? repository->GetName() : KELString(), KELString(c.opened)) << c.repository;
+  }
+  int spacing = -1;
+  MakePage("P", "ModelRepo")->GetSettingRepository()->ReadSetting("GridSpacing", &spacing);
+  EXPECT_EQ(spacing, 10);
+}
+
+TEST_F(KELModelOlderRepositoryTest, AnItemsOwnRepositoryIsTouchedAndRolledBack) {
+  UseManager();
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
+  KELSmartPtr<KELAfrPrefItem> item = AddItem(*page, "Depth");
+  item->SetRepositoryName("OldKindRepo");
+  page->SetExpandFlag(true);
+  ASSERT_NE(item->GetControl(), nullptr) << "the data type comes from the item's repository's metadata";
+  std::vector<KELAfrRepository> touched = KELAfrPageRegistry::GetTouched();
+  ASSERT_EQ(touched.size(), 1u);
+  EXPECT_EQ(touched[0].GetName(), "OldKindFile");
+  EXPECT_FALSE(touched[0].IsNewKind());
+
+  int depth = 6;
+  touched[0].GetSettingRepository()->WriteSetting("Depth", &depth);
+  KELCAfrPreferencePage::CancelVisitedPages();
+  depth = -1;
+  EXPECT_EQ(touched[0].GetSettingRepository()->ReadSetting("Depth", &depth), 0) << "rolled back to no value";
+}
+} // namespace
