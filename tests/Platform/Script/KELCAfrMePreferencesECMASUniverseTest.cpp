@@ -18,19 +18,21 @@ using testing::HasSubstr;
 class KELScriptUniverseTest : public testing::Test {
 protected:
   void SetUp() override {
+    // Small limits keep every runaway call short.
     setenv("KELInstallationRoot", root.Path().c_str(), 1);
+    setenv("KELScriptTimeLimitMs", "100", 1);
+    setenv("KELScriptMemoryLimitKB", "8192", 1);
     KELEnvironment::ForgetKeptValues();
     universe = KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(1);
     ASSERT_NE(universe, nullptr);
-    KELScriptLimits limits;
-    limits.timeLimitMs = 100;
-    limits.memoryLimitBytes = 8u * 1024u * 1024u;
-    universe->SetLimits(limits);
+    ASSERT_EQ(universe->GetLimits().timeLimitMs, 100);
+    ASSERT_EQ(universe->GetLimits().memoryLimitBytes, 8u * 1024u * 1024u);
   }
   void TearDown() override {
     if (KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(0))
       universe->Release();
-    unsetenv("KELInstallationRoot");
+    for (const char *variable : {"KELInstallationRoot", "KELScriptTimeLimitMs", "KELScriptMemoryLimitKB"})
+      unsetenv(variable);
     KELEnvironment::ForgetKeptValues();
   }
 
