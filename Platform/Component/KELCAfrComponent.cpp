@@ -188,9 +188,18 @@ HRESULT KELCAfrComponent::RemoveChild(KELICAfrComponent *child) {
   KELSmartPtr<KELCAfrComponent> keep = *found;
   _children.erase(found);
   keep->_parent = nullptr;
-  if (KELVidWidget *view = keep->CurrentView())
+  // A child that shares this component's model shares its view, which
+  // stays; the views of the child's own children leave it.
+  bool sharesView = keep->_model && keep->_model.Get() == GetNearestModel();
+  KELVidWidget *view = keep->CurrentView();
+  if (view && !sharesView) {
     if (KELVidWidget *holder = view->GetParent())
       holder->RemoveChild(view);
+  } else if (view) {
+    for (auto &grandchild : keep->_children)
+      if (KELVidWidget *inner = grandchild->CurrentView(); inner && inner->GetParent() == view)
+        view->RemoveChild(inner);
+  }
   return S_OK;
 }
 
@@ -272,6 +281,11 @@ void KELCAfrComponent::RefreshView() {
   KELSmartPtr<KELVidWidget> view(CurrentView());
   if (!view)
     return;
+  // A component that shares its parent's model (a template instance given
+  // the item it shows) shares its view too: a view never goes inside itself.
+  for (KELVidWidget *above = container; above; above = above->GetParent())
+    if (above == view.Get())
+      container = nullptr;
   if (container && view->GetParent() != container) {
     if (KELVidWidget *former = view->GetParent())
       former->RemoveChild(view.Get());

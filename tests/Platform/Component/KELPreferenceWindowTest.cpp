@@ -7,6 +7,9 @@
 #include "KELComponentTestModels.h"
 #include "KELICAfrList.h"
 #include "KELICAfrWindow.h"
+#include "KELBoxingOfint.h"
+#include "KELCAfrFormItem.h"
+#include "KELTempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -154,6 +157,90 @@ TEST_P(KELPreferenceWindow, AlignedControlFormsTakeTheHorizontalTemplate) {
     EXPECT_EQ(form->GetView()->GetProperty("ViewTemplate"), KELUnicodeString(std::string_view(std::string("KELCAfrForm/") + representation)));
     EXPECT_EQ(form->GetView()->GetProperty("Layout"), KELUnicodeString("Horizontal"));
   }
+}
+
+// A page with one item, whose view shows the item's Count.
+const char *kPageFile = R"(<CAfrComponents>
+  <Class Name="Displaysettings">
+    <Component Class="KELCAfrForm" Name="DisplayForm">
+      <Component Class="KELCAfrComponent" Name="Display" Model="KELTestSection">
+        <Component Class="KELCAfrComponent" Name="LineWidth" Model="KELTestSection"/>
+      </Component>
+    </Component>
+  </Class>
+  <ViewTemplate Model="KELTestSection">
+    <Widget Class="KELVidFraFrame"><Widget Class="KELVidGPLabel" Name="CountLabel"><Bind Property="Text" Source="Count"/></Widget></Widget>
+  </ViewTemplate>
+</CAfrComponents>
+)";
+
+/// Sets the Count of the item above the form item that reported a change.
+class ItemController : public KELICAfrComponentController {
+public:
+  HRESULT OnComponentEvent(KELCAfrComponentControllerArg *arg) override {
+    auto *boxed = dynamic_cast<KELBoxingOfint *>(arg->GetValue().GetObject());
+    auto *item = dynamic_cast<KELTestSection *>(arg->GetComponent()->GetNearestModel());
+    if (arg->GetEventID() != "ValueChanged" || !boxed || !item)
+      return S_OK;
+    item->SetCount(boxed->GetValue());
+    return S_OK;
+  }
+};
+
+TEST_P(KELPreferenceWindow, AnEventTravelsFromTheSeamToTheControllerAndBackToTheSnapshot) {
+  KELTempDir pages;
+  pages.Write("MainPreferences/General/Display.xml", kPageFile);
+  Services::SetComponentDirectories({KELString(SampleComponentFolder()), KELString(pages.Path().string())});
+  KELSmartPtr<KELICAfrComponent> window = MakeWindow();
+  ASSERT_TRUE(window);
+  window->SetController(KELSmartPtr<ItemController>::Adopt(new ItemController()).Get());
+  KELQueryInterface<KELICAfrWindow>(window.Get())->Activate();
+
+  // The page goes into the page container; its item gets a control template
+  // with a form item in the control form.
+  KELICAfrComponent *made = nullptr;
+  ASSERT_EQ(Services::KELCAfrInstantiateComponent("MainPreferences/General/Display.xml", "Displaysettings", "DisplayComID", &made), S_OK)
+      << Services::GetLastError();
+  auto page = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  KELCAfrEventSeam::FindByChain(window.Get(), "FormHorizontal/MainForm/PreferenceContainer")->AddChild(page.Get());
+  KELSmartPtr<KELICAfrComponent> item = KELCAfrEventSeam::FindByChain(page.Get(), "Display/LineWidth");
+  ASSERT_EQ(Services::KELCAfrInstantiateComponent(GetParam(), "ControlWithoutLockAndIcon", "InstanceName1", &made), S_OK);
+  auto instance = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  instance->SetComponentName("LineWidthCtrlFormHorizontal");
+  instance->SetModel(item->GetModel());
+  item->AddChild(instance.Get());
+  ASSERT_EQ(instance->FindChild("ControlFrom")->CreateChild("KELCAfrFormItem", "IntControlLineWidth", nullptr, &made), S_OK);
+  auto formItem = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  auto zero = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfint(0));
+  ASSERT_NE(dynamic_cast<KELCAfrFormItem *>(formItem.Get())->AddField("SpinnerLineWidth", "int", "", zero.Get()), nullptr);
+
+  std::string chain = "FormHorizontal/MainForm/PreferenceContainer/DisplayComID/Display/LineWidth/"
+                      "LineWidthCtrlFormHorizontal/ControlFrom/IntControlLineWidth";
+  KELString error;
+  ASSERT_EQ(KELCAfrEventSeam::DispatchEvent(nullptr, R"({"window": "pPreferenceContainer", "component": ")" + chain +
+                                                         R"(", "event": "ValueChanged", "items": ["SpinnerLineWidth"], "value": 4})", &error),
+            S_OK)
+      << error;
+  EXPECT_EQ(dynamic_cast<KELTestSection *>(item->GetModel())->GetCount(), 4) << "the controller changed the model";
+
+  nlohmann::json snapshot = nlohmann::json::parse(KELCAfrEventSeam::Snapshot(*window));
+  std::string view = snapshot["view"].dump();
+  std::size_t label = view.find("\"CountLabel\"");
+  ASSERT_NE(label, std::string::npos) << "the item's view is in the window's view";
+  std::string component = snapshot["component"].dump();
+  EXPECT_NE(component.find("\"SpinnerLineWidth\""), std::string::npos);
+  KELVidWidget *shown = item->GetView()->FindDescendant("CountLabel");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetText(), KELUnicodeString("4")) << "the change notice reached the view";
+  EXPECT_NE(view.find("\"4\""), std::string::npos) << "and the snapshot shows it";
+
+  KELVidWidget *holder = item->GetView()->GetParent();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(Services::KELCAfrDeleteComponent("InstanceName1"), S_OK);
+  EXPECT_FALSE(item->FindChild("LineWidthCtrlFormHorizontal"));
+  EXPECT_EQ(item->GetView()->GetParent(), holder) << "deleting the template instance leaves the item's view in place";
+  EXPECT_FALSE(item->GetView()->FindDescendant("ControlFrom")) << "without the instance's widgets";
+  Services::KELCAfrDeleteComponent("DisplayComID");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, KELPreferenceWindow,
