@@ -1,5 +1,7 @@
 //===- KELAfrPrefItemTest.cpp - Items: templates, controls, repositories ---===//
+#include "AfrIDefaultProfileValues.h"
 #include "KELAfrPageRegistry.h"
+#include "KELApplicationFrame.h"
 #include "KELBoxingOfint.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrPreferenceControl.h"
@@ -197,5 +199,45 @@ TEST_F(KELAfrPrefItemTest, ResetToAdminValueShowsTheAdministratorsValue) {
   EXPECT_EQ(item->GetControlValue(), KELUnicodeString("44"));
   item->ResetToAdminValue();
   EXPECT_EQ(item->GetControlValue(), KELUnicodeString("10"));
+}
+} // namespace
+
+namespace {
+/// Default profile values of the application frame, chosen by the test.
+class KELTestDefaultProfileValues : public AfrIDefaultProfileValues {
+public:
+  HRESULT GetDefaultValue(const KELString &key, KELProfileValue &value) const override {
+    keys.push_back(key.Str());
+    if (key != "ModelRepoGridSpacing")
+      return S_FALSE;
+    value = KELListValint{20, 30};
+    return S_OK;
+  }
+  mutable std::vector<std::string> keys;
+};
+
+TEST_F(KELAfrPrefItemTest, ResetWritesTheDefaultProfileValueOverTheAdministratorsValue) {
+  auto profile = KELSmartPtr<KELTestDefaultProfileValues>::Adopt(new KELTestDefaultProfileValues());
+  KELApplicationFrame::GetFrame()->SetDefaultProfileValues(profile.Get());
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
+  KELSmartPtr<KELAfrPrefItem> spacing = AddItem(*page, "GridSpacing");
+  KELSmartPtr<KELAfrPrefItem> extra = AddItem(*page, "Extra");
+  extra->SetRepositoryName("ExtraRepo");
+  page->SetExpandFlag(true);
+  int stored = 44;
+  double ratio = 2.5;
+  page->GetSysSettingRepository()->WriteAttr("GridSpacing", &stored);
+  auto extraRepository = KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("ExtraRepo", 0));
+  extraRepository->WriteAttr("Extra", &ratio);
+
+  page->ResetPage();
+  KELApplicationFrame::GetFrame()->SetDefaultProfileValues(nullptr);
+  EXPECT_EQ(spacing->GetControlValue(), KELUnicodeString("20")) << "the profile's first value";
+  page->GetSysSettingRepository()->ReadAttr("GridSpacing", &stored);
+  EXPECT_EQ(stored, 20);
+  EXPECT_EQ(extraRepository->ReadAttr("Extra", &ratio), 0) << "the item's own repository is reset too";
+  EXPECT_NE(profile->keys.end(), std::find(profile->keys.begin(), profile->keys.end(), "ExtraRepoExtra"));
+  EXPECT_NE(userFolder.Read("ModelRepo.json").find("20"), std::string::npos) << "saved";
+  EXPECT_EQ(page->GetRepositoryName(), KELUnicodeString("ModelRepo"));
 }
 } // namespace

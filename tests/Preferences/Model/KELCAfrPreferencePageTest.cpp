@@ -253,3 +253,32 @@ TEST_F(KELCAfrPreferencePageTest, FindItemByNameLooksThroughGroups) {
   EXPECT_EQ(KELCAfrPreferencePage::FindItemByName(page.Get(), "Absent"), nullptr);
 }
 } // namespace
+
+namespace {
+TEST_F(KELCAfrPreferencePageTest, APageFileShowsTheSettingsOfItsItems) {
+  UseManager();
+  KELSmartPtr<KELSysSettingRepository> repository = Open("ModelRepo");
+  double tolerance = 0.125;
+  repository->WriteAttr("Tolerance", &tolerance);
+  KELICAfrComponent *made = nullptr;
+  ASSERT_EQ(KELCAfrComponentServices::KELCAfrInstantiateComponent("ModelPages/DisplayPage.xml", "ModelDisplayPage",
+                                                                  "ModelDisplayPage", &made),
+            S_OK)
+      << KELCAfrComponentServices::GetLastError();
+  auto component = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  component->SetVisibility(true);
+  auto *page = dynamic_cast<KELCAfrPreferencePage *>(component->GetModel());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetRepositoryName(), KELUnicodeString("ModelRepo"));
+  ASSERT_EQ(page->GetItemCount(), 4);
+
+  page->SetExpandFlag(true);
+  auto item = [page](const char *name) { return KELCAfrPreferencePage::FindItemByName(page, name); };
+  ASSERT_NE(item("GridSpacing"), nullptr);
+  EXPECT_EQ(item("GridSpacing")->GetControlValue(), KELUnicodeString("10"));
+  EXPECT_EQ(item("Tolerance")->GetControlValue(), KELUnicodeString("0.125"));
+  EXPECT_EQ(item("OnlyRoles")->GetControl(), nullptr);
+  EXPECT_EQ(KELCAfrPreferencePage::GetLastExpandedPagePath(), page->GetPageFilePath());
+  KELCAfrComponentServices::KELCAfrDeleteComponent("ModelDisplayPage");
+}
+} // namespace
