@@ -110,7 +110,11 @@ KELCAfrPreferencesManager::KELCAfrPreferencesManager() : KELCommand(nullptr, KEL
   KELIAfrPageManagerServices::SetCurrent(this);
 }
 
-KELCAfrPreferencesManager::~KELCAfrPreferencesManager() { Teardown(); }
+KELCAfrPreferencesManager::~KELCAfrPreferencesManager() {
+  Teardown();
+  if (_PrefManager == this)
+    _PrefManager = nullptr;
+}
 
 void KELCAfrPreferencesManager::ReadProcessWideValues() {
   _PageContainerRefreshView = SwitchOn("MePref_PageContainer_RefreshView");
@@ -199,9 +203,9 @@ long KELCAfrPreferencesManager::Build(KELString path) {
     KELICAfrComponent *window = nullptr;
     HRESULT status = KELCAfrComponentServices::KELCAfrInstantiateComponent(ChooseWindowFile(), "KELCAfrWindowDialog",
                                                                            kWindowInstance, &window);
+    if (FAILED(status) || !window)
+      return FAILED(status) ? status : E_FAIL;
     _Window = KELSmartPtr<KELICAfrComponent>::Adopt(window);
-    if (FAILED(status) || !_Window)
-      return status;
     if (KELSmartPtr<KELICAfrWindow> frame = KELQueryInterface<KELICAfrWindow>(_Window.Get()))
       frame->Activate();
 
