@@ -50,6 +50,8 @@ TEST_F(KELAfrPrefItemTest, BuildsTheControlOfTheDataTypeOrALabelSayingWhyNot) {
   KELSmartPtr<KELAfrPrefItem> roles = AddItem(*page, "OnlyRoles");
   KELSmartPtr<KELAfrPrefItem> shape = AddItem(*page, "Shape");
   KELSmartPtr<KELAfrPrefItem> missing = AddItem(*page, "Missing");
+  KELSmartPtr<KELAfrPrefItem> holder = AddItem(*page, "Holder");
+  holder->SetMoreInfo("PlaceHolderControl");
   page->SetExpandFlag(true);
 
   ASSERT_NE(spacing->GetControl(), nullptr);
@@ -61,6 +63,8 @@ TEST_F(KELAfrPrefItemTest, BuildsTheControlOfTheDataTypeOrALabelSayingWhyNot) {
   EXPECT_EQ(PlaceholderLabel(*missing), KELUnicodeString("**** No Attribute with name -> Missing"));
   for (auto *item : {roles.Get(), shape.Get(), missing.Get()})
     EXPECT_EQ(item->GetControl(), nullptr);
+  ASSERT_NE(holder->GetControl(), nullptr) << "a place holder's data type comes from its message catalog";
+  EXPECT_TRUE(holder->GetControl()->IsA(KELCAfrPreferenceControl::ClassNameForDataType("int")));
 
   KELSmartPtr<KELICAfrComponent> instance = spacing->GetTemplateInstance();
   ASSERT_TRUE(instance);
