@@ -45,7 +45,7 @@ std::string MetadataText(int items) {
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<s:settings xmlns:s=\"" + std::string(kSettingsNamespace) + "\">\n";
   for (int item = 0; item < items; ++item) {
     std::string type = DataType(item);
-    text += "  <s:attribute name=\"" + SettingName(item) + "\"><s:role>user</s:role><" + type + "><default><value>" +
+    text += "  <s:attribute name=\"" + SettingName(item) + "\"><role>user</role><" + type + "><default><value>" +
             std::to_string(item % 7) + "</value></default></" + type + "></s:attribute>\n";
   }
   return text + "</s:settings>\n";

@@ -3,6 +3,8 @@
 
 #include "KELAfrModelRoot.h"
 #include "KELAfrPageRegistry.h"
+#include "KELAfrPrefItem.h"
+#include "KELBoxingOfint.h"
 #include "KELAfrRepository.h"
 #include "KELCAfrPreferencePage.h"
 #include "KELCAfrMePreferencesECMASUniverse.h"
@@ -304,6 +306,49 @@ TEST_F(KELManagerTest, CancelModificationRollsBackTheVisitedPagesAndDropsTheRegi
   EXPECT_EQ(repository.Read("Answer", &read), 0) << "the change is rolled back";
   EXPECT_EQ(read, -1);
   EXPECT_FALSE(KELAfrPageRegistry::Exists());
+}
+
+TEST_F(KELManagerTest, APageInTheBuiltWindowShowsItsSettingsAndWritesAChangeBack) {
+  Manager *manager = BuiltManager();
+  ASSERT_NE(manager->GetWindow(), nullptr);
+  KELAfrRepository repository = KELAfrRepository::Open("ManagerNumbers");
+  int spacing = 7;
+  double offset = -1.0;
+  ASSERT_EQ(repository.Write("Spacing", &spacing), S_OK);
+  ASSERT_EQ(repository.Write("Offset", &offset), S_OK);
+  ASSERT_EQ(repository.SaveRepository(), S_OK);
+
+  KELSmartPtr<KELICAfrComponent> container =
+      manager->GetComponentFromPath(manager->GetWindow(), "FormHorizontal/MainForm/PreferenceContainer", '/');
+  ASSERT_TRUE(container);
+  KELICAfrComponent *made = nullptr;
+  ASSERT_EQ(Services::KELCAfrInstantiateComponent("MainPreferences/General/Performance/Numbers.xml", "Numberssettings",
+                                                  "NumbersComID", &made),
+            S_OK)
+      << Services::GetLastError();
+  auto component = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  ASSERT_EQ(container->AddChild(component.Get()), S_OK);
+  component->SetVisibility(true);
+  auto *page = dynamic_cast<KELCAfrPreferencePage *>(component->GetModel());
+  ASSERT_NE(page, nullptr);
+  page->SetExpandFlag(true);
+
+  KELAfrPrefItem *spacingItem = KELCAfrPreferencePage::FindItemByName(page, "Spacing");
+  KELAfrPrefItem *offsetItem = KELCAfrPreferencePage::FindItemByName(page, "Offset");
+  ASSERT_TRUE(spacingItem && spacingItem->GetControl());
+  ASSERT_TRUE(offsetItem && offsetItem->GetControl());
+  EXPECT_EQ(spacingItem->GetControlValue(), KELUnicodeString("7"));
+  EXPECT_EQ(offsetItem->GetControlValue(), KELUnicodeString("0.5")) << "a stored -1.0 counts as not stored";
+
+  auto boxed = KELSmartPtr<KELBoxingOfint>::Adopt(new KELBoxingOfint(12));
+  spacingItem->OnValueChanged(boxed.Get(), "ValueChanged");
+  KELCAfrPreferencePage::SaveVisitedPages();
+  Services::KELCAfrDeleteComponent("NumbersComID");
+  Manager::DestroyManager(0);
+  EXPECT_NE(_settings.Read("ManagerNumbers.json").find("12"), std::string::npos) << "the change is saved";
+  int stored = 0;
+  EXPECT_EQ(KELAfrRepository::Open("ManagerNumbers").Read("Spacing", &stored), 1);
+  EXPECT_EQ(stored, 12);
 }
 
 TEST_F(KELManagerTest, UtilityApplicationsGetABareMaximizedWindow) {
