@@ -8,6 +8,8 @@
 #include "KELUnicodeString.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class KELScriptHeap;
 
