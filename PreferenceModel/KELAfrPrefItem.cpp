@@ -36,8 +36,8 @@ int &ItemCounter() {
   return counter;
 }
 
-/// Control types whose value text is set twice after a build, so that the
-/// chooser widgets show the value they were given before their view existed.
+// Control types whose value text is set twice after a build, so that the
+// chooser widgets show the value they were given before their view existed.
 constexpr const char *kChooserTypes[] = {"FileChooser", "FolderChooser", "ImageCombo",  "PushButton",
                                          "EditorWithPushButton", "PLMChooser", "ImageViewer"};
 

@@ -13,6 +13,7 @@
 #include "KELObjectModel.h"
 #include "KELSYPMetaClassBuilder.h"
 
+#include <algorithm>
 #include <functional>
 
 KEL_IMPLEMENT_CLASS(KELCAfrPreferencePage, KELAfrModelRoot, "AfrPreferences")
@@ -23,8 +24,8 @@ using Page = KELCAfrPreferencePage;
 constexpr const char *kDefaultHelpId =
     ":HelpRsc::WHURL:PreferencesMap/preferences-c-ov.htm:PHURL:PreferencesUAPanelMap/preferences-c-ov.htm";
 
-/// The children a container walk visits: items, groups and more-options
-/// sections, told apart by class.
+// The children a container walk visits: items, groups and more-options
+// sections, told apart by class.
 KELAfrPrefPageChild *AsPageChild(KELAfrModelBase *node) {
   if (node->IsAKindOf("KELAfrPrefItem") || node->IsAKindOf("KELAfrPrefItemGroup") ||
       node->IsAKindOf("KELAfrMorePreferences"))
@@ -351,8 +352,8 @@ void KELCAfrPreferencePage::ResetVisitedPages() {
 }
 
 namespace {
-/// Runs `finish` once on each visited page's repository and then on each
-/// touched repository that no visited page holds.
+// Runs `finish` once on each visited page's repository and then on each
+// touched repository that no visited page holds.
 void ForEachRegisteredRepository(const std::function<void(KELAfrRepository &)> &finish) {
   for (auto &page : KELAfrPageRegistry::GetVisitedPages()) {
     KELAfrRepository repository = page->GetRepository();

@@ -15,7 +15,7 @@
 namespace {
 using KELAfrPrefItemTest = KELModelTest;
 
-/// The label of the form item that stands for a missing control, or nothing.
+// The label of the form item that stands for a missing control, or nothing.
 std::optional<KELUnicodeString> PlaceholderLabel(const KELAfrPrefItem &item) {
   KELSmartPtr<KELICAfrComponent> instance = item.GetTemplateInstance();
   KELSmartPtr<KELICAfrComponent> form = instance ? instance->FindChild("ControlFrom") : nullptr;
@@ -207,7 +207,7 @@ TEST_F(KELAfrPrefItemTest, ResetToAdminValueShowsTheAdministratorsValue) {
 } // namespace
 
 namespace {
-/// Default profile values of the application frame, chosen by the test.
+// Default profile values of the application frame, chosen by the test.
 class KELTestDefaultProfileValues : public AfrIDefaultProfileValues {
 public:
   HRESULT GetDefaultValue(const KELString &key, KELProfileValue &value) const override {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 namespace {
-/// Every test runs in a process of its own, so the kind chosen here, before
-/// anything asks for it, holds for the whole test.
+// Every test runs in a process of its own, so the kind chosen here, before
+// anything asks for it, holds for the whole test.
 class KELModelOlderRepositoryTest : public KELModelTest {
 protected:
   void SetUp() override {
