@@ -436,6 +436,10 @@ void KELCAfrPreferencesManager::AddNewFormatPages(const KELString &path, const K
 
 void KELCAfrPreferencesManager::AddDirectoryPages(const KELString &path, const KELString &componentPath) {
   KELString relative = KELFileSystem::NormalisePath(path);
+  // An empty path would name the component folders themselves, whose files
+  // are the window files, not the pages of a node.
+  if (relative.IsEmpty())
+    return;
   for (const KELString &directory : componentPath.Split(';')) {
     if (directory.IsEmpty())
       continue;

@@ -46,6 +46,7 @@ TEST_F(KELManagerTest, PageListsFollowThePositionPrefixes) {
       // Two pages asking for slot 3 take 3 and 4 in byte order, 4_X moves to 5; slot 0 is not a place.
       {"MainPreferences\\General\\Display", {"3_Alpha.xml", "3_Disp.xml", "4_X.xml", "0_Zero.xml"}},
       {"MainPreferences\\Nowhere", {}},
+      {"", {}}, // not the window files at the top of the component folders
   };
   Manager *manager = Manager::GetPreferencesManager();
   for (const Case &c : cases)
