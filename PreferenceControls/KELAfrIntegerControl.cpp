@@ -178,7 +178,7 @@ template <typename T> bool KELAfrIntegerControl<T>::ValueOf(KELBaseUnknown *valu
     number = static_cast<T>(std::trunc(boxedDouble->GetValue()));
     return true;
   }
-  if (KELQueryInterface<KELIKnwParm>(value)) {
+  if (ParameterOf(value)) {
     number = static_cast<T>(std::trunc(ValueFromParameter(value)));
     return true;
   }

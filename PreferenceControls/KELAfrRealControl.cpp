@@ -144,7 +144,7 @@ template <typename T> bool KELAfrRealControl<T>::ValueOf(KELBaseUnknown *value, 
     number = boxedInt->GetValue();
     return true;
   }
-  if (KELQueryInterface<KELIKnwParm>(value)) {
+  if (ParameterOf(value)) {
     number = ValueFromParameter(value);
     return true;
   }

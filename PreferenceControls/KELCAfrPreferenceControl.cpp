@@ -544,8 +544,14 @@ void KELCAfrPreferenceControl::SetupMagnitude(KELCAfrFormItem *formItem, double 
   formItem->SetFieldDimension(fieldName, KELMathPoint2Df(100, 21));
 }
 
+KELSmartPtr<KELIKnwParm> KELCAfrPreferenceControl::ParameterOf(KELBaseUnknown *value) {
+  if (auto *parameter = dynamic_cast<KELIKnwParm *>(value))
+    return KELSmartPtr<KELIKnwParm>(parameter);
+  return KELQueryInterface<KELIKnwParm>(value);
+}
+
 double KELCAfrPreferenceControl::ValueFromParameter(KELBaseUnknown *value) const {
-  KELSmartPtr<KELIKnwParm> parameter = KELQueryInterface<KELIKnwParm>(value);
+  KELSmartPtr<KELIKnwParm> parameter = ParameterOf(value);
   double number = parameter ? parameter->GetValue() : 0.0;
   if (_storageUnitOverridden) {
     if (!_storageUnit || !_baseUnit)

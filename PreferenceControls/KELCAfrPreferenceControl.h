@@ -165,6 +165,8 @@ protected:
   void SetupMagnitude(KELCAfrFormItem *formItem, double value, const MagnitudeRange &range);
   /// The stored number for a knowledge parameter reported by the form.
   double ValueFromParameter(KELBaseUnknown *value) const;
+  /// `value` as a knowledge parameter, or null.
+  static KELSmartPtr<KELIKnwParm> ParameterOf(KELBaseUnknown *value);
   /// Sets the parameter from a stored number; false without a parameter.
   bool SetParameterFromStored(double stored);
   /// Sets the value field (when form item and field exist) to `boxed`.

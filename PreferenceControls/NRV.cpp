@@ -39,7 +39,7 @@ HRESULT NRV::ConvertToNumEx(const char *text, double &value) {
     negative = number.front() == '-';
     number.remove_prefix(1);
   }
-  if (!LooksNumeric(number))
+  if (!LooksNumeric(number) || number.front() == '+' || number.front() == '-')
     return E_FAIL;
   double read = 0;
   auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), read);
