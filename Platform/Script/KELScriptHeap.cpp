@@ -1,6 +1,7 @@
 //===- KELScriptHeap.cpp - One sandboxed script engine heap ---------------===//
 #include "KELScriptHeap.h"
 
+#include "KELScriptText.h"
 #include "duktape.h"
 
 #include <chrono>
@@ -204,17 +205,27 @@ duk_ret_t SandboxAndLoad(duk_context *context, void *udata) {
   return 0;
 }
 
+// Texts of one call, already in the engine's form.
+struct CallTexts {
+  std::string library;
+  std::string resourceFile;
+  std::string text;
+  std::vector<std::string> arguments;
+};
+
 struct CallFrame {
-  const KELScriptHeap::Call *call;
+  const char *function;
+  const CallTexts *texts;
+  bool wantList;
   KELScriptHeap::Budget *budget;
-  std::vector<std::string> *values;
+  std::vector<std::string> *values; ///< in the engine's form
   std::size_t resultBytes = 0;
   bool functionMissing = false;
 };
 
 constexpr std::size_t kTextOverhead = sizeof(std::string);
 
-void PushUtf8(duk_context *context, const std::string &text) { duk_push_lstring(context, text.data(), text.size()); }
+void PushText(duk_context *context, const std::string &text) { duk_push_lstring(context, text.data(), text.size()); }
 
 void TakeText(duk_context *context, CallFrame &frame) {
   if (frame.budget->MustStop())
@@ -231,26 +242,26 @@ void TakeText(duk_context *context, CallFrame &frame) {
 
 duk_ret_t CallLibraryFunction(duk_context *context, void *udata) {
   auto *frame = static_cast<CallFrame *>(udata);
-  const KELScriptHeap::Call &call = *frame->call;
+  const CallTexts &texts = *frame->texts;
   duk_push_global_object(context);
-  if (!duk_get_prop_string(context, -1, call.function.ConvertToChar()) || !duk_is_callable(context, -1)) {
+  if (!duk_get_prop_string(context, -1, frame->function) || !duk_is_callable(context, -1)) {
     frame->functionMissing = true;
     return 0;
   }
   duk_push_object(context);
-  PushUtf8(context, call.library.Str());
+  PushText(context, texts.library);
   duk_put_prop_string(context, -2, "library");
-  PushUtf8(context, call.resourceFile.Str());
+  PushText(context, texts.resourceFile);
   duk_put_prop_string(context, -2, "resourceFile");
-  PushUtf8(context, call.text.ConvertToUTF8());
+  PushText(context, texts.text);
   duk_put_prop_string(context, -2, "text");
   duk_freeze(context, -1);
-  for (const std::string &argument : call.arguments)
-    PushUtf8(context, argument);
-  duk_call_method(context, static_cast<duk_idx_t>(call.arguments.size()));
+  for (const std::string &argument : texts.arguments)
+    PushText(context, argument);
+  duk_call_method(context, static_cast<duk_idx_t>(texts.arguments.size()));
   if (duk_is_null_or_undefined(context, -1))
     return 0;
-  if (!call.wantList || !duk_is_array(context, -1)) {
+  if (!frame->wantList || !duk_is_array(context, -1)) {
     TakeText(context, *frame);
     return 0;
   }
@@ -379,15 +390,22 @@ void KELScriptHeap::ForgetLibrary(const KELString &library) {
 }
 
 void KELScriptHeap::CallFunction(duk_hthread *context, const Call &call, Result &result) {
-  CallFrame frame{&call, _budget.get(), &result.values};
+  CallTexts texts{KELScriptText::ToEngine(call.library.View()), KELScriptText::ToEngine(call.resourceFile.View()),
+                  KELScriptText::ToEngine(call.text.ConvertToUTF8()), {}};
+  for (const std::string &argument : call.arguments)
+    texts.arguments.push_back(KELScriptText::ToEngine(argument));
+  std::vector<std::string> values;
+  CallFrame frame{call.function.ConvertToChar(), &texts, call.wantList, _budget.get(), &values};
   duk_int_t status = duk_safe_call(context, CallLibraryFunction, &frame, 0, 1);
   if (status != DUK_EXEC_SUCCESS) {
-    result.values.clear();
     DescribeFailure(context, call, result);
   } else if (frame.functionMissing) {
     result.outcome = Outcome::Failed;
     result.message = KELString::Format("Script function '%s' not found in library '%s'", call.function.ConvertToChar(),
                                        call.library.ConvertToChar());
+  } else {
+    for (const std::string &value : values)
+      result.values.push_back(KELScriptText::FromEngine(value));
   }
   duk_pop(context);
 }
@@ -416,9 +434,10 @@ void KELScriptHeap::DescribeFailure(duk_hthread *context, const Call &call, Resu
   } else if (failure.line > 0) {
     result.outcome = Outcome::Failed;
     result.message = KELString::Format("Script error in library '%s', function '%s', line %d: %s", library, function,
-                                       failure.line, failure.text.c_str());
+                                       failure.line, KELScriptText::FromEngine(failure.text).c_str());
   } else {
     result.outcome = Outcome::Failed;
-    result.message = KELString::Format("Script error in library '%s', function '%s': %s", library, function, failure.text.c_str());
+    result.message = KELString::Format("Script error in library '%s', function '%s': %s", library, function,
+                                       KELScriptText::FromEngine(failure.text).c_str());
   }
 }

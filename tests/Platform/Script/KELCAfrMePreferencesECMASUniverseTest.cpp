@@ -102,6 +102,18 @@ TEST_F(KELScriptUniverseTest, ResultsBecomeTexts) {
   EXPECT_EQ(Value("Lib", "accents", {"Größe"}), "Größe été →");
 }
 
+TEST_F(KELScriptUniverseTest, CharactersOutsideTheBasicPlaneCrossBothWays) {
+  // The library holds U+1F600 both escaped and as UTF-8.
+  Library("Wide", "function echo(a) { return [a, a.length, '\\uD83D\\uDE00', '\xF0\x9F\x98\x80', a.charCodeAt(0)].join('|'); }\n"
+                  "function lone() { return 'x\\uD800y'; }\n"
+                  "function list(a) { return [a + a, '\\u00e9']; }\n");
+  EXPECT_EQ(Value("Wide", "echo", {"\xF0\x9F\x98\x80"}), "\xF0\x9F\x98\x80|2|\xF0\x9F\x98\x80|\xF0\x9F\x98\x80|55357");
+  EXPECT_EQ(Value("Wide", "lone"), "x\xEF\xBF\xBDy");
+  universe->SetArgumentList({KELUnicodeString("\xF0\xA0\x80\x80")});
+  auto values = universe->GetControlValuesFromJS("Wide", "MyPage", "list", "");
+  EXPECT_EQ(values, (KELListValKELUnicodeString{"\xF0\xA0\x80\x80\xF0\xA0\x80\x80", "\xC3\xA9"}));
+}
+
 TEST_F(KELScriptUniverseTest, ListResultsGiveOneTextPerElement) {
   Library("Lib", "function options() { return ['mm', 2, null, 'in']; }\n"
                  "function one() { return 'only'; }\n"
