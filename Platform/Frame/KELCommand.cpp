@@ -42,6 +42,10 @@ KELCallbackManager *KELCommand::GetCallbackManager() {
 }
 
 int KELCommand::DispatchCallbacks(const KELString &eventName, KELNotification *notification) {
+  // A callback may drop the last reference to this command while later ones
+  // still receive it as sender; a command already being destroyed (no
+  // reference left) must not be revived.
+  KELSmartPtr<KELCommand> keepAlive = GetRefCount() > 0 ? KELSmartPtr<KELCommand>(this) : KELSmartPtr<KELCommand>();
   KELCallbackManager *manager = GetCallbackManager();
   return manager ? manager->DispatchCallbacks(eventName, notification, this) : 0;
 }

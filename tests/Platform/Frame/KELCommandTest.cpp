@@ -111,6 +111,34 @@ TEST_F(KELCommandTest, ASubscriberDestroyedDuringDispatchIsNotCalled) {
   EXPECT_EQ(laterHeard, 0);
 }
 
+TEST_F(KELCommandTest, APublisherReleasedByACallbackLastsUntilTheDispatchEnds) {
+  int destroyed = 0;
+  KELTestCommand *publisher = new KELTestCommand(nullptr, "Window", &destroyed);
+  auto closer = MakeCommand("Closer");
+  auto listener = MakeCommand("Listener");
+  std::vector<std::string> senders;
+  closer->AddCallback(publisher, "Closed", [&](KELBaseUnknown *, KELNotification *) { publisher->Release(); });
+  listener->AddCallback(publisher, "Closed", [&](KELBaseUnknown *sender, KELNotification *) {
+    senders.push_back(dynamic_cast<KELCommand *>(sender)->GetName().Str());
+  });
+  EXPECT_EQ(publisher->DispatchCallbacks("Closed"), 2);
+  EXPECT_EQ(senders, std::vector<std::string>{"Window"});
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(KELCommandTest, APublisherMayAnnounceItsOwnEndFromItsDestructor) {
+  int heard = 0;
+  struct KELClosingCommand : KELCommand {
+    ~KELClosingCommand() override { DispatchCallbacks("Closed"); }
+  };
+  auto listener = MakeCommand("Listener");
+  {
+    auto closing = KELSmartPtr<KELClosingCommand>::Adopt(new KELClosingCommand());
+    listener->AddCallback(closing.Get(), "Closed", [&](KELBaseUnknown *, KELNotification *) { ++heard; });
+  }
+  EXPECT_EQ(heard, 1);
+}
+
 TEST_F(KELCommandTest, ACallbackAddedDuringDispatchWaitsForTheNextOne) {
   auto publisher = MakeCommand("Publisher");
   auto late = MakeCommand("Late");
