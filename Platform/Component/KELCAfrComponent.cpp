@@ -12,9 +12,9 @@
 #include "KELCAfrViewTemplateRegistry.h"
 #include "KELCAfrWindow.h"
 #include "KELISYPIntrospectable.h"
-#include "KELSYPMetaClass.h"
 #include "KELObjectModel.h"
 #include "KELSYPEventHandler.h"
+#include "KELSYPMetaClass.h"
 #include "KELVidWidget.h"
 
 #include <nlohmann/json.hpp>

@@ -11,7 +11,7 @@
 namespace {
 // One instantiation makes at most this many components, so that classes
 // that expand into each other several times cannot grow without bound.
-constexpr int kMaxComponents = 100000;
+constexpr int kMaxComponents = 20000;
 
 KELString Quoted(const KELString &text) { return "\"" + text + "\""; }
 
