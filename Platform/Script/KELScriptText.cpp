@@ -28,9 +28,21 @@ utf8proc_int32_t SurrogateAt(std::string_view text, std::size_t at) {
 
 bool IsHigh(utf8proc_int32_t surrogate) { return surrogate >= kHighSurrogate && surrogate < kLowSurrogate; }
 bool IsLow(utf8proc_int32_t surrogate) { return surrogate >= kLowSurrogate && surrogate <= 0xDFFF; }
+
+
+// Most texts hold no lead byte of a four-byte sequence (nor of a surrogate):
+// they are the same in both forms.
+bool HasByteFrom(std::string_view text, unsigned char lowest) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= lowest)
+      return true;
+  return false;
+}
 } // namespace
 
 std::string KELScriptText::ToEngine(std::string_view utf8) {
+  if (!HasByteFrom(utf8, 0xF0))
+    return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   std::size_t at = 0;
@@ -53,6 +65,8 @@ std::string KELScriptText::ToEngine(std::string_view utf8) {
 }
 
 std::string KELScriptText::FromEngine(std::string_view engine) {
+  if (!HasByteFrom(engine, 0xED))
+    return std::string(engine);
   std::string out;
   out.reserve(engine.size());
   std::size_t at = 0;
