@@ -1,0 +1,160 @@
+//===- KELPrefsFrameHost.cpp - The host application's commands ------------===//
+#include "KELPrefsFrameHost.h"
+
+#include "KELInteractiveApplication.h"
+#include "KELPrefsFrameLibrary.h"
+#include "KELPrefsFrameRecordFile.h"
+#include "KELPrefsFrameServer.h"
+#include "KELPrefsFrameSession.h"
+#include "KELPrefsFrameUiThread.h"
+#include "KELRecord.h"
+#include "KELSmartPtr.h"
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+/// The main interactive application, loaded library and open window: what
+/// every command sets up first, on the thread that will drive the window.
+bool StartWindow(KELPrefsFrameLibrary &library, KELPrefsFrameSession &session, const KELPrefsFrameRun &run) {
+  KELSmartPtr<KELInteractiveApplication> application =
+      KELSmartPtr<KELInteractiveApplication>::Adopt(new KELInteractiveApplication("prefs-frame"));
+  KELApplication::SetMainApplication(application.Get());
+  std::string error;
+  if (!library.Load(run.library, error)) {
+    std::fprintf(stderr, "prefs-frame: %s\n", error.c_str());
+    return false;
+  }
+  nlohmann::json opened = session.Open(run.path);
+  if (!opened["open"].get<bool>()) {
+    std::fprintf(stderr, "prefs-frame: the Preferences window did not open (status %ld)\n",
+                 opened["status"].get<long>());
+    return false;
+  }
+  return true;
+}
+
+nlohmann::json Route(KELPrefsFrameSession &session, const KELPrefsFrameRun &run, const std::string &route,
+                     const nlohmann::json &body) {
+  if (route == "event")
+    return session.Dispatch(body);
+  if (route == "expand")
+    return session.Expand(body.value("component", ""), body.value("expanded", true));
+  if (route == "open")
+    return session.Open(run.path);
+  return session.Snapshot();
+}
+
+/// Blocks SIGINT and SIGTERM in this thread and every thread it starts
+/// afterwards, so that one waiting thread alone takes them.
+sigset_t BlockStopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  return signals;
+}
+} // namespace
+
+int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
+  KELPrefsFrameRecordFile record;
+  if (!run.record.empty()) {
+    std::string error;
+    if (!record.Create(run.record, error)) {
+      std::fprintf(stderr, "prefs-frame: %s\n", error.c_str());
+      return 2;
+    }
+    KELRecord::GetMain().SetMode(KELRecordMode::Capture);
+  }
+  sigset_t stopSignals = BlockStopSignals();
+  KELPrefsFrameLibrary library;
+  KELPrefsFrameSession session(library, record.IsOpen() ? &record : nullptr);
+  KELPrefsFrameUiThread ui;
+  if (!ui.Run([&] { return StartWindow(library, session, run); }))
+    return 2;
+  KELPrefsFrameServer server(run.webFolder, run.fontFolder, [&](const std::string &route, const nlohmann::json &body) {
+    return ui.Run([&] { return Route(session, run, route, body); });
+  });
+  int code = 0;
+  if (server.Bind(run.port) < 0) {
+    std::fprintf(stderr, "prefs-frame: cannot listen on 127.0.0.1:%d\n", run.port);
+    code = 2;
+  } else {
+    std::printf("prefs-frame: the Preferences window is at %s\n", server.GetUrl().c_str());
+    std::fflush(stdout);
+    std::thread stopper([&server, stopSignals] {
+      int received = 0;
+      sigwait(&stopSignals, &received);
+      server.Stop();
+    });
+    server.Listen();
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+  }
+  ui.Run([&] {
+    session.Shutdown();
+    KELApplication::SetMainApplication(nullptr);
+    return 0;
+  });
+  return code;
+}
+
+int KELPrefsFrameHost::Replay(const KELPrefsFrameRun &run, const std::string &file) {
+  std::vector<KELPrefsFrameRecordFile::Entry> entries;
+  std::string error;
+  if (!KELPrefsFrameRecordFile::Read(file, entries, error)) {
+    std::fprintf(stderr, "prefs-frame: %s\n", error.c_str());
+    return 2;
+  }
+  KELRecord &recorder = KELRecord::GetMain();
+  recorder.SetMode(KELRecordMode::Replay);
+  bool ended = false;
+  int endCode = 0;
+  KELRecord::ExitHook previous = KELRecord::SetExitHook([&](int exitCode) {
+    ended = true;
+    endCode = exitCode;
+  });
+  KELPrefsFrameLibrary library;
+  KELPrefsFrameSession session(library, nullptr);
+  KELSmartPtr<KELInteractiveApplication> application =
+      KELSmartPtr<KELInteractiveApplication>::Adopt(new KELInteractiveApplication("prefs-frame"));
+  KELApplication::SetMainApplication(application.Get());
+  int code = 0;
+  if (!library.Load(run.library, error)) {
+    std::fprintf(stderr, "prefs-frame: %s\n", error.c_str());
+    code = 2;
+  }
+  int played = 0;
+  for (const auto &entry : entries) {
+    if (code == 2 || ended)
+      break;
+    nlohmann::json answer = session.Play(entry.action);
+    application->RunIdleStep();
+    ++played;
+    auto captured = entry.action.find("status");
+    if (captured != entry.action.end() && *captured != answer["status"]) {
+      std::fprintf(stderr, "prefs-frame: %s:%d: the action answered %s, the captured run %s\n", file.c_str(),
+                   entry.line, answer["status"].dump().c_str(), captured->dump().c_str());
+      code = 1;
+    }
+  }
+  session.Shutdown();
+  KELApplication::SetMainApplication(nullptr);
+  KELRecord::SetExitHook(previous);
+  std::printf("prefs-frame: replayed %d of %zu actions of %s\n", played, entries.size(), file.c_str());
+  return ended ? endCode : code;
+}
+
+int KELPrefsFrameHost::PrintSnapshot(const KELPrefsFrameRun &run) {
+  KELPrefsFrameLibrary library;
+  KELPrefsFrameSession session(library, nullptr);
+  if (!StartWindow(library, session, run))
+    return 2;
+  std::printf("%s\n", session.Snapshot().dump(2).c_str());
+  session.Shutdown();
+  KELApplication::SetMainApplication(nullptr);
+  return 0;
+}

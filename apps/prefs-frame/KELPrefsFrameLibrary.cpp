@@ -1,0 +1,59 @@
+//===- KELPrefsFrameLibrary.cpp - The preference library, loaded at run time -===//
+#include "KELPrefsFrameLibrary.h"
+
+#include <dlfcn.h>
+
+namespace {
+// The exported names of the manager's members (Itanium C++ ABI).
+constexpr const char *RegisterName = "KELAfrPreferencesRegisterClasses";
+constexpr const char *GetManagerName = "_ZN25KELCAfrPreferencesManager21GetPreferencesManagerEv";
+constexpr const char *BuildName = "_ZN25KELCAfrPreferencesManager5BuildE9KELString";
+constexpr const char *DestroyName = "_ZN25KELCAfrPreferencesManager14DestroyManagerEi";
+
+template <class Function> bool Find(void *handle, const char *name, Function &out, std::string &missing) {
+  out = reinterpret_cast<Function>(::dlsym(handle, name));
+  if (!out)
+    missing += missing.empty() ? name : std::string(", ") + name;
+  return out != nullptr;
+}
+} // namespace
+
+bool KELPrefsFrameLibrary::Load(const std::string &path, std::string &error) {
+  _handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  if (!_handle) {
+    const char *cause = ::dlerror();
+    error = "cannot load the preference library \"" + path + "\": " + (cause ? cause : "unknown error");
+    return false;
+  }
+  RegisterFunction registerClasses = nullptr;
+  std::string missing;
+  Find(_handle, RegisterName, registerClasses, missing);
+  Find(_handle, GetManagerName, _getManager, missing);
+  Find(_handle, BuildName, _build, missing);
+  Find(_handle, DestroyName, _destroy, missing);
+  if (!missing.empty()) {
+    error = "the preference library \"" + path + "\" does not export " + missing;
+    _build = nullptr;
+    return false;
+  }
+  HRESULT status = registerClasses();
+  if (FAILED(status)) {
+    error = "the preference library \"" + path + "\" could not register its classes (status " +
+            std::to_string(status) + ")";
+    _build = nullptr;
+    return false;
+  }
+  return true;
+}
+
+long KELPrefsFrameLibrary::Build(const KELString &path) {
+  KELCAfrPreferencesManager *manager = _getManager ? _getManager() : nullptr;
+  if (!manager)
+    return E_FAIL;
+  return _build(manager, path);
+}
+
+void KELPrefsFrameLibrary::Destroy() {
+  if (_destroy)
+    _destroy(0);
+}

@@ -1,0 +1,42 @@
+//===- KELPrefsFrameLibrary.h - The preference library, loaded at run time -*- C++ -*-===//
+#pragma once
+
+#include "KELStatus.h"
+#include "KELString.h"
+
+#include <string>
+
+class KELCAfrPreferencesManager;
+
+/// The preference library as the host sees it: a shared library opened at
+/// run time, its classes registered with the object model, and the
+/// manager's entry points found by their exported names.
+class KELPrefsFrameLibrary {
+public:
+  KELPrefsFrameLibrary() = default;
+  KELPrefsFrameLibrary(const KELPrefsFrameLibrary &) = delete;
+  KELPrefsFrameLibrary &operator=(const KELPrefsFrameLibrary &) = delete;
+
+  /// Opens the library at `path`, finds its entry points and registers its
+  /// classes. False with `error` naming the library and what is missing.
+  bool Load(const std::string &path, std::string &error);
+  bool IsLoaded() const { return _build != nullptr; }
+
+  /// GetPreferencesManager() then Build(path); the status of Build, or
+  /// E_FAIL when no manager could be made.
+  long Build(const KELString &path);
+  /// DestroyManager(): the window and its pages go.
+  void Destroy();
+
+private:
+  using RegisterFunction = HRESULT (*)();
+  using ManagerFunction = KELCAfrPreferencesManager *(*)();
+  // A non-static member called through its symbol: the object comes first.
+  using BuildFunction = long (*)(KELCAfrPreferencesManager *, KELString);
+  using DestroyFunction = int (*)(int);
+
+  void *_handle = nullptr;
+  ManagerFunction _getManager = nullptr;
+  BuildFunction _build = nullptr;
+  DestroyFunction _destroy = nullptr;
+};

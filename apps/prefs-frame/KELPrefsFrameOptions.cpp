@@ -1,0 +1,68 @@
+//===- KELPrefsFrameOptions.cpp - How the host sets up the platform -------===//
+#include "KELPrefsFrameOptions.h"
+
+#include "KELSettingStore.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+std::string Absolute(const std::string &path) {
+  return path.empty() ? path : std::filesystem::absolute(path).lexically_normal().string();
+}
+
+void Set(const char *name, const std::string &value) { ::setenv(name, value.c_str(), 1); }
+} // namespace
+
+void KELPrefsFrameOptions::AddTo(CLI::App &app) {
+  app.add_option("--root", installationRoot, "Installation root (its resources/ folder holds catalogs and switches)")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--catalogs", catalogFolders,
+                 "Catalog folders separated by ';' (default: <root>/resources/msgcatalog); the component "
+                 "folders follow from them");
+  app.add_option("--settings", userSettings, "User settings folder (default: the settings store's own)");
+  app.add_option("--reference", referenceSettings, "Reference (administrator) settings folder, highest level first")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--administer", administeredSettings,
+                 "Administrator mode: the reference folder whose settings this run administers");
+  app.add_option("--language", language, "User-interface language (English, French, German ...)");
+  app.add_option("--switch", switches, "Feature switch NAME=VERSION (repeatable); overrides the installation's file");
+  app.add_flag("--a2x", a2x, "A2X mode");
+  app.add_option("--library", library, "The preference library to load")->check(CLI::ExistingFile);
+}
+
+bool KELPrefsFrameOptions::Apply(std::string &error) const {
+  if (!installationRoot.empty()) {
+    Set("KELInstallationRoot", Absolute(installationRoot));
+    if (catalogFolders.empty())
+      Set("KELMsgCatalogPath", Absolute(installationRoot) + "/resources/msgcatalog");
+  }
+  if (!catalogFolders.empty())
+    Set("KELMsgCatalogPath", catalogFolders);
+  if (!language.empty())
+    Set("KELUILanguage", language);
+  if (!switches.empty()) {
+    std::string joined;
+    for (const std::string &entry : switches)
+      joined += (joined.empty() ? "" : ";") + entry;
+    Set("KELFeatureSwitches", joined);
+  }
+  if (a2x)
+    Set("KELA2XMode", "1");
+  if (userSettings.empty() && referenceSettings.empty() && administeredSettings.empty())
+    return true;
+  std::vector<std::string> references;
+  for (const std::string &folder : referenceSettings)
+    references.push_back(Absolute(folder));
+  std::string user = Absolute(userSettings);
+  std::error_code ignored;
+  if (!user.empty())
+    std::filesystem::create_directories(user, ignored);
+  if (FAILED(KELSettingStore::Configure(user, references, Absolute(administeredSettings)))) {
+    error = "the administered folder \"" + administeredSettings + "\" is not one of the --reference folders";
+    return false;
+  }
+  return true;
+}

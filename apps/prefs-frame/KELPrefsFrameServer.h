@@ -1,0 +1,53 @@
+//===- KELPrefsFrameServer.h - The window's local web server -*- C++ -*-===//
+#pragma once
+
+#include "KELPrefsFrameRequestGuard.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+/// The local web server of the window: it serves the web front end and the
+/// window's JSON routes on the loopback address only. Every request must pass
+/// the request guard; one that does not is answered 403 and reaches nothing.
+///
+/// Routes: GET / (the page; the token comes in the query and is kept in a
+/// cookie for the page's files), static files of the web folder, GET
+/// /fonts/DejaVuSans.ttf and /fonts/DejaVuSans-Bold.ttf, and the window's
+/// routes GET /api/snapshot, POST /api/event, /api/expand, /api/open. The
+/// window's routes take the token only from the header "X-KEL-Token".
+class KELPrefsFrameServer {
+public:
+  /// Answers one window route ("snapshot", "event", "expand", "open") with its
+  /// JSON body; runs on a request thread, so it must hand the work on.
+  using Handler = std::function<nlohmann::json(const std::string &route, const nlohmann::json &body)>;
+
+  KELPrefsFrameServer(std::string webFolder, std::string fontFolder, Handler handler);
+  ~KELPrefsFrameServer();
+
+  /// Binds 127.0.0.1:`port` (0: a free port); the port bound, or -1.
+  int Bind(int port);
+  /// Serves until Stop(); returns when stopped.
+  void Listen();
+  void Stop();
+
+  const std::string &GetToken() const { return _guard.GetToken(); }
+  /// "http://127.0.0.1:PORT/?token=TOKEN".
+  std::string GetUrl() const;
+
+private:
+  void InstallRoutes();
+
+  KELPrefsFrameRequestGuard _guard;
+  std::string _webFolder;
+  std::string _fontFolder;
+  Handler _handler;
+  int _port = -1;
+  std::unique_ptr<httplib::Server> _server;
+};

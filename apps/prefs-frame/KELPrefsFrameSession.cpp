@@ -1,0 +1,125 @@
+//===- KELPrefsFrameSession.cpp - The Preferences window of the host ------===//
+#include "KELPrefsFrameSession.h"
+
+#include "KELAfrModelBase.h"
+#include "KELCAfrComponentServices.h"
+#include "KELCAfrEventSeam.h"
+#include "KELPrefsFrameLibrary.h"
+#include "KELPrefsFrameRecordFile.h"
+#include "KELPrefsFrameStderrCapture.h"
+#include "KELSYPValue.h"
+#include "KELVidWidget.h"
+
+#include <sstream>
+
+namespace {
+KELSmartPtr<KELICAfrComponent> Window() {
+  return KELCAfrComponentServices::KELCAfrGetComponent(KELPrefsFrameSession::WindowInstance);
+}
+
+nlohmann::json Lines(const std::string &text) {
+  nlohmann::json lines = nlohmann::json::array();
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty())
+      lines.push_back(line);
+  return lines;
+}
+
+/// The event as the seam reads it: only the keys it knows, so that a record
+/// holds what was delivered and nothing else.
+nlohmann::json SeamEvent(const nlohmann::json &event) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const char *key : {"component", "event", "items", "value"})
+    if (event.contains(key))
+      out[key] = event[key];
+  out["window"] = KELPrefsFrameSession::WindowInstance;
+  return out;
+}
+} // namespace
+
+KELPrefsFrameSession::KELPrefsFrameSession(KELPrefsFrameLibrary &library, KELPrefsFrameRecordFile *record)
+    : _library(library), _record(record) {}
+
+bool KELPrefsFrameSession::IsOpen() const { return static_cast<bool>(Window()); }
+
+template <class Action> nlohmann::json KELPrefsFrameSession::Act(nlohmann::json record, Action action) {
+  KELPrefsFrameStderrCapture capture;
+  long status = action();
+  std::string messages = capture.Finish();
+  ++_revision;
+  if (_record) {
+    record["status"] = status;
+    _record->Append(record);
+  }
+  return Answer(status, messages);
+}
+
+nlohmann::json KELPrefsFrameSession::Open(const std::string &path) {
+  return Act({{"kind", "open"}, {"path", path}}, [&] {
+    if (IsOpen())
+      return static_cast<long>(S_FALSE);
+    long status = _library.Build(KELString(path));
+    if (FAILED(status))
+      std::fprintf(stderr, "The Preferences window could not be built: %s\n",
+                   KELCAfrComponentServices::GetLastError().ConvertToChar());
+    return status;
+  });
+}
+
+nlohmann::json KELPrefsFrameSession::Dispatch(const nlohmann::json &event) {
+  nlohmann::json seamEvent = SeamEvent(event);
+  nlohmann::json record = seamEvent;
+  record["kind"] = "event";
+  return Act(record, [&] {
+    KELString error;
+    HRESULT status = KELCAfrEventSeam::DispatchEvent(Window().Get(), seamEvent.dump(), &error);
+    if (FAILED(status) && !error.IsEmpty())
+      std::fprintf(stderr, "%s\n", error.ConvertToChar());
+    return static_cast<long>(status);
+  });
+}
+
+nlohmann::json KELPrefsFrameSession::Expand(const std::string &component, bool expanded) {
+  return Act({{"kind", "expand"}, {"component", component}, {"expanded", expanded}}, [&] {
+    KELSmartPtr<KELICAfrComponent> window = Window();
+    KELSmartPtr<KELICAfrComponent> page = window ? KELCAfrEventSeam::FindByChain(window.Get(), component) : nullptr;
+    // Only a page's expand flag may be set from the window: nothing else of
+    // the model is reachable this way.
+    if (!page || !page->GetModel() || !page->GetModel()->IsAKindOf("KELCAfrPreferencePage")) {
+      std::fprintf(stderr, "There is no page \"%s\" in the window to expand.\n", component.c_str());
+      return static_cast<long>(E_FAIL);
+    }
+    return static_cast<long>(page->SetProperty("ExpandFlag", KELSYPValue::Int(expanded ? 1 : 0)));
+  });
+}
+
+nlohmann::json KELPrefsFrameSession::Snapshot() { return Answer(S_OK, std::string()); }
+
+nlohmann::json KELPrefsFrameSession::Play(const nlohmann::json &action) {
+  std::string kind = action.value("kind", "");
+  if (kind == "open")
+    return Open(action.value("path", ""));
+  if (kind == "expand")
+    return Expand(action.value("component", ""), action.value("expanded", false));
+  return Dispatch(action);
+}
+
+void KELPrefsFrameSession::Shutdown() {
+  if (IsOpen())
+    _library.Destroy();
+}
+
+nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &messages) {
+  nlohmann::json answer = {{"status", status}, {"messages", Lines(messages)}, {"revision", _revision}};
+  KELSmartPtr<KELICAfrComponent> window = Window();
+  answer["open"] = static_cast<bool>(window);
+  nlohmann::json &snapshot = answer["snapshot"];
+  snapshot = nullptr;
+  if (window) {
+    if (KELSmartPtr<KELVidWidget> view = window->GetView())
+      view->UpdateLayouts();
+    KELCAfrEventSeam::WriteSnapshot(*window, snapshot);
+  }
+  return answer;
+}

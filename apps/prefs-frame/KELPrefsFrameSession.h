@@ -1,0 +1,49 @@
+//===- KELPrefsFrameSession.h - The Preferences window of the host -*- C++ -*-===//
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+class KELPrefsFrameLibrary;
+class KELPrefsFrameRecordFile;
+
+/// The Preferences window as the host drives it: opened through the
+/// library's manager, given the user's actions, and read back as a JSON
+/// snapshot. Every action is appended to the record file when one is given.
+/// All calls belong on the user-interface thread.
+///
+/// Each action answers {"status", "messages", "open", "revision", "snapshot"}:
+/// "messages" holds what the library reported on standard error meanwhile
+/// (a save that failed names its file and the cause there); "snapshot" is the
+/// window's component and view trees, or null once the window is closed.
+class KELPrefsFrameSession {
+public:
+  /// The instance name the manager gives the window.
+  static constexpr const char *WindowInstance = "pPreferenceContainer";
+
+  KELPrefsFrameSession(KELPrefsFrameLibrary &library, KELPrefsFrameRecordFile *record);
+
+  /// Builds the window on the tree path `path` (may be empty).
+  nlohmann::json Open(const std::string &path);
+  /// Delivers one window event ({"component", "event", "items", "value"}).
+  nlohmann::json Dispatch(const nlohmann::json &event);
+  /// Expands or collapses the page whose component is at `component`.
+  nlohmann::json Expand(const std::string &component, bool expanded);
+  /// The current state without acting.
+  nlohmann::json Snapshot();
+  /// Plays one recorded action back; its answer as above.
+  nlohmann::json Play(const nlohmann::json &action);
+  /// Ends the window if it is still open (the host is quitting).
+  void Shutdown();
+
+  bool IsOpen() const;
+
+private:
+  template <class Action> nlohmann::json Act(nlohmann::json record, Action action);
+  nlohmann::json Answer(long status, const std::string &messages);
+
+  KELPrefsFrameLibrary &_library;
+  KELPrefsFrameRecordFile *_record;
+  long _revision = 0;
+};

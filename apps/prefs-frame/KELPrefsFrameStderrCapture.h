@@ -1,0 +1,25 @@
+//===- KELPrefsFrameStderrCapture.h - What the library reports on stderr -*- C++ -*-===//
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+/// Collects what is written on standard error while it lives, so that the
+/// host can show the user what the library reported (a save that failed
+/// names its file and the cause there). The text is also passed on to the
+/// real standard error when the capture ends, so nothing is lost from logs.
+class KELPrefsFrameStderrCapture {
+public:
+  KELPrefsFrameStderrCapture();
+  ~KELPrefsFrameStderrCapture();
+  KELPrefsFrameStderrCapture(const KELPrefsFrameStderrCapture &) = delete;
+  KELPrefsFrameStderrCapture &operator=(const KELPrefsFrameStderrCapture &) = delete;
+
+  /// Ends the capture (once) and returns the text written during it.
+  std::string Finish();
+
+private:
+  int _savedDescriptor = -1;
+  std::FILE *_buffer = nullptr;
+  std::string _text;
+};

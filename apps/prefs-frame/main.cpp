@@ -1,0 +1,47 @@
+//===- main.cpp - The application frame of the Preferences window ---------===//
+#include "KELPrefsFrameHost.h"
+#include "KELPrefsFrameOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+int main(int argc, char **argv) {
+  CLI::App app{"The application frame of the Preferences window: serves the window in the browser on the "
+               "loopback address, or plays a recorded session back headless"};
+  app.require_subcommand(1);
+  KELPrefsFrameOptions options;
+  options.library = KEL_PREFS_FRAME_LIBRARY;
+  options.AddTo(app);
+  KELPrefsFrameRun run;
+  run.webFolder = KEL_PREFS_FRAME_WEB_FOLDER;
+  run.fontFolder = "/usr/share/fonts/truetype/dejavu";
+  app.add_option("--path", run.path, "Tree path the window opens on (default: the last active page)");
+
+  CLI::App *serve = app.add_subcommand("serve", "Serve the window in the browser; prints its URL");
+  serve->add_option("--port", run.port, "Port on 127.0.0.1 (default: a free one)")->check(CLI::Range(0, 65535));
+  serve->add_option("--record", run.record, "Capture every action delivered to the window into this record file");
+  serve->add_option("--web", run.webFolder, "Folder of the web front end")->check(CLI::ExistingDirectory);
+  serve->add_option("--fonts", run.fontFolder, "Folder of the DejaVu fonts")->check(CLI::ExistingDirectory);
+
+  std::string replayFile;
+  CLI::App *replay = app.add_subcommand("replay", "Play a record file back headless; exits with the replay's code");
+  replay->add_option("FILE", replayFile, "The record file")->required()->check(CLI::ExistingFile);
+
+  CLI::App *snapshot = app.add_subcommand("snapshot", "Build the window and print its JSON snapshot");
+
+  CLI11_PARSE(app, argc, argv);
+  run.library = options.library;
+  std::string error;
+  if (!options.Apply(error)) {
+    std::fprintf(stderr, "prefs-frame: %s\n", error.c_str());
+    return 2;
+  }
+  if (*serve)
+    return KELPrefsFrameHost::Serve(run);
+  if (*replay)
+    return KELPrefsFrameHost::Replay(run, replayFile);
+  if (*snapshot)
+    return KELPrefsFrameHost::PrintSnapshot(run);
+  return 2;
+}
