@@ -178,7 +178,10 @@ TEST_F(KELScriptUniverseTest, ScriptErrorsNameLibraryFunctionLineAndMessage) {
                      "  throw new RangeError('value ' + a + ' is out of range');\n"
                      "}\n"
                      "function throwsText() { throw 'plain text'; }\n"
-                     "function typeError() { return undefined.length; }\n");
+                     "function typeError() { return undefined.length; }\n"
+                     "function endless() { return endless() + 1; }\n"
+                     "function nested() { return JSON.parse('['.repeat(200000)); }\n"
+                     "function pattern() { return /(((((((((a)))))))))*/.test('a'.repeat(100000)); }\n");
   Library("Broken", "function f() {\n  return 1 +;\n}\n");
   EXPECT_EQ(Value("Thrower", "fails", {"7"}), "");
   EXPECT_THAT(Message(), AllOf(HasSubstr("Thrower"), HasSubstr("fails"), HasSubstr("line 3"),
@@ -187,6 +190,12 @@ TEST_F(KELScriptUniverseTest, ScriptErrorsNameLibraryFunctionLineAndMessage) {
   EXPECT_THAT(Message(), AllOf(HasSubstr("throwsText"), HasSubstr("plain text")));
   EXPECT_EQ(Value("Thrower", "typeError"), "");
   EXPECT_THAT(Message(), AllOf(HasSubstr("typeError"), HasSubstr("line 6"), HasSubstr("TypeError")));
+
+  // Deep recursion of scripts and of the engine's own parsers ends in an error, not a crash.
+  for (const char *function : {"endless", "nested", "pattern"}) {
+    EXPECT_EQ(Value("Thrower", function), "") << function;
+    EXPECT_THAT(Message(), AllOf(HasSubstr(function), HasSubstr("RangeError"))) << function;
+  }
 
   EXPECT_EQ(Value("Broken", "f"), "");
   EXPECT_THAT(Message(), AllOf(HasSubstr("Broken"), HasSubstr("line 2"), HasSubstr("SyntaxError")));
