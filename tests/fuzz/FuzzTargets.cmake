@@ -11,3 +11,4 @@ list(APPEND KEL_FUZZ_TARGETS "fuzz_widget_input:../Platform/Widgets/KELVidWidget
 list(APPEND KEL_FUZZ_TARGETS "fuzz_component_file:component/KELComponentFileFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_script_library:../Platform/Script/KELScriptLibraryFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_knw_conversion:../Platform/Units/KELKnwConversionFuzzer.cpp")
+list(APPEND KEL_FUZZ_TARGETS "fuzz_number_text:../Preferences/Controls/fuzz/KELNumberTextFuzzer.cpp")
