@@ -36,8 +36,15 @@ HRESULT KELCAfrTree::SetElementVisibility(const KELString &name, bool visible) {
   KELSmartPtr<KELICAfrComponent> element = FindChild(name);
   if (!element)
     return E_FAIL;
+  if (auto list = KELQueryInterface<KELICAfrList>(element.Get()))
+    return list->SetListVisibility(visible);
   element->SetVisibility(visible);
-  if (KELAfrModelBase *model = element->GetModel())
+  return S_OK;
+}
+
+HRESULT KELCAfrTree::SetListVisibility(bool visible) {
+  SetVisibility(visible);
+  if (KELAfrModelBase *model = GetModel())
     model->SetVisibility(visible);
   return S_OK;
 }

@@ -15,6 +15,7 @@ public:
   explicit KELCAfrTree(KELString componentClass = "KELCAfrTree");
 
   HRESULT SetElementVisibility(const KELString &name, bool visible) override;
+  HRESULT SetListVisibility(bool visible) override;
   KELListValKELString GetVisibleElements() const override;
   HRESULT SetSelection(const std::vector<KELSmartPtr<KELBaseUnknown>> &models) override;
   std::vector<KELSmartPtr<KELBaseUnknown>> GetSelection() const override { return _selection; }

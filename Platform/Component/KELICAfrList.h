@@ -15,6 +15,9 @@ public:
   /// Hides (or shows) the element named `name`; E_FAIL when there is none.
   virtual HRESULT SetElementVisibility(const KELString &name, bool visible) = 0;
   HRESULT HideElement(const KELString &name) { return SetElementVisibility(name, false); }
+  /// Shows or hides this list itself as an element of the list above it (a
+  /// tree node among its siblings), with its model.
+  virtual HRESULT SetListVisibility(bool visible) = 0;
   /// The names of the elements shown, in order.
   virtual KELListValKELString GetVisibleElements() const = 0;
   /// Makes `models` the selection; models of no element of this list are skipped.

@@ -293,6 +293,15 @@ TEST_F(KELComponentEvents, TreeSelectionNamesTheSelectedNodes) {
   EXPECT_EQ(list->GetVisibleElements(), (KELListValKELString{"General"}));
   EXPECT_FALSE(tree->GetModel()->GetChildElement("Tools")->GetVisibility());
   EXPECT_EQ(list->HideElement("Nothing"), E_FAIL);
+
+  auto generalList = KELQueryInterface<KELICAfrList>(At("Body/MainPreferences/General").Get());
+  ASSERT_TRUE(generalList);
+  EXPECT_EQ(generalList->SetListVisibility(false), S_OK);
+  EXPECT_FALSE(At("Body/MainPreferences/General")->GetVisibility());
+  EXPECT_FALSE(tree->GetModel()->GetChildElement("General")->GetVisibility()) << "a node hides with its model";
+  EXPECT_TRUE(list->GetVisibleElements().IsEmpty());
+  generalList->SetListVisibility(true);
+  EXPECT_EQ(list->GetVisibleElements(), (KELListValKELString{"General"}));
 }
 
 TEST_F(KELComponentEvents, CreatedTreeNodesTakeTheirBundle) {
