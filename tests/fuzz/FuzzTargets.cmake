@@ -11,4 +11,5 @@ list(APPEND KEL_FUZZ_TARGETS "fuzz_widget_input:../Platform/Widgets/KELVidWidget
 list(APPEND KEL_FUZZ_TARGETS "fuzz_component_file:component/KELComponentFileFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_script_library:../Platform/Script/KELScriptLibraryFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_knw_conversion:../Platform/Units/KELKnwConversionFuzzer.cpp")
+list(APPEND KEL_FUZZ_TARGETS "fuzz_settings_metadata:../Preferences/Model/fuzz/KELSettingsMetadataFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_number_text:../Preferences/Controls/fuzz/KELNumberTextFuzzer.cpp")
