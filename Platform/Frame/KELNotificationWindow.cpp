@@ -21,17 +21,17 @@ const char *KindName(KELNotificationKind kind) {
 
 KELNotificationWindow::KELNotificationWindow(KELInteractiveApplication *application, const KELString &name,
                                              KELNotificationKind kind)
-    : KELCommand(application, name), _application(application), _kind(kind) {}
+    : KELCommand(application, name), _kind(kind) {}
 
 KELNotificationWindow::~KELNotificationWindow() = default;
 
 int KELNotificationWindow::ShowModal(const KELUnicodeString &message, const KELUnicodeString &title) {
   _message = message;
   _title = title;
-  // The application may be gone while the window lives: father links clear then.
-  const bool hosted = GetFather() && _application && _application->GetNotificationAnswerHook();
-  if (hosted) {
-    int answer = _application->GetNotificationAnswerHook()(*this);
+  // The father link, not a pointer of our own: it clears when the application goes.
+  auto *application = dynamic_cast<KELInteractiveApplication *>(GetFather());
+  if (application && application->GetNotificationAnswerHook()) {
+    int answer = application->GetNotificationAnswerHook()(*this);
     _answer = IsAnswerCode(answer) ? answer : AnswerCancel;
     return _answer;
   }

@@ -30,7 +30,7 @@ public:
   static constexpr int AnswerNegative = 2; ///< "No"
   static constexpr int AnswerPositive = 3; ///< "Yes" or "OK"
 
-  /// A window called `name` of `kind`, belonging to `application`.
+  /// A window called `name` of `kind`, belonging to `application` (its father).
   KELNotificationWindow(KELInteractiveApplication *application, const KELString &name, KELNotificationKind kind);
 
   /// Shows the window with `message` and `title` and waits for the answer.
@@ -48,7 +48,6 @@ protected:
 private:
   int HeadlessAnswer() const;
 
-  KELInteractiveApplication *_application;
   KELNotificationKind _kind;
   KELUnicodeString _message;
   KELUnicodeString _title;
