@@ -10,12 +10,26 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
+std::filesystem::path Root() {
+  static const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("kel-script-fuzz-" + std::to_string(::getpid()));
+  return root;
+}
+
+void RemoveRoot() {
+  std::error_code ignored;
+  std::filesystem::remove_all(Root(), ignored);
+}
+
 std::filesystem::path LibraryFile() {
   static const std::filesystem::path file = [] {
-    auto root = std::filesystem::temp_directory_path() / ("kel-script-fuzz-" + std::to_string(::getpid()));
+    auto root = Root();
     std::filesystem::create_directories(root / "resources" / "scripts");
+    std::atexit(RemoveRoot);
     setenv("KELInstallationRoot", root.c_str(), 1);
     KELEnvironment::ForgetKeptValues();
     return root / "resources" / "scripts" / "Fuzz.js";
