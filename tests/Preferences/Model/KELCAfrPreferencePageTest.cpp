@@ -282,3 +282,26 @@ TEST_F(KELCAfrPreferencePageTest, APageFileShowsTheSettingsOfItsItems) {
   KELCAfrComponentServices::KELCAfrDeleteComponent("ModelDisplayPage");
 }
 } // namespace
+
+namespace {
+TEST_F(KELCAfrPreferencePageTest, ResetOfTheVisitedPagesShowsTheAdministratorsValues) {
+  UseManager();
+  KELSmartPtr<KELCAfrPreferencePage> visited = MakePage("Visited", "ModelRepo");
+  KELSmartPtr<KELAfrPrefItem> item = AddItem(*visited, "GridSpacing");
+  KELSmartPtr<KELCAfrPreferencePage> notShown = MakePage("NotShown", "OtherRepo");
+  AddItem(*notShown, "Other");
+  visited->SetExpandFlag(true);
+  int spacing = 64;
+  int other = 3;
+  Open("ModelRepo")->WriteAttr("GridSpacing", &spacing);
+  Open("OtherRepo")->WriteAttr("Other", &other);
+  item->RefreshFromRepository();
+  ASSERT_EQ(item->GetControlValue(), KELUnicodeString("64"));
+  std::vector<std::string> &heard = Listen(*item);
+
+  KELCAfrPreferencePage::ResetVisitedPages();
+  EXPECT_EQ(item->GetControlValue(), KELUnicodeString("10"));
+  EXPECT_EQ(ReadInt(Open("OtherRepo").Get(), "Other"), 3) << "a page that was not shown keeps its values";
+  EXPECT_EQ(heard.back(), "ValueChanged") << "the views are finished again";
+}
+} // namespace
