@@ -37,7 +37,6 @@ private:
   static constexpr bool IsUnsigned = std::is_unsigned_v<T>;
   static KELString Format(T value);
   static bool Read(const KELString &text, T &value);
-  bool IsValueArray() const { return _valueArray; }
   /// The runtime value of the ".Init" script, when more info asks for it.
   void ApplyRuntimeValue(T &value) const;
   void BuildNumberField(KELCAfrFormItem &formItem, const KELString &resourceFile, bool slider, double min,
@@ -49,7 +48,6 @@ private:
   bool ValueOf(KELBaseUnknown *value, T &number) const;
 
   T _values[4] = {256, 256, 256, 256};
-  KELListValint _enumeratedValues;
   bool _valueArray = false;
   KELAfrControlDispatch::Path _path = KELAfrControlDispatch::Path::None;
 };

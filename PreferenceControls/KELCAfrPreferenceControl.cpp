@@ -327,47 +327,53 @@ void KELCAfrPreferenceControl::ApplyRadioHelpTexts(const KELString &catalog) {
   }
 }
 
+bool KELCAfrPreferenceControl::FindScriptFunction(const char *functionSuffix, KELString &resourceFile,
+                                                  KELString &library, KELString &function) const {
+  resourceFile = GetResourceFile();
+  if (resourceFile.IsEmpty())
+    return false;
+  KELString name = _settingName.ConvertToChar();
+  KELString functionKey = name + functionSuffix;
+  KELString libraryKey = name + ".LibName";
+  function = KELAfrMessageLookup::GetResource(resourceFile, functionKey);
+  library = KELAfrMessageLookup::GetResource(resourceFile, libraryKey);
+  if (!function.IsEmpty())
+    return true;
+  if (KELDevelopmentStage(0))
+    std::printf("Warning: Function name with key: \" %s \" OR Library name with key: \"%s \"not found in "
+                "resource File: '%s'\n",
+                functionKey.ConvertToChar(), libraryKey.ConvertToChar(), resourceFile.ConvertToChar());
+  return false;
+}
+
 void KELCAfrPreferenceControl::GetInitValue(KELUnicodeString &text) const {
   KELCAfrMePreferencesECMASUniverse *universe = KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(1);
-  KELString resourceFile = GetResourceFile();
-  if (!universe || resourceFile.IsEmpty())
-    return;
-  KELString name = _settingName.ConvertToChar();
-  KELString functionKey = name + ".Init";
-  KELString libraryKey = name + ".LibName";
-  KELString function = KELAfrMessageLookup::GetResource(resourceFile, functionKey);
-  KELString library = KELAfrMessageLookup::GetResource(resourceFile, libraryKey);
-  if (function.IsEmpty()) {
-    if (KELDevelopmentStage(0))
-      std::printf("Warning: Function name with key: \" %s \" OR Library name with key: \"%s \"not found in "
-                  "resource File: '%s'\n",
-                  functionKey.ConvertToChar(), libraryKey.ConvertToChar(), resourceFile.ConvertToChar());
-    return;
-  }
-  text = universe->GetControlValueFromJS(library, resourceFile, function, KELUnicodeString());
+  KELString resourceFile, library, function;
+  if (universe && FindScriptFunction(".Init", resourceFile, library, function))
+    text = universe->GetControlValueFromJS(library, resourceFile, function, KELUnicodeString());
 }
 
 void KELCAfrPreferenceControl::GetInitValues(KELListValKELUnicodeString &list) const {
   KELCAfrMePreferencesECMASUniverse *universe = KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(1);
-  KELString resourceFile = GetResourceFile();
-  if (!universe || resourceFile.IsEmpty())
+  KELString resourceFile, library, function;
+  if (!universe || !FindScriptFunction(".InitCombo", resourceFile, library, function))
     return;
-  KELString name = _settingName.ConvertToChar();
-  KELString functionKey = name + ".InitCombo";
-  KELString libraryKey = name + ".LibName";
-  KELString function = KELAfrMessageLookup::GetResource(resourceFile, functionKey);
-  KELString library = KELAfrMessageLookup::GetResource(resourceFile, libraryKey);
-  if (function.IsEmpty()) {
-    if (KELDevelopmentStage(0))
-      std::printf("Warning: Function name with key: \" %s \" OR Library name with key: \"%s \"not found in "
-                  "resource File: '%s'\n",
-                  functionKey.ConvertToChar(), libraryKey.ConvertToChar(), resourceFile.ConvertToChar());
-    return;
-  }
   KELListValKELUnicodeString values =
       universe->GetControlValuesFromJS(library, resourceFile, function, KELUnicodeString());
   if (!values.IsEmpty())
     list = values;
+}
+
+void KELCAfrPreferenceControl::ApplyBound(const KELString &text, const KELString &flagText, bool boundsEqual,
+                                          double &limit, int &flag) {
+  if (text.IsEmpty()) {
+    if (boundsEqual)
+      flag = 0;
+    return;
+  }
+  KELAfrNumberText::ReadReal(text, limit);
+  if (!flagText.IsEmpty())
+    KELAfrNumberText::ReadInt(flagText, flag);
 }
 
 void KELCAfrPreferenceControl::BuildSpinner(KELCAfrFormItem &formItem, const KELString &resourceFile, double &value,
@@ -378,18 +384,9 @@ void KELCAfrPreferenceControl::BuildSpinner(KELCAfrFormItem &formItem, const KEL
   int minFlag = 1;
   int maxFlag = 1;
   RangeKeys keys = ReadRangeKeys(resourceFile);
-  auto bound = [&](const KELString &text, const KELString &flagText, double &limit, int &flag) {
-    if (text.IsEmpty()) {
-      if (max == min)
-        flag = 0;
-      return;
-    }
-    KELAfrNumberText::ReadReal(text, limit);
-    if (!flagText.IsEmpty())
-      KELAfrNumberText::ReadInt(flagText, flag);
-  };
-  bound(keys.min, keys.minFlag, min, minFlag);
-  bound(keys.max, keys.maxFlag, max, maxFlag);
+  bool boundsEqual = max == min;
+  ApplyBound(keys.min, keys.minFlag, boundsEqual, min, minFlag);
+  ApplyBound(keys.max, keys.maxFlag, boundsEqual, max, maxFlag);
   if (!keys.step.IsEmpty())
     KELAfrNumberText::ReadReal(keys.step, step);
 
@@ -434,18 +431,8 @@ KELCAfrPreferenceControl::ReadMagnitudeRange(const KELString &resourceFile, doub
   range.max = max;
   range.step = step;
   RangeKeys keys = ReadRangeKeys(resourceFile);
-  auto bound = [&](const KELString &text, const KELString &flagText, double &limit, int &flag) {
-    if (text.IsEmpty()) {
-      if (min == max)
-        flag = 0;
-      return;
-    }
-    KELAfrNumberText::ReadReal(text, limit);
-    if (!flagText.IsEmpty())
-      KELAfrNumberText::ReadInt(flagText, flag);
-  };
-  bound(keys.min, keys.minFlag, range.min, range.minFlag);
-  bound(keys.max, keys.maxFlag, range.max, range.maxFlag);
+  ApplyBound(keys.min, keys.minFlag, min == max, range.min, range.minFlag);
+  ApplyBound(keys.max, keys.maxFlag, min == max, range.max, range.maxFlag);
   if (!keys.step.IsEmpty())
     KELAfrNumberText::ReadReal(keys.step, range.step);
   return range;

@@ -217,5 +217,15 @@ private:
   void ApplyFieldHelp(KELCAfrFormItem &formItem, const KELString &field, const KELUnicodeString &shortHelp,
                       const KELUnicodeString &longHelp) const;
   void ApplyRadioHelpTexts(const KELString &catalog);
+  /// The script function and library named by Name + `functionSuffix` and
+  /// Name + ".LibName"; false (with the warning of the development stage)
+  /// without a resource file or a function name.
+  bool FindScriptFunction(const char *functionSuffix, KELString &resourceFile, KELString &library,
+                          KELString &function) const;
+  /// A resource bound: without its text the bound is off when the metadata
+  /// bounds are equal; otherwise the text's number, and the flag's text when
+  /// there is one.
+  static void ApplyBound(const KELString &text, const KELString &flagText, bool boundsEqual, double &limit,
+                         int &flag);
   KELString MagnitudeName() const;
 };

@@ -421,3 +421,22 @@ TEST(KELCAfrPreferenceControl, RuntimeValuesComeFromTheInitScriptUnlessASettingI
   unsetenv("KELInstallationRoot");
   KELEnvironment::ForgetKeptValues();
 }
+
+TEST(KELCAfrPreferenceControl, AMissingInitFunctionIsReportedInTheDevelopmentStageOnly) {
+  const std::string warning = "Warning: Function name with key: \" Grid.Init \" OR Library name with key: "
+                              "\"Grid.LibName \"not found in resource File: 'CtlTest'\n";
+  for (bool development : {true, false}) {
+    if (development)
+      setenv("KELDevelopmentStage", "1", 1);
+    else
+      unsetenv("KELDevelopmentStage");
+    KELEnvironment::ForgetKeptValues();
+    KELControlsTestInstallation installation;
+    testing::internal::CaptureStdout();
+    auto control = installation.Build("int", "Grid", kIntRange, "Slider", "RuntimeValues");
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find(warning) != std::string::npos, development) << printed;
+    EXPECT_EQ(control->GetValueText(), KELUnicodeString("1"));
+  }
+  KELEnvironment::ForgetKeptValues();
+}
