@@ -254,6 +254,10 @@ KELBaseUnknown *KELAfrPrefItem::GenericRepCreation(KELBaseUnknown *container) {
     KELString dataType = FindDataType(*page, node);
     BuildControl(*page, dataType, node);
   }
+  if (_ownRepository) {
+    page->SetRepositoryName(_pageRepositoryName);
+    page->LoadSettingsMetadata();
+  }
   KELBaseUnknown *view = KELAfrModelRoot::GenericRepCreation(container);
   ShowTemplateInView();
   RefreshChooser();
@@ -349,10 +353,6 @@ void KELAfrPrefItem::BuildControl(KELCAfrPreferencePage &page, const KELString &
     ShowUnsupported(KELUnicodeString("**** No Attribute with name -> ") + _settingName);
   else
     ShowUnsupported(KELUnicodeString("**** " + dataType + "**** Not supported"));
-  if (_ownRepository) {
-    page.SetRepositoryName(_pageRepositoryName);
-    page.LoadSettingsMetadata();
-  }
 }
 
 void KELAfrPrefItem::ShowUnsupported(const KELUnicodeString &label) {

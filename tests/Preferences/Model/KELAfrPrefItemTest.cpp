@@ -245,3 +245,19 @@ TEST_F(KELAfrPrefItemTest, ResetWritesTheDefaultProfileValueOverTheAdministrator
   EXPECT_EQ(page->GetRepositoryName(), KELUnicodeString("ModelRepo"));
 }
 } // namespace
+
+namespace {
+TEST_F(KELAfrPrefItemTest, WithoutItsTemplateAnItemHasNoControlAndThePageKeepsItsRepository) {
+  KELCAfrComponentServices::SetComponentDirectories({KELString(Fixtures() + "/CAfrComponents")});
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
+  KELSmartPtr<KELAfrPrefItem> item = AddItem(*page, "Extra");
+  item->SetRepositoryName("ExtraRepo");
+  page->SetExpandFlag(true);
+  EXPECT_EQ(item->GetControl(), nullptr);
+  EXPECT_FALSE(item->GetTemplateInstance());
+  EXPECT_TRUE(item->GetModelView()) << "the base view is still built";
+  EXPECT_EQ(page->GetRepositoryName(), KELUnicodeString("ModelRepo"));
+  KELString dataType;
+  EXPECT_TRUE(page->FindSettingNode("GridSpacing", dataType)) << "the page's own metadata is loaded again";
+}
+} // namespace
