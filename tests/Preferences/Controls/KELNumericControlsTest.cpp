@@ -440,3 +440,26 @@ TEST(KELCAfrPreferenceControl, AMissingInitFunctionIsReportedInTheDevelopmentSta
   }
   KELEnvironment::ForgetKeptValues();
 }
+
+TEST(KELCAfrPreferenceControl, ControlsOfTheSameSettingInTwoFormsShareNothing) {
+  KELControlsTestInstallation installation;
+  auto secondHolder = KELSmartPtr<KELCAfrForm>::Adopt(new KELCAfrForm());
+  secondHolder->SetModel(installation.item.Get());
+  KELICAfrComponent *made = nullptr;
+  secondHolder->CreateChild("KELCAfrForm", "ControlFrom", nullptr, &made);
+  auto secondForm = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+
+  auto first = installation.Build("int", "Grid", kIntRange);
+  KELCAfrPreferenceControl::Arguments arguments = installation.ArgumentsFor("Grid", installation.Metadata(kIntRange));
+  arguments.controlForm = secondForm.Get();
+  auto second = KELCAfrPreferenceControl::CreateForDataType("int", arguments);
+  second->BuildControl();
+  EXPECT_EQ(first->GetFormItemName(), second->GetFormItemName());
+
+  second->SetValueText("33");
+  EXPECT_EQ(first->GetValueText(), KELUnicodeString("1"));
+  EXPECT_EQ(IntOf(installation.Field("IntControlGrid", "SpinnerGrid")->GetValue()), 1);
+  auto *secondItem = dynamic_cast<KELCAfrFormItem *>(secondForm->FindChild("IntControlGrid").Get());
+  ASSERT_TRUE(secondItem);
+  EXPECT_EQ(IntOf(secondItem->FindField("SpinnerGrid")->GetValue()), 33);
+}
