@@ -3,6 +3,7 @@
 
 #include "KELBoxingOfdouble.h"
 #include "KELBoxingOfint.h"
+#include "KELCAfrIntControl.h"
 #include "KELEnvironment.h"
 
 #include <climits>
@@ -462,4 +463,38 @@ TEST(KELCAfrPreferenceControl, ControlsOfTheSameSettingInTwoFormsShareNothing) {
   auto *secondItem = dynamic_cast<KELCAfrFormItem *>(secondForm->FindChild("IntControlGrid").Get());
   ASSERT_TRUE(secondItem);
   EXPECT_EQ(IntOf(secondItem->FindField("SpinnerGrid")->GetValue()), 33);
+}
+
+namespace {
+/// An int control whose list of runtime values a test can ask for.
+class KELInitValuesProbe : public KELCAfrIntControl {
+public:
+  using KELCAfrIntControl::KELCAfrIntControl;
+  using KELCAfrPreferenceControl::GetInitValues;
+};
+} // namespace
+
+TEST(KELCAfrPreferenceControl, ListsOfRuntimeValuesReplaceTheListOnlyWhenTheScriptGivesSome) {
+  KELTempDir root;
+  root.Write("resources/scripts/CtlLists.js",
+             "function styles() { return ['Outline', 'Glow']; }\nfunction none() { return []; }\n");
+  setenv("KELInstallationRoot", root.Path().c_str(), 1);
+  KELEnvironment::ForgetKeptValues();
+  struct Case { const char *function; KELListValKELUnicodeString expected; };
+  const Case cases[] = {
+      {"styles", {"Outline", "Glow"}},
+      {"none", {"kept"}},
+      {"", {"kept"}}, // no function named: nothing is called
+  };
+  for (const Case &c : cases) {
+    std::string resources = std::string("Style.InitCombo = \"") + c.function + "\";\nStyle.LibName = \"CtlLists\";\n";
+    KELControlsTestInstallation installation("", resources);
+    auto probe = KELSmartPtr<KELInitValuesProbe>::Adopt(
+        new KELInitValuesProbe(installation.ArgumentsFor("Style", KELXMLDOMNode())));
+    KELListValKELUnicodeString values{"kept"};
+    probe->GetInitValues(values);
+    EXPECT_EQ(values, c.expected) << c.function;
+  }
+  unsetenv("KELInstallationRoot");
+  KELEnvironment::ForgetKeptValues();
 }
