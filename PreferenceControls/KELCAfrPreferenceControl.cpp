@@ -519,7 +519,9 @@ void KELCAfrPreferenceControl::SetupMagnitude(KELCAfrFormItem *formItem, double 
     if ((_storageUnitOverridden || percentage) && _storageUnit && _baseUnit) {
       min = ConvertBetween(_storageUnit, _baseUnit, range.min);
       max = ConvertBetween(_storageUnit, _baseUnit, range.max);
-      step = ConvertBetween(_storageUnit, _baseUnit, range.step);
+      // A step is a difference of two values: units with an offset (degrees
+      // Celsius) must not add the offset to it.
+      step = ConvertBetween(_storageUnit, _baseUnit, range.step) - ConvertBetween(_storageUnit, _baseUnit, 0);
     }
     parameterRange->SetRange(min, range.minFlag, max, range.maxFlag);
     parameterRange->SetStep(step);

@@ -152,3 +152,17 @@ TEST(KELMagnitudeFields, UnknownNamesAreReportedAndFallBack) {
     EXPECT_DOUBLE_EQ(control->GetParameter()->GetValue(), 3.0) << "the base unit stores the value";
   }
 }
+
+TEST(KELMagnitudeFields, AStepInAUnitWithAnOffsetStaysADifference) {
+  KELControlsTestInstallation installation(
+      "", "Heat.OverrideStorageUnit = \"degC\";\nHeat.Min = \"-10\";\nHeat.Max = \"40\";\nHeat.StepValue = \"5\";\n");
+  installation.Store("Heat", 20.0);
+  auto control = installation.Build("double", "Heat", "<double/>", "", "Magnitude=TEMPERATURE");
+  ASSERT_TRUE(control->GetParameter());
+  EXPECT_DOUBLE_EQ(control->GetParameter()->GetValue(), 293.15);
+  KELKnwParmRange *range = control->GetParameter()->GetRange();
+  ASSERT_TRUE(range);
+  EXPECT_DOUBLE_EQ(range->GetMin(), 263.15);
+  EXPECT_DOUBLE_EQ(range->GetMax(), 313.15);
+  EXPECT_DOUBLE_EQ(range->GetStep(), 5.0);
+}
