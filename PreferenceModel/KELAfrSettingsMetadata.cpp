@@ -13,16 +13,6 @@ bool IsSkippedChild(const KELXMLDOMNode &child) {
   KELUnicodeString name = child.GetNodeName();
   return name.IsEmpty() || name == KELUnicodeString("role") || name == KELUnicodeString("detailedRole");
 }
-
-bool NamesSetting(const KELXMLDOMNode &attribute, const KELUnicodeString &setting) {
-  if (!attribute.HasAttributes())
-    return false;
-  KELXMLDOMNamedNodeMap values = attribute.GetAttributes();
-  for (int i = 0; i < values.GetLength(); ++i)
-    if (values.Item(i).GetNodeValue().IsEqualIgnoringCase(setting))
-      return true;
-  return false;
-}
 } // namespace
 
 KELString KELAfrSettingsMetadata::SearchFolders() {
@@ -54,8 +44,19 @@ void KELAfrSettingsMetadata::Load(const KELUnicodeString &repositoryName) {
     std::printf("Settings metadata not read: %s\n", builder->GetLastError().ConvertToChar());
     return;
   }
-  if (_document)
+  if (_document) {
     _attributes = _document.GetElementsByTagNameNS(Namespace, "attribute");
+    IndexAttributes();
+  }
+}
+
+void KELAfrSettingsMetadata::IndexAttributes() {
+  _attributeBySetting.clear();
+  for (int i = 0; i < _attributes->GetLength(); ++i) {
+    KELXMLDOMNamedNodeMap values = _attributes->Item(i).GetAttributes();
+    for (int j = 0; j < values.GetLength(); ++j)
+      _attributeBySetting.emplace(values.Item(j).GetNodeValue().Lowered().ConvertToUTF8(), i);
+  }
 }
 
 KELString KELAfrSettingsMetadata::GetRepositoryFileName(const KELUnicodeString &name,
@@ -75,16 +76,14 @@ KELString KELAfrSettingsMetadata::GetRepositoryFileName(const KELUnicodeString &
 KELXMLDOMNode KELAfrSettingsMetadata::FindSettingNode(const KELUnicodeString &setting, KELString &dataType) const {
   if (!_attributes)
     return KELXMLDOMNode();
-  for (int i = 0; i < _attributes->GetLength(); ++i) {
-    KELXMLDOMNode attribute = _attributes->Item(i);
-    if (!NamesSetting(attribute, setting))
-      continue;
-    for (KELXMLDOMNode child = attribute.GetFirstChild(); child; child = child.GetNextSibling())
-      if (!IsSkippedChild(child)) {
-        dataType = child.GetNodeName().ConvertToChar();
-        return child;
-      }
-    return attribute;
-  }
-  return KELXMLDOMNode();
+  auto found = _attributeBySetting.find(setting.Lowered().ConvertToUTF8());
+  if (found == _attributeBySetting.end())
+    return KELXMLDOMNode();
+  KELXMLDOMNode attribute = _attributes->Item(found->second);
+  for (KELXMLDOMNode child = attribute.GetFirstChild(); child; child = child.GetNextSibling())
+    if (!IsSkippedChild(child)) {
+      dataType = child.GetNodeName().ConvertToChar();
+      return child;
+    }
+  return attribute;
 }

@@ -8,6 +8,8 @@
 #include "KELXMLDOMNodeList.h"
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 /// The settings metadata file of one repository, as a page keeps it: the
 /// parsed document and the list of its "attribute" elements (namespace
@@ -27,7 +29,10 @@ public:
   void Load(const KELUnicodeString &repositoryName);
   /// Forgets the attribute list (not the document), so that the next Load
   /// reads the file of the repository name then in force.
-  void DropAttributeList() { _attributes.reset(); }
+  void DropAttributeList() {
+    _attributes.reset();
+    _attributeBySetting.clear();
+  }
 
   bool HasDocument() const { return !_document.IsNull(); }
   bool HasAttributeList() const { return _attributes.has_value(); }
@@ -50,6 +55,12 @@ public:
   static KELString FileNameOf(const KELUnicodeString &repositoryName);
 
 private:
+  void IndexAttributes();
+
   KELXMLDOMDocument _document;
   std::optional<KELXMLDOMNodeList> _attributes;
+  // Lower-cased values of the XML attributes of the "attribute" elements, each
+  // with the position of the first element that holds it: a page looks up
+  // every item's setting, so a look-up must not walk the whole list.
+  std::unordered_map<std::string, int> _attributeBySetting;
 };

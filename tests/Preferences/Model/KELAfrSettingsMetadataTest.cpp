@@ -21,6 +21,8 @@ TEST_F(KELAfrSettingsMetadataTest, FindsTheDataTypeOfEachSetting) {
                  Case{"Tolerance", "double", "double"},    // a comment is not the data type
                  Case{"Label", "urn", "urn"},              // the item reads "urn" as "string"
                  Case{"Shape", "polygon", "polygon"},      // any element name is a data type
+                 Case{"scale", "float", "float"},          // the first of two attributes naming it
+                 Case{"second", "double", "double"},       // any XML attribute's value names the setting
                  Case{"OnlyRoles", "", "attribute"},       // no data-type element: the attribute itself
                  Case{"OutsideNamespace", "", ""},         // not an attribute of the settings namespace
                  Case{"Missing", "", ""}}) {
