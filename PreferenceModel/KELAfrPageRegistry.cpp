@@ -12,9 +12,11 @@ struct Lists {
   std::vector<KELAfrRepository> touched;
 };
 
+// Never destroyed: lists left at exit would release pages while the
+// component services they call are being torn down.
 std::optional<Lists> &Registry() {
-  static std::optional<Lists> registry;
-  return registry;
+  static auto *registry = new std::optional<Lists>();
+  return *registry;
 }
 
 KELUnicodeString &LastExpanded() {
