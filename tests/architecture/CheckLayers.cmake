@@ -1,0 +1,40 @@
+# Fails when a file includes a header of a folder above its own: dependencies
+# point one way, from each layer to the layers below it.
+set(layers
+  "Platform:0" "PlatformContracts:1" "PreferenceControls:2" "PreferenceModel:3"
+  "PreferencesManager:4" "PreferenceSearch:4" "PreferenceDump:4" "apps:5")
+
+# The layer of every header, by its bare name.
+foreach(entry IN LISTS layers)
+  string(REPLACE ":" ";" pair "${entry}")
+  list(GET pair 0 folder)
+  list(GET pair 1 level)
+  file(GLOB_RECURSE headers RELATIVE ${SOURCE} ${SOURCE}/${folder}/*.h)
+  foreach(header IN LISTS headers)
+    get_filename_component(name ${header} NAME)
+    set(layer_of_${name} ${level})
+    set(folder_of_${name} ${folder})
+  endforeach()
+endforeach()
+
+set(faults "")
+foreach(entry IN LISTS layers)
+  string(REPLACE ":" ";" pair "${entry}")
+  list(GET pair 0 folder)
+  list(GET pair 1 level)
+  file(GLOB_RECURSE sources ${SOURCE}/${folder}/*.h ${SOURCE}/${folder}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE ".*\"([^\"]+)\".*" "\\1" included "${line}")
+      get_filename_component(name ${included} NAME)
+      if(DEFINED layer_of_${name} AND layer_of_${name} GREATER level)
+        file(RELATIVE_PATH shown ${SOURCE} ${source})
+        string(APPEND faults "\n  ${shown} includes ${name} of ${folder_of_${name}}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "A lower layer includes a higher one:${faults}")
+endif()
