@@ -261,3 +261,25 @@ TEST_F(KELAfrPrefItemTest, WithoutItsTemplateAnItemHasNoControlAndThePageKeepsIt
   EXPECT_TRUE(page->FindSettingNode("GridSpacing", dataType)) << "the page's own metadata is loaded again";
 }
 } // namespace
+
+namespace {
+TEST_F(KELAfrPrefItemTest, AnAlignedItemLaysItsControlFormOutHorizontally) {
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
+  KELSmartPtr<KELAfrPrefItem> aligned = AddItem(*page, "GridSpacing");
+  aligned->SetAlign(true);
+  KELSmartPtr<KELAfrPrefItem> plain = AddItem(*page, "Tolerance");
+  page->SetExpandFlag(true);
+  auto representation = [](const KELAfrPrefItem &item) {
+    KELSYPValue value;
+    KELString text;
+    if (KELSmartPtr<KELICAfrComponent> instance = item.GetTemplateInstance())
+      if (SUCCEEDED(instance->FindChild("ControlFrom")->GetProperty("RepresentationType", value)))
+        value.GetString(text);
+    return text;
+  };
+  EXPECT_EQ(representation(*aligned), "AfrHorizontal_A2X") << "outside A2X mode";
+  EXPECT_NE(representation(*plain), "AfrHorizontal_A2X");
+  ASSERT_TRUE(aligned->GetModelView());
+  EXPECT_FALSE(aligned->GetModelView()->GetChildren().empty()) << "the control form's view sits in the item's view";
+}
+} // namespace
