@@ -1,17 +1,40 @@
 //===- KELAfrIntegerControl.cpp - What the integer controls share ---------===//
 #include "KELAfrIntegerControl.h"
 
+#include "KELAfrChoiceOptions.h"
+#include "KELAfrGraphicChoice.h"
+#include "KELAfrMessageLookup.h"
 #include "KELAfrNumberText.h"
+#include "KELAfrRepositoryKind.h"
+#include "KELBoxingOfKELUnicodeString.h"
+#include "KELBoxingOfKELVidRGBA.h"
 #include "KELBoxingOfdouble.h"
 #include "KELBoxingOfint.h"
 #include "KELCAfrFormItem.h"
+#include "KELIAfrControlPage.h"
+#include "KELSettingRepository.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 template <typename Box, typename Value> KELSmartPtr<Box> Boxed(Value value) {
   return KELSmartPtr<Box>::Adopt(new Box(value));
 }
+
+KELSmartPtr<KELBoxingOfKELUnicodeString> BoxedText(const KELUnicodeString &text) {
+  return Boxed<KELBoxingOfKELUnicodeString>(text);
+}
+
+bool IsOnlyUnboxNew(const KELUnicodeString &status) { return status == KELUnicodeString("OnlyUnboxNew"); }
+
+KELVidRGBA ToRGBA(const KELAfrColourText::Components &colour) {
+  return KELVidRGBA{static_cast<std::uint8_t>(colour.red), static_cast<std::uint8_t>(colour.green),
+                    static_cast<std::uint8_t>(colour.blue), static_cast<std::uint8_t>(colour.alpha)};
+}
+
+/// The repository that remembers which colour fields the user left unset.
+constexpr const char *kUnsetColourRepository = "UnsetColorButtonSetting";
 } // namespace
 
 template <typename T>
@@ -79,12 +102,12 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::BuildControl() {
   _path = Dispatch::Choose(IsUnsigned ? Dispatch::Family::UnsignedInteger : Dispatch::Family::Integer,
                            _representationType, _moreInfo, min != max);
   if (formItem) {
-    if (_path == Dispatch::Path::Magnitude)
+    if (_path == Path::Magnitude)
       BuildMagnitudeField(formItem.Get(), resourceFile, min, max, step);
-    else if (_path == Dispatch::Path::Slider || _path == Dispatch::Path::SpinBox)
-      BuildNumberField(*formItem, resourceFile, _path == Dispatch::Path::Slider, min, max, step);
-    else if (_path == Dispatch::Path::Radio && !_valueArray)
-      _representationType = "Radio";
+    else if (_path == Path::Slider || _path == Path::SpinBox)
+      BuildNumberField(*formItem, resourceFile, _path == Path::Slider, min, max, step);
+    else
+      BuildChoice(*formItem, metadata);
   }
   ApplyHelpTexts();
   return S_OK;
@@ -126,6 +149,10 @@ void KELAfrIntegerControl<T>::BuildMagnitudeField(KELCAfrFormItem *formItem, con
 }
 
 template <typename T> HRESULT KELAfrIntegerControl<T>::LoadFromSetting() {
+  if (IsColour()) {
+    ReadColour();
+    return SetValueText(KELUnicodeString(KELAfrColourText::Format(Colour())));
+  }
   ReadSettingValue(&_values[0]);
   return SetValueText(KELUnicodeString(Format(_values[0])));
 }
@@ -133,9 +160,17 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::LoadFromSetting() {
 template <typename T> HRESULT KELAfrIntegerControl<T>::RefreshFromSetting() {
   if (_valueText.IsEmpty() || _valueArray)
     return S_OK;
+  if (IsColour()) {
+    SetColour(KELAfrColourText::Read(_valueText.ConvertToChar()));
+    ReadColour();
+    KELUnicodeString text(KELAfrColourText::Format(Colour()));
+    return text != _valueText ? SetValueText(text) : S_OK;
+  }
   T value = _values[0];
   Read(_valueText.ConvertToChar(), value);
   ReadSettingValue(&value);
+  if (!Accepts(value))
+    return S_OK;
   KELUnicodeString text(Format(value));
   if (text != _valueText)
     return SetValueText(text);
@@ -145,6 +180,20 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::RefreshFromSetting() {
 template <typename T> HRESULT KELAfrIntegerControl<T>::SetValueText(const KELUnicodeString &text) {
   if (!_controlForm || _valueArray)
     return S_OK;
+  switch (_path) {
+  case Path::Colour:
+    return ShowColourText(text);
+  case Path::Combo:
+    return ShowChoiceText(text);
+  case Path::Radio:
+    return ShowRadioText(text);
+  case Path::ImageCombo:
+    return ShowImageText(text);
+  default:
+    break;
+  }
+  if (_graphic)
+    return ShowGraphicText(text);
   T value = _values[0];
   bool read = Read(text.ConvertToChar(), value);
   if (_parameter) {
@@ -186,15 +235,32 @@ template <typename T> bool KELAfrIntegerControl<T>::ValueOf(KELBaseUnknown *valu
 }
 
 template <typename T>
-HRESULT KELAfrIntegerControl<T>::OnValueChanged(const KELUnicodeString &, KELBaseUnknown *value, const KELString &,
+HRESULT KELAfrIntegerControl<T>::OnValueChanged(const KELUnicodeString &, KELBaseUnknown *value, const KELString &event,
                                                 KELUnicodeString &status) {
   if (!_page || _valueArray)
     return S_OK;
+  switch (_path) {
+  case Path::Colour:
+    return ColourChanged(value, status);
+  case Path::Combo:
+  case Path::ImageCombo:
+    return ChoiceChanged(value, status);
+  case Path::Radio:
+    return RadioChanged(value, event, status);
+  default:
+    break;
+  }
   T number = 0;
   if (!ValueOf(value, number))
     return E_INVALIDARG;
+  if (_graphic)
+    number = static_cast<T>(number + _graphic->writtenOffset);
+  return Store(number, status);
+}
+
+template <typename T> HRESULT KELAfrIntegerControl<T>::Store(T number, KELUnicodeString &status) {
   KELUnicodeString text(Format(number));
-  if (status == KELUnicodeString("OnlyUnboxNew")) {
+  if (IsOnlyUnboxNew(status)) {
     status = text;
     return S_OK;
   }
@@ -203,6 +269,399 @@ HRESULT KELAfrIntegerControl<T>::OnValueChanged(const KELUnicodeString &, KELBas
   _values[0] = number;
   _valueText = text;
   return S_OK;
+}
+
+template <typename T> KELString KELAfrIntegerControl<T>::ChoiceCatalog() const {
+  KELString catalog = GetResourceFile();
+  if (catalog.IsEmpty() && _page)
+    catalog = _page->GetPageResourceFile();
+  return catalog;
+}
+
+template <typename T> bool KELAfrIntegerControl<T>::Accepts(long long value) const {
+  if (_graphic)
+    return _graphic->Holds(value);
+  bool listed = _path == Path::Combo || _path == Path::Radio || _path == Path::ImageCombo;
+  return !listed || StoredValueIndex(value) >= 0;
+}
+
+template <typename T> int KELAfrIntegerControl<T>::StoredValueIndex(long long value) const {
+  auto found = std::find(_storedValues.begin(), _storedValues.end(), value);
+  return found == _storedValues.end() ? -1 : static_cast<int>(found - _storedValues.begin());
+}
+
+template <typename T> void KELAfrIntegerControl<T>::ApplyValueRule(T firstValid) {
+  if (!Accepts(_values[0]))
+    _values[0] = firstValid;
+  T value = _values[0];
+  ApplyRuntimeValue(value);
+  ReadSettingValue(&value);
+  if (Accepts(value))
+    _values[0] = value;
+  _valueText = KELUnicodeString(Format(_values[0]));
+}
+
+template <typename T>
+void KELAfrIntegerControl<T>::BuildChoice(KELCAfrFormItem &formItem, const MetadataValues &metadata) {
+  if (_valueArray)
+    return;
+  switch (_path) {
+  case Path::Combo:
+    BuildCombo(formItem);
+    return;
+  case Path::Radio: {
+    std::vector<int> storedValues;
+    if (_representationType == "Radio") {
+      KELAfrChoiceOptions::Enumerate(ChoiceCatalog(), _settingName.ConvertToChar(), nullptr, storedValues);
+    } else {
+      _representationType = "Radio";
+      for (int value = 0; value < metadata.enumCount; ++value)
+        storedValues.push_back(value);
+    }
+    if (storedValues.empty())
+      AddMismatchLabel(formItem);
+    else
+      BuildRadio(storedValues);
+    return;
+  }
+  case Path::ImageCombo:
+    BuildImageCombo(formItem);
+    return;
+  case Path::Colour:
+    BuildColour(formItem, metadata);
+    return;
+  case Path::Date:
+    BuildDate(formItem);
+    return;
+  case Path::LineType:
+  case Path::LineThickness:
+  case Path::SymbolType:
+  case Path::CursorType:
+  case Path::ArrowType:
+  case Path::CentreType:
+    BuildGraphic(formItem);
+    return;
+  default:
+    return;
+  }
+}
+
+template <typename T> void KELAfrIntegerControl<T>::AddMismatchLabel(KELCAfrFormItem &formItem) {
+  formItem.AddField("Label", "KELUnicodeString", "Label",
+                    BoxedText(KELUnicodeString(KELAfrChoiceOptions::MismatchText)).Get());
+}
+
+template <typename T> void KELAfrIntegerControl<T>::BuildCombo(KELCAfrFormItem &formItem) {
+  KELString name = _settingName.ConvertToChar();
+  _valueTexts = KELListValKELUnicodeString();
+  _storedValues.clear();
+  if (WantsRuntimeValues()) {
+    GetInitValues(_valueTexts);
+    for (int i = 0; i < _valueTexts.Size(); ++i)
+      _storedValues.push_back(i);
+    KELUnicodeString initial;
+    GetInitValue(initial);
+    int number = 0;
+    if (KELAfrNumberText::ReadInt(initial.ConvertToChar(), number))
+      _values[0] = static_cast<T>(number);
+  } else {
+    KELAfrChoiceOptions::Enumerate(ChoiceCatalog(), name, &_valueTexts, _storedValues);
+  }
+  if (_storedValues.empty()) {
+    AddMismatchLabel(formItem);
+    return;
+  }
+  ApplyValueRule(static_cast<T>(_storedValues.front()));
+
+  AddIndentation(formItem);
+  AddLabelField(formItem);
+  KELString fieldName = "ListOfUnicodeString" + name;
+  formItem.AddField(fieldName, "KELUnicodeString", "",
+                    BoxedText(_valueTexts[StoredValueIndex(_values[0]) + 1]).Get());
+  _valueFieldName = fieldName;
+  formItem.SetFieldLabelDimension(name, KELMathPoint2Df{static_cast<float>(_labelWidth), 20});
+  formItem.SetFieldDimension(name, KELMathPoint2Df{1, 1});
+  formItem.SetFieldDimension(fieldName, KELMathPoint2Df{100, 0});
+  if (KELCAfrFormItemField *field = formItem.FindField(fieldName)) {
+    std::vector<KELSmartPtr<KELBaseUnknown>> choices;
+    for (int i = 1; i <= _valueTexts.Size(); ++i)
+      choices.emplace_back(BoxedText(_valueTexts[i]).Get());
+    field->SetChoices(choices, NonEditableCombo());
+  }
+}
+
+template <typename T> KELString KELAfrIntegerControl<T>::RadioFieldName(int storedValue) const {
+  KELString key = KELAfrChoiceOptions::OptionKey(_settingName.ConvertToChar(), storedValue);
+  return LabelClickSwitch() ? key : "Radio_" + key;
+}
+
+template <typename T> void KELAfrIntegerControl<T>::BuildRadio(const std::vector<int> &storedValues) {
+  _storedValues = storedValues;
+  ApplyValueRule(static_cast<T>(_storedValues.front()));
+  for (int storedValue : _storedValues)
+    AddRadioOption(storedValue);
+}
+
+template <typename T> void KELAfrIntegerControl<T>::AddRadioOption(int storedValue) {
+  KELICAfrComponent *made = nullptr;
+  if (FAILED(_controlForm->CreateChild("KELCAfrFormItem", KELString::Format("RadioControl%d", storedValue), nullptr,
+                                       &made)) ||
+      !made)
+    return;
+  KELSmartPtr<KELICAfrComponent> holder = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  auto *option = dynamic_cast<KELCAfrFormItem *>(made);
+  if (!option)
+    return;
+  KELString key = KELAfrChoiceOptions::OptionKey(_settingName.ConvertToChar(), storedValue);
+  auto selected = Boxed<KELBoxingOfint>(static_cast<long long>(_values[0]) == storedValue ? 1 : 0);
+  AddIndentation(*option);
+  if (LabelClickSwitch()) {
+    option->AddField(key, "int", "Radio", selected.Get());
+  } else {
+    option->AddField("Radio_" + key, "int", "", selected.Get());
+    option->AddField(key, "KELUnicodeString", "Label", BoxedText(KELUnicodeString()).Get());
+    option->SetTweakerClass("Radio_" + key, "KELAfrCtlTweakerRadioButton");
+  }
+  option->SetFieldLabelDimension(key, KELMathPoint2Df{static_cast<float>(_labelWidth), 20});
+  option->SetFieldDimension(key, KELMathPoint2Df{1, 1});
+}
+
+template <typename T>
+void KELAfrIntegerControl<T>::AddIntegerField(KELCAfrFormItem &formItem, const KELString &name, int shown,
+                                              float labelHeight, const KELMathPoint2Df &size,
+                                              const KELString &tweakerClass) {
+  AddIndentation(formItem);
+  AddLabelField(formItem);
+  formItem.AddField(name, "int", "", Boxed<KELBoxingOfint>(shown).Get());
+  _valueFieldName = name;
+  formItem.SetFieldLabelDimension(_settingName.ConvertToChar(),
+                                  KELMathPoint2Df{static_cast<float>(_labelWidth), labelHeight});
+  formItem.SetFieldDimension(name, size);
+  formItem.SetTweakerClass(name, tweakerClass);
+}
+
+template <typename T> void KELAfrIntegerControl<T>::BuildImageCombo(KELCAfrFormItem &formItem) {
+  KELString name = _settingName.ConvertToChar();
+  _storedValues = KELAfrChoiceOptions::EnumerateImages(ChoiceCatalog(), name);
+  if (_storedValues.empty()) {
+    AddMismatchLabel(formItem);
+    return;
+  }
+  ApplyValueRule(static_cast<T>(_storedValues.front()));
+  AddIntegerField(formItem, "ImageCombo_" + name, StoredValueIndex(_values[0]), 21, KELMathPoint2Df{100, 21},
+                  "KELAfrCtlTweakerImageCombo");
+}
+
+template <typename T> void KELAfrIntegerControl<T>::BuildGraphic(KELCAfrFormItem &formItem) {
+  KELString name = _settingName.ConvertToChar();
+  KELString variant = KELAfrMessageLookup::GetResource(ChoiceCatalog(), name + ".LineType").Stripped();
+  _graphic = KELAfrGraphicChoice::Find(_representationType, variant);
+  if (!_graphic)
+    return;
+  ApplyValueRule(static_cast<T>(_graphic->lowest));
+  AddIntegerField(formItem, _graphic->fieldPrefix + name, static_cast<int>(_values[0]) - _graphic->shownOffset, 21,
+                  _graphic->fieldDimension, _graphic->tweakerClass);
+}
+
+template <typename T> void KELAfrIntegerControl<T>::BuildDate(KELCAfrFormItem &formItem) {
+  ApplyValueRule(_values[0]);
+  AddIntegerField(formItem, "DateChooser_" + _settingName.ConvertToChar(), static_cast<int>(_values[0]), 21,
+                  KELMathPoint2Df{100, 100}, "KELAfrCtlTweakerKELDateTime");
+}
+
+template <typename T> KELAfrColourText::Components KELAfrIntegerControl<T>::Colour() const {
+  return {static_cast<int>(_values[0]), static_cast<int>(_values[1]), static_cast<int>(_values[2]),
+          static_cast<int>(_values[3])};
+}
+
+template <typename T> void KELAfrIntegerControl<T>::SetColour(const KELAfrColourText::Components &colour) {
+  _values[0] = static_cast<T>(colour.red);
+  _values[1] = static_cast<T>(colour.green);
+  _values[2] = static_cast<T>(colour.blue);
+  _values[3] = static_cast<T>(colour.alpha);
+}
+
+template <typename T> void KELAfrIntegerControl<T>::ReadColour() {
+  T read[4] = {256, 256, 256, 256};
+  if (!ReadSettingValue(read, _colourCount))
+    return;
+  for (int i = 0; i < _colourCount; ++i) {
+    long long component = static_cast<long long>(read[i]);
+    if (component >= 0 && component < 256)
+      _values[i] = read[i];
+  }
+}
+
+template <typename T>
+void KELAfrIntegerControl<T>::BuildColour(KELCAfrFormItem &formItem, const MetadataValues &metadata) {
+  KELAfrColourText::Components colour{100, 100, 100, 255};
+  const KELListValKELUnicodeString &defaults = metadata.defaults;
+  if (defaults.Size() >= 3) {
+    int *slots[] = {&colour.red, &colour.green, &colour.blue, &colour.alpha};
+    for (int i = 0; i < std::min(defaults.Size(), 4); ++i)
+      KELAfrNumberText::ReadInt(defaults[i + 1].ConvertToChar(), *slots[i]);
+  }
+  _colourCount = defaults.Size() >= 4 ? 4 : 3;
+  SetColour(colour);
+  ReadColour();
+
+  KELString name = _settingName.ConvertToChar();
+  KELString fieldName = "ColorPicker_" + name;
+  AddIndentation(formItem);
+  formItem.AddField(fieldName, "KELVidRGBA", "", Boxed<KELBoxingOfKELVidRGBA>(ToRGBA(Colour())).Get());
+  AddLabelField(formItem);
+  _valueFieldName = fieldName;
+  _valueText = KELUnicodeString(KELAfrColourText::Format(Colour()));
+  formItem.SetFieldLabelDimension(name, KELMathPoint2Df{static_cast<float>(_labelWidth), 20});
+  formItem.SetFieldDimension(name, KELMathPoint2Df{1, 1});
+  formItem.SetTweakerClass(fieldName, "KELAfrTweakerColorValidation");
+  ApplyNoColourState(formItem);
+}
+
+template <typename T> void KELAfrIntegerControl<T>::ApplyNoColourState(KELCAfrFormItem &formItem) const {
+  if (_values[0] != 0 || _values[1] != 0 || _values[2] != 0)
+    return;
+  auto repository = KELSmartPtr<KELSettingRepository>::Adopt(
+      KELSettingRepository::GetRepository(kUnsetColourRepository, 0, 1, nullptr));
+  if (!repository)
+    return;
+  KELString resourceFile = ChoiceCatalog();
+  KELString name = _settingName.ConvertToChar();
+  unsigned int flag = 0;
+  KELAfrNumberText::ReadUInt(KELAfrMessageLookup::GetResource(resourceFile, name + ".NoColorFlag"), flag);
+  repository->ReadSetting(resourceFile + "_" + name, &flag, 1);
+  if (flag != 0)
+    formItem.SetNoColorState(_valueFieldName, static_cast<unsigned char>(std::min(flag, 255u)));
+}
+
+template <typename T> HRESULT KELAfrIntegerControl<T>::ShowColourText(const KELUnicodeString &text) {
+  SetColour(KELAfrColourText::Read(text.ConvertToChar()));
+  SetFieldValue(Boxed<KELBoxingOfKELVidRGBA>(ToRGBA(Colour())).Get());
+  _valueText = text;
+  return S_OK;
+}
+
+template <typename T> HRESULT KELAfrIntegerControl<T>::ShowChoiceText(const KELUnicodeString &text) {
+  T value = 0;
+  int index = Read(text.ConvertToChar(), value) ? StoredValueIndex(value) : -1;
+  if (index < 0 || index >= _valueTexts.Size())
+    return S_OK;
+  SetFieldValue(BoxedText(_valueTexts[index + 1]).Get());
+  _values[0] = value;
+  _valueText = KELUnicodeString(Format(value));
+  return S_OK;
+}
+
+template <typename T> HRESULT KELAfrIntegerControl<T>::ShowRadioText(const KELUnicodeString &text) {
+  int value = -1;
+  if (!KELAfrNumberText::ReadInt(text.ConvertToChar(), value) || value < 0 || StoredValueIndex(value) < 0)
+    return S_OK;
+  _formItemName = KELString::Format("RadioControl%d", value);
+  _valueFieldName = RadioFieldName(value);
+  SetFieldValue(Boxed<KELBoxingOfint>(1).Get());
+  _values[0] = static_cast<T>(value);
+  _valueText = text;
+  return S_OK;
+}
+
+template <typename T> HRESULT KELAfrIntegerControl<T>::ShowImageText(const KELUnicodeString &text) {
+  int current = StoredValueIndex(_values[0]);
+  // The item's chooser refresh sends this text and then the old value: moving
+  // to a neighbour first makes the chooser redraw the old choice.
+  if (text == KELUnicodeString("##*##")) {
+    if (current < 0 || _storedValues.size() < 2)
+      return S_OK;
+    int neighbour = current > 0 ? current - 1 : current + 1;
+    SetFieldValue(Boxed<KELBoxingOfint>(neighbour).Get());
+    _values[0] = static_cast<T>(_storedValues[static_cast<std::size_t>(neighbour)]);
+    _valueText = KELUnicodeString(Format(_values[0]));
+    return S_OK;
+  }
+  T value = 0;
+  int index = Read(text.ConvertToChar(), value) ? StoredValueIndex(value) : -1;
+  if (index < 0)
+    return S_OK;
+  SetFieldValue(Boxed<KELBoxingOfint>(index).Get());
+  _values[0] = value;
+  _valueText = text;
+  return S_OK;
+}
+
+template <typename T> HRESULT KELAfrIntegerControl<T>::ShowGraphicText(const KELUnicodeString &text) {
+  T value = 0;
+  if (!Read(text.ConvertToChar(), value)) {
+    _valueText = text;
+    return S_OK;
+  }
+  KELUnicodeString shown = text;
+  if (_graphic->clampsValueTexts && KELAfrRepositoryKind::IsNewRepoAPI() && !_graphic->Holds(value)) {
+    value = static_cast<T>(_graphic->lowest);
+    shown = KELUnicodeString(Format(value));
+  }
+  SetFieldValue(Boxed<KELBoxingOfint>(static_cast<int>(value) - _graphic->shownOffset).Get());
+  _values[0] = value;
+  _valueText = shown;
+  return S_OK;
+}
+
+template <typename T>
+HRESULT KELAfrIntegerControl<T>::ColourChanged(KELBaseUnknown *value, KELUnicodeString &status) {
+  auto *boxed = dynamic_cast<KELBoxingOfKELVidRGBA *>(value);
+  if (!boxed)
+    return E_INVALIDARG;
+  const KELVidRGBA &rgba = boxed->GetValue();
+  KELAfrColourText::Components colour{rgba.red, rgba.green, rgba.blue, rgba.alpha};
+  KELUnicodeString text(KELAfrColourText::Format(colour));
+  if (IsOnlyUnboxNew(status)) {
+    status = text;
+    return S_OK;
+  }
+  SetColour(colour);
+  CompleteRepositories();
+  WriteSettingValue(_values, _colourCount);
+  _valueText = text;
+  return S_OK;
+}
+
+template <typename T>
+HRESULT KELAfrIntegerControl<T>::ChoiceChanged(KELBaseUnknown *value, KELUnicodeString &status) {
+  int index = -1;
+  if (auto *boxedIndex = dynamic_cast<KELBoxingOfint *>(value))
+    index = boxedIndex->GetValue();
+  else if (auto *boxedTitle = dynamic_cast<KELBoxingOfKELUnicodeString *>(value))
+    index = _valueTexts.Locate(boxedTitle->GetValue()) - 1;
+  else
+    return E_INVALIDARG;
+  if (index < 0 || index >= static_cast<int>(_storedValues.size())) {
+    if (IsOnlyUnboxNew(status))
+      status = "Ignore";
+    return S_OK;
+  }
+  return Store(static_cast<T>(_storedValues[static_cast<std::size_t>(index)]), status);
+}
+
+template <typename T>
+HRESULT KELAfrIntegerControl<T>::RadioChanged(KELBaseUnknown *value, const KELString &event,
+                                              KELUnicodeString &status) {
+  auto *boxed = dynamic_cast<KELBoxingOfint *>(value);
+  if (!boxed)
+    return E_INVALIDARG;
+  KELString name = _settingName.ConvertToChar();
+  KELString prefix = event.Contains("Radio_") ? "Radio_" + name : name;
+  int storedValue = -1;
+  bool known = event.StartsWith(prefix.View()) &&
+               KELAfrNumberText::ReadInt(event.SubString(prefix.GetLengthInChar()), storedValue) &&
+               event == prefix + KELString::Format("%d", storedValue) && StoredValueIndex(storedValue) >= 0;
+  bool selected = boxed->GetValue() == 1 && known;
+  if (IsOnlyUnboxNew(status)) {
+    status = selected ? KELUnicodeString(Format(static_cast<T>(storedValue))) : KELUnicodeString("Ignore");
+    return S_OK;
+  }
+  // Choosing an option also deselects the one before: only the selection
+  // is written.
+  if (!selected)
+    return S_OK;
+  return Store(static_cast<T>(storedValue), status);
 }
 
 template class KELAfrIntegerControl<int>;

@@ -1,0 +1,28 @@
+//===- KELAfrColourText.cpp - Colours as value texts ----------------------===//
+#include "KELAfrColourText.h"
+
+#include "KELAfrNumberText.h"
+
+KELString KELAfrColourText::Format(const Components &colour) {
+  return KELString::Format("%d %d %d %d", colour.red, colour.green, colour.blue, colour.alpha);
+}
+
+KELAfrColourText::Components KELAfrColourText::Read(const KELString &text) {
+  Components colour;
+  int *slots[] = {&colour.red, &colour.green, &colour.blue, &colour.alpha};
+  int read = 0;
+  KELString rest = text.Stripped();
+  while (!rest.IsEmpty()) {
+    int blank = rest.Search(" ");
+    if (blank < 0) {
+      if (read == 3)
+        KELAfrNumberText::ReadInt(rest, colour.alpha);
+      break;
+    }
+    if (read < 4)
+      KELAfrNumberText::ReadInt(rest.SubString(0, blank), *slots[read]);
+    ++read;
+    rest = rest.SubString(blank + 1).Stripped();
+  }
+  return colour;
+}
