@@ -84,6 +84,14 @@ void KELPrefsFrameServer::Stop() {
     _server->stop();
 }
 
+// The page is answered before the static files, which would serve it too,
+// so that it always brings the cookie its files are fetched with.
+void KELPrefsFrameServer::SendPage(httplib::Response &response) const {
+  SendFile(response, _webFolder + "/index.html", "text/html; charset=utf-8");
+  response.set_header("Set-Cookie",
+                      std::string(TokenCookie) + "=" + _guard.GetToken() + "; Path=/; HttpOnly; SameSite=Strict");
+}
+
 std::string KELPrefsFrameServer::GetUrl() const {
   return "http://127.0.0.1:" + std::to_string(_port) + "/?token=" + _guard.GetToken();
 }
@@ -98,6 +106,8 @@ void KELPrefsFrameServer::InstallRoutes() {
       Refuse(response, "foreign origin");
     else if (!_guard.IsToken(OfferedToken(request)))
       Refuse(response, "missing or wrong token");
+    else if (request.path == "/" || request.path == "/index.html")
+      SendPage(response);
     else
       return httplib::Server::HandlerResponse::Unhandled;
     return httplib::Server::HandlerResponse::Handled;
@@ -105,11 +115,6 @@ void KELPrefsFrameServer::InstallRoutes() {
   _server->set_post_routing_handler([](const httplib::Request &, httplib::Response &response) {
     response.set_header("Cache-Control", "no-store");
     response.set_header("X-Content-Type-Options", "nosniff");
-  });
-  _server->Get("/", [this](const httplib::Request &, httplib::Response &response) {
-    SendFile(response, _webFolder + "/index.html", "text/html; charset=utf-8");
-    response.set_header("Set-Cookie", std::string(TokenCookie) + "=" + _guard.GetToken() +
-                                          "; Path=/; HttpOnly; SameSite=Strict");
   });
   for (const char *font : FontFiles)
     _server->Get(std::string("/fonts/") + font, [this, font](const httplib::Request &, httplib::Response &response) {

@@ -11,6 +11,7 @@
 
 namespace httplib {
 class Server;
+struct Response;
 }
 
 /// The local web server of the window: it serves the web front end and the
@@ -43,6 +44,7 @@ public:
 
 private:
   void InstallRoutes();
+  void SendPage(httplib::Response &response) const;
 
   KELPrefsFrameRequestGuard _guard;
   std::string _webFolder;

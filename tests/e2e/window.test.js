@@ -1,0 +1,152 @@
+// The Preferences window end to end: the host serves it, headless Chromium
+// shows it, and the settings it saves are read back from disk.
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  answered, artifacts, freshFolder, openBrowser, revisionOf, runHost, settingsOnDisk, startHost,
+} from './host.js';
+
+let browser;
+before(async () => { browser = await openBrowser(); });
+after(async () => { await browser?.close(); });
+
+async function openWindow(settings, record) {
+  const host = startHost(settings, record);
+  const url = await host.url;
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.waitForSelector('[role=tree] [role=treeitem]');
+  return { host, page, url };
+}
+
+describe('the window', () => {
+  test('shows both trees as tabs, the toolbar, and keeps the token out of the address', async () => {
+    const { host, page } = await openWindow(freshFolder('settings'));
+    try {
+      const tabs = await page.locator('[role=tab]').allTextContents();
+      assert.equal(tabs.length, 2, `tabs: ${tabs}`);
+      assert.deepEqual(await page.locator('.toolbar button').allTextContents(), ['Apply', 'OK', 'Close', 'Reset', 'Dump']);
+      assert.ok(!page.url().includes('token='), 'the token stays out of the address bar');
+      const fontFamily = await page.evaluate(() => getComputedStyle(document.body).fontFamily);
+      assert.match(fontFamily, /^"?DejaVu Sans/);
+      await page.locator('[role=tab]').nth(1).click();
+      await page.waitForFunction(() => document.querySelectorAll('[role=tree]')[1]?.hidden === false);
+      assert.equal(await page.locator('[role=tree]').first().isHidden(), true, 'one tree is shown at a time');
+      await page.locator('[role=tab]').nth(0).click();
+      await page.screenshot({ path: path.join(artifacts, 'window.png') });
+      assert.ok(existsSync(path.join(artifacts, 'window.png')));
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
+
+  test('moves through the tree with the keyboard', async () => {
+    const { host, page } = await openWindow(freshFolder('settings'));
+    try {
+      const tree = page.locator('[role=tree]:not([hidden])');
+      const focused = () => page.evaluate(() => document.activeElement?.dataset.name);
+      await tree.locator('[role=treeitem]').first().focus();
+      const first = await focused();
+      await page.keyboard.press('ArrowDown');
+      const second = await focused();
+      assert.notEqual(second, first);
+      await page.keyboard.press('ArrowUp');
+      assert.equal(await focused(), first);
+      const parent = tree.locator('[role=treeitem][aria-expanded]').first();
+      await parent.focus();
+      await page.keyboard.press('ArrowLeft');
+      assert.equal(await parent.getAttribute('aria-expanded'), 'false');
+      await page.keyboard.press('ArrowRight');
+      assert.equal(await parent.getAttribute('aria-expanded'), 'true');
+      const revision = await revisionOf(page);
+      await page.keyboard.press('Enter');
+      await answered(page, revision);
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
+
+  test('answers an event by patching only the nodes whose data changed', async () => {
+    const { host, page } = await openWindow(freshFolder('settings'));
+    try {
+      await page.evaluate(() => { for (const node of document.querySelectorAll('[role=treeitem], .toolbar button')) node.kelKept = true; });
+      const revision = await revisionOf(page);
+      await page.locator('.toolbar button', { hasText: 'Reset' }).click();
+      await answered(page, revision);
+      const replaced = await page.evaluate(() => [...document.querySelectorAll('[role=treeitem], .toolbar button')].filter((n) => !n.kelKept).length);
+      assert.equal(replaced, 0, 'nodes whose data did not change are kept as they are');
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
+});
+
+// Apply, Close, start again, replay: needs the library to show the pages of a
+// selected node and numeric controls on them.
+describe('a value through Apply and Close', () => {
+  const settings = freshFolder('settings');
+  const record = path.join(artifacts, 'session.jsonl');
+  let applied = null;
+
+  test('Apply saves the changed value, Close keeps the applied one, the last page opens expanded', async (t) => {
+    let { host, page } = await openWindow(settings, record);
+    try {
+      const node = page.locator('[role=tree]:not([hidden]) [role=treeitem]:not([aria-expanded]) > .row').first();
+      const revision = await revisionOf(page);
+      await node.click();
+      await answered(page, revision);
+      if (!(await page.locator('.page').count())) return t.skip('the library does not show the pages of a selected node yet');
+      const header = page.locator('.page-header').first();
+      if ((await header.getAttribute('aria-expanded')) !== 'true') {
+        const before = await revisionOf(page);
+        await header.click();
+        await answered(page, before);
+      }
+      const spin = page.locator('.page[data-expanded=true] input[type=number]').first();
+      if (!(await spin.count())) return t.skip('no page of the node shows a numeric control yet');
+      const field = await spin.getAttribute('data-field');
+      const next = String(Number(await spin.inputValue()) + 1);
+      await spin.fill(next);
+      let mark = await revisionOf(page);
+      await spin.press('Enter');
+      mark = await answered(page, mark);
+      await page.locator('.toolbar button', { hasText: 'Apply' }).click();
+      mark = await answered(page, mark);
+      applied = settingsOnDisk(settings);
+      assert.ok(Object.values(applied).some((text) => text.includes(next)), `no setting file holds ${next}`);
+
+      const again = page.locator(`input[type=number][data-field="${field}"]`).first();
+      await again.fill(String(Number(next) + 1));
+      await again.press('Enter');
+      mark = await answered(page, mark);
+      await page.locator('.toolbar button', { hasText: 'Close' }).click();
+      await answered(page, mark);
+      assert.deepEqual(settingsOnDisk(settings), applied, 'Close keeps the applied value on disk');
+      await page.close();
+      await host.stop();
+
+      ({ host, page } = await openWindow(settings));
+      const reopened = page.locator(`.page:has(input[data-field="${field}"])`).first();
+      await reopened.waitFor();
+      assert.equal(await reopened.getAttribute('data-expanded'), 'true', 'the last active page opens expanded');
+      await page.screenshot({ path: path.join(artifacts, 'window-reopened.png') });
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
+
+  test('the captured session replays headless to the same settings on disk', (t) => {
+    if (!existsSync(record)) return t.skip('no session was captured');
+    if (!applied) return t.skip('the captured session saved no value');
+    const replayed = freshFolder('replayed');
+    const run = runHost(['--settings', replayed, 'replay', record]);
+    assert.equal(run.status, 0, `replay ended with ${run.status}:\n${run.stdout}\n${run.stderr}`);
+    assert.deepEqual(settingsOnDisk(replayed), settingsOnDisk(settings));
+  });
+});

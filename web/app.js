@@ -1,0 +1,83 @@
+// The Preferences window in the browser: draws the window's snapshot and
+// sends the user's actions; each answer carries the new snapshot, from
+// which only the nodes whose data changed are patched.
+import { call } from './api.js';
+import { element, reconcile, signature } from './patch.js';
+import { renderPages } from './pages.js';
+import { renderTrees } from './tree.js';
+
+const $ = (id) => document.getElementById(id);
+
+function showMessages(answer) {
+  const box = $('messages');
+  const lines = answer.messages || [];
+  box.hidden = !lines.length;
+  box.classList.toggle('error', answer.status < 0);
+  box.textContent = lines.join('\n');
+}
+
+function toolbarOf(component) {
+  if (component.buttons) return component;
+  for (const child of component.children) {
+    const found = toolbarOf(child);
+    if (found) return found;
+  }
+  return null;
+}
+
+function chainTo(component, target, chain = '') {
+  if (component === target) return chain;
+  for (const child of component.children) {
+    const found = chainTo(child, target, chain ? `${chain}/${child.name}` : child.name);
+    if (found !== null) return found;
+  }
+  return null;
+}
+
+function renderToolbar(windowComponent) {
+  const toolbar = toolbarOf(windowComponent);
+  const chain = toolbar ? chainTo(windowComponent, toolbar) : '';
+  reconcile($('toolbar'), (toolbar?.buttons || []).map((name) => ({
+    key: name, kind: 'button', sig: signature({ name, chain }),
+    create: () => {
+      const button = element('button', '', { type: 'button' });
+      button.addEventListener('click', () => actions.event({ component: chain, event: button.dataset.key, items: [button.dataset.key] }));
+      return button;
+    },
+    update: (button) => { button.textContent = name === 'Ok' ? 'OK' : name; },
+  })));
+}
+
+function render(answer) {
+  const open = answer.open && answer.snapshot;
+  $('dialog').hidden = !open;
+  $('closed').hidden = Boolean(open);
+  if (open) {
+    const { component, view } = answer.snapshot;
+    $('dialog-title').textContent = component.properties?.Title || 'Preferences';
+    renderTrees(component, $('tabs'), $('trees'), actions);
+    renderPages(component, view, $('pages'), actions);
+    renderToolbar(component);
+  }
+  document.body.dataset.revision = String(answer.revision);
+}
+
+async function act(route, body) {
+  try {
+    const answer = await call(route, body);
+    render(answer);
+    showMessages(answer);
+    return answer;
+  } catch (error) {
+    showMessages({ status: -1, messages: [String(error.message || error)] });
+    return null;
+  }
+}
+
+const actions = {
+  event: (event) => act('event', event),
+  expand: (component, expanded) => act('expand', { component, expanded }),
+};
+
+$('reopen').addEventListener('click', () => act('open', {}));
+act('snapshot');
