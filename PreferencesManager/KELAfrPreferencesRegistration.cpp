@@ -2,6 +2,7 @@
 #include "KELAfrPreferencesRegistration.h"
 
 #include "KELAfrControlsRegistration.h"
+#include "KELAfrLockRegistration.h"
 #include "KELAfrManagerRegistration.h"
 #include "KELAfrModelRegistration.h"
 #include "KELObjectModel.h"
@@ -10,6 +11,7 @@ extern "C" HRESULT KELAfrPreferencesRegisterClasses() {
   KELObjectModel &model = KELObjectModel::Get();
   KELAfrControlsRegisterClasses(model);
   KELAfrModelRegisterClasses(model);
+  KELAfrLockRegisterClasses(model);
   KELAfrManagerRegisterClasses(model);
   return S_OK;
 }

@@ -1,0 +1,156 @@
+//===- KELAfrLock.cpp - The model node of a lock indicator ----------------===//
+#include "KELAfrLock.h"
+
+#include "KELAfrMessageLookup.h"
+#include "KELEnvironment.h"
+#include "KELICAfrComponent.h"
+#include "KELSYPValue.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+KEL_IMPLEMENT_CLASS(KELAfrLock, KELAfrModelRoot, "AfrPreferences")
+
+namespace {
+constexpr int kUnchanged = -1;
+
+enum class Shown { Always, WithReferencePath };
+
+/// What one lock character of the store shows. A null icon and kUnchanged
+/// leave the lock's icon and mode as they are.
+struct LockMode {
+  char character;
+  const char *icon;
+  int mode;
+  int editable;
+  int enableWidget;
+  Shown shown;
+  int activation;
+};
+
+constexpr LockMode kLockModes[] = {
+    {'O', "CheckLock", kUnchanged, 1, 1, Shown::Always, 1},
+    {'R', nullptr, kUnchanged, 0, 0, Shown::Always, 1},
+    {'V', nullptr, kUnchanged, 1, 1, Shown::Always, 0},
+    {'o', nullptr, kUnchanged, 1, 0, Shown::WithReferencePath, 1},
+    {'r', "CheckHighLock", 0, 0, 1, Shown::Always, 1},
+    {'v', nullptr, kUnchanged, 1, 0, Shown::WithReferencePath, 0},
+};
+
+// A character the store does not give counts as an unlocked setting of a
+// user ("v").
+const LockMode &ModeOf(char character) {
+  const auto *found = std::find_if(std::begin(kLockModes), std::end(kLockModes),
+                                   [character](const LockMode &mode) { return mode.character == character; });
+  return found != std::end(kLockModes) ? *found : kLockModes[std::size(kLockModes) - 1];
+}
+
+// Users see the indicator of an unlocked setting only where reference levels
+// are configured, that is where an administrator could have locked it.
+bool HasReferencePath() { return !KELEnvironment::GetOrEmpty("KELReferenceSettingPath").IsEmpty(); }
+} // namespace
+
+KELAfrLock::KELAfrLock() {
+  SetRepresentationType("LockWithControlIcon");
+  SetVisibility(true);
+}
+
+void KELAfrLock::InitLock(const KELUnicodeString &settingName, KELSettingRepository *user, KELSysSettingRepository *system,
+                          KELICAfrComponent *controlForm) {
+  KELSettingRepositoryBase *source = user ? static_cast<KELSettingRepositoryBase *>(user) : system;
+  if (!source)
+    return;
+  _userRepository = KELSmartPtr<KELSettingRepository>(user);
+  _systemRepository = KELSmartPtr<KELSysSettingRepository>(system);
+  _lockSettingName = settingName;
+  _settingInfo = KELSettingInfo();
+  source->GetInfo(settingName, &_settingInfo, 0);
+  ComposeToolTip();
+  char lock = 0;
+  if (FAILED(_settingInfo.GetLock(lock))) {
+    _enableWidget = 0;
+    return;
+  }
+  _initialising = 1;
+  _editable = ApplyLockMode(lock);
+  _initialising = 0;
+  if (controlForm)
+    controlForm->SetProperty("EnableFlag", KELSYPValue::Int(_editable));
+}
+
+void KELAfrLock::ComposeToolTip() {
+  KELUnicodeString toolTip = KELAfrMessageLookup::Get("MePreferences", "KELAfrLock.ToolTip");
+  KELString *originText = nullptr;
+  HRESULT status = _settingInfo.GetOrigineValue(originText);
+  std::unique_ptr<KELString> origin(originText);
+  if (SUCCEEDED(status) && origin)
+    toolTip += KELUnicodeString(*origin);
+  _toolTip = toolTip;
+  Announce("ToolTip");
+}
+
+int KELAfrLock::ApplyLockMode(char lock) {
+  const LockMode &mode = ModeOf(lock);
+  if (mode.icon)
+    _normalIcon = mode.icon;
+  if (mode.mode != kUnchanged)
+    _mode = mode.mode;
+  SetActivationWidget(mode.activation);
+  _mappedVisibility = mode.shown == Shown::Always || HasReferencePath();
+  SetVisibility(_mappedVisibility);
+  if (mode.enableWidget != _enableWidget) {
+    _enableWidget = mode.enableWidget;
+    Announce("EnableWidget");
+  }
+  _editable = mode.editable;
+  return mode.editable;
+}
+
+void KELAfrLock::SetActivationWidget(int activation) {
+  if (activation == _activation)
+    return;
+  if (HoldsRepository()) {
+    HRESULT status = activation ? _settingInfo.Lock() : _settingInfo.Unlock();
+    // While InitLock applies the store's own state, a refusal (a user, or a
+    // higher level's lock) changes nothing that is shown. A toggle the store
+    // refuses keeps the state, and the notice puts the view back to it.
+    if (FAILED(status) && !_initialising) {
+      Announce("ActivationWidget");
+      return;
+    }
+  }
+  _activation = activation;
+  if (HoldsRepository() && !_initialising)
+    SetNormalIcon(activation ? "CheckLock" : "CheckUnlock");
+  Announce("ActivationWidget");
+}
+
+void KELAfrLock::SetSettingName(const KELUnicodeString &name) {
+  if (name == _settingName)
+    return;
+  _settingName = name;
+  Announce("Name");
+}
+
+void KELAfrLock::SetNormalIcon(const KELUnicodeString &icon) {
+  if (icon == _normalIcon)
+    return;
+  _normalIcon = icon;
+  Announce("NormalIcon");
+}
+
+void KELAfrLock::SetControlIcon(const KELUnicodeString &icon) {
+  _controlIcon = icon;
+  Announce("ControlIcon");
+}
+
+KELBaseUnknown *KELAfrLock::GenericRepCreation(KELBaseUnknown *container) {
+  SetVisibility(_mappedVisibility);
+  return KELAfrModelRoot::GenericRepCreation(container);
+}
+
+void KELAfrLock::SetPresentedView(KELBaseUnknown *view) {
+  if (view != _presentedView.Get())
+    _presentedView = KELSmartPtr<KELBaseUnknown>(view);
+}
