@@ -1,0 +1,48 @@
+//===- KELChoiceSwitchesTest.cpp - Choices with the label click and non-editable combo switches on -===//
+#include "KELChoicesTestInstallation.h"
+
+#include <cstdlib>
+
+namespace {
+const char *const kTitles = "Grid0.Title = \"Zero\";\nGrid1.Title = \"One\";\nGrid3.Title = \"Three\";\n"
+                            "Grid.MaxIndex = \"3\";\n";
+} // namespace
+
+TEST(KELCAfrIntControl, WithLabelClicksARadioOptionIsOneFieldNamedLikeItsKey) {
+  KELChoicesTestInstallation installation(kTitles);
+  installation.Store("Grid", 3);
+  auto control = installation.Build("int", "Grid", "<int/>", "Radio");
+  KELCAfrFormItem *option = installation.FormItem("RadioControl3");
+  ASSERT_TRUE(option);
+  EXPECT_EQ(option->GetFieldNames(), KELListValKELString{"Grid3"});
+  KELCAfrFormItemField *field = option->FindField("Grid3");
+  EXPECT_EQ(field->GetRepresentation(), "Radio");
+  EXPECT_EQ(IntOf(field->GetValue()), 1);
+  EXPECT_TRUE(field->GetTweakerClass().IsEmpty());
+  EXPECT_EQ(field->GetLabelDimension(), (KELMathPoint2Df{60, 20}));
+  EXPECT_EQ(IntOf(installation.Field("RadioControl0", "Grid0")->GetValue()), 0);
+
+  EXPECT_EQ(Report(*control, BoxInt(1).Get(), "Grid1", "OnlyUnboxNew"), KELUnicodeString("1"));
+  Report(*control, BoxInt(1).Get(), "Grid1");
+  Report(*control, BoxInt(0).Get(), "Grid3");
+  EXPECT_EQ(installation.Stored("Grid", -1), 1);
+
+  control->SetValueText("0");
+  EXPECT_EQ(control->GetFormItemName(), "RadioControl0");
+  EXPECT_EQ(control->GetValueFieldName(), "Grid0");
+  EXPECT_EQ(IntOf(installation.Field("RadioControl0", "Grid0")->GetValue()), 1);
+}
+
+TEST(KELCAfrIntControl, TheNonEditableSwitchReachesTheComboChoices) {
+  KELChoicesTestInstallation installation(kTitles);
+  installation.Build("int", "Grid", "<int/>", "Combo");
+  KELCAfrFormItemField *field = installation.Field("IntControlGrid", "ListOfUnicodeStringGrid");
+  ASSERT_TRUE(field);
+  EXPECT_TRUE(field->IsNonEditable());
+}
+
+int main(int argc, char **argv) {
+  setenv("KELFeatureSwitches", "MePref_RadioButton_CheckButton_label_click=1;MePref_Non_Editable_Combo=1", 1);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
