@@ -1,0 +1,630 @@
+//===- KELSampleInstallationTest.cpp - Consistency of the sample installation -===//
+//
+// The installation under sample/ is what the demo opens and what end-to-end
+// runs use, so its pages, catalogs, metadata and administrator level must agree
+// with each other and with what the platform reads. Each test walks the whole
+// installation and names every file and key at fault.
+//
+//===----------------------------------------------------------------------===//
+#include "KELAfrPreferencesRegistration.h"
+#include "KELAfrSettingsMetadata.h"
+#include "KELCAfrComponentServices.h"
+#include "KELCAfrPreferencePage.h"
+#include "KELCatalogCache.h"
+#include "KELCatalogFile.h"
+#include "KELCatalogPath.h"
+#include "KELICAfrComponent.h"
+#include "KELIKnwMagnitude.h"
+#include "KELIKnwUnit.h"
+#include "KELKnwGlobalFunctions.h"
+#include "KELKnwParmDictionary.h"
+#include "KELSettingInfo.h"
+#include "KELSettingStore.h"
+#include "KELSysSettingRepository.h"
+#include "KELTempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+const char *const kLanguages[] = {"English", "French", "German"};
+const char *const kTreeCatalogs[] = {"KELCMainPreferencesTree", "KELCAllPreferencesTree"};
+
+fs::path SampleRoot() {
+  const char *data = std::getenv("KEL_TEST_DATA");
+  return (fs::path(data ? data : ".") / "../../sample").lexically_normal();
+}
+// The application's preference content; the frame's own resources (the window
+// file among them) are in the second folder.
+fs::path Components() { return SampleRoot() / "application/resources/CAfrComponents"; }
+fs::path FrameComponents() { return SampleRoot() / "resources/CAfrComponents"; }
+fs::path Catalogs() { return SampleRoot() / "application/resources/msgcatalog"; }
+fs::path Metadata() { return SampleRoot() / "application/resources/SettingsMetadata"; }
+
+std::string ReadFile(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+// A page's base name: the file name without ".xml" and without a position
+// prefix of one or two digits and "_".
+std::string BaseName(const std::string &fileName) {
+  std::string base = fileName.substr(0, fileName.size() - 4);
+  for (std::size_t digits : {1u, 2u})
+    if (base.size() > digits + 1 && base[digits] == '_' &&
+        std::all_of(base.begin(), base.begin() + digits, [](unsigned char c) { return std::isdigit(c); }))
+      return base.substr(digits + 1);
+  return base;
+}
+
+struct Item {
+  std::string name;
+  std::string title;
+  std::string repository; // the item's, else its nearest group's, else the page's
+  std::string control;
+  std::string moreInfo;
+};
+
+struct Page {
+  fs::path relative; // below the component folder
+  std::string className;
+  std::string name;
+  std::string title;
+  std::string resource;
+  std::string repository;
+  std::vector<Item> items;
+};
+
+std::string Property(const pugi::xml_node &component, const char *name) {
+  for (pugi::xml_node property : component.children("Property"))
+    if (std::string(property.attribute("Name").value()) == name)
+      return property.attribute("Value").value();
+  return {};
+}
+
+void CollectItems(const pugi::xml_node &container, const std::string &repository, std::vector<Item> &items) {
+  for (pugi::xml_node child : container.children("Component")) {
+    std::string model = child.attribute("Model").value();
+    std::string own = Property(child, "RepositoryName");
+    if (model == "KELAfrPrefItem")
+      items.push_back({Property(child, "Name"), Property(child, "Title"), own.empty() ? repository : own,
+                       Property(child, "UserDefinedCtr"), Property(child, "MoreInfo")});
+    else
+      CollectItems(child, model == "KELAfrPrefItemGroup" && !own.empty() ? own : repository, items);
+  }
+}
+
+std::optional<Page> ReadPage(const fs::path &relative, std::string &problem) {
+  pugi::xml_document document;
+  pugi::xml_parse_result parsed = document.load_file((Components() / relative).c_str());
+  if (!parsed) {
+    problem = relative.string() + ": " + parsed.description();
+    return std::nullopt;
+  }
+  Page page;
+  page.relative = relative;
+  page.className = BaseName(relative.filename().string()) + "settings";
+  pugi::xml_node root = document.child("CAfrComponents").find_child_by_attribute("Class", "Name", page.className.c_str());
+  pugi::xpath_node found = root.select_node(".//Component[@Model='KELCAfrPreferencePage']");
+  if (!found) {
+    problem = relative.string() + ": no class " + page.className + " holding a KELCAfrPreferencePage";
+    return std::nullopt;
+  }
+  pugi::xml_node node = found.node();
+  page.name = node.attribute("Name").value();
+  page.title = Property(node, "Title");
+  page.resource = Property(node, "Resource");
+  page.repository = Property(node, "RepositoryName");
+  CollectItems(node, page.repository, page.items);
+  return page;
+}
+
+std::vector<fs::path> PageFiles() {
+  std::vector<fs::path> files;
+  for (const fs::directory_entry &entry : fs::recursive_directory_iterator(Components())) {
+    fs::path relative = fs::relative(entry.path(), Components());
+    if (entry.is_regular_file() && entry.path().extension() == ".xml")
+      files.push_back(relative);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<Page> Pages() {
+  std::vector<Page> pages;
+  for (const fs::path &file : PageFiles()) {
+    std::string problem;
+    if (std::optional<Page> page = ReadPage(file, problem))
+      pages.push_back(*page);
+    else
+      ADD_FAILURE() << problem;
+  }
+  return pages;
+}
+
+std::string JoinedProblems(const KELCatalogFile &file) {
+  std::string all;
+  for (const KELString &problem : file.Problems())
+    all += problem.Str() + "\n";
+  return all;
+}
+
+// A catalog as read by the platform for one language.
+class CatalogLanguage {
+public:
+  explicit CatalogLanguage(const char *language) {
+    KELCatalogPath::Configure(KELString(Catalogs().string()), language);
+  }
+  ~CatalogLanguage() { KELCatalogPath::ForgetConfiguration(); }
+
+  static std::optional<std::string> Message(const std::string &catalog, const std::string &key) {
+    std::string error;
+    return KELCatalogCache::Lookup(KELString(catalog), KELCatalogKind::Message, KELString(key), error);
+  }
+  static std::optional<std::string> Resource(const std::string &catalog, const std::string &key) {
+    std::string error;
+    return KELCatalogCache::Lookup(KELString(catalog), KELCatalogKind::Resource, KELString(key), error);
+  }
+};
+
+std::set<std::string> CatalogFileNames(const fs::path &folder, const char *extension) {
+  std::set<std::string> names;
+  for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().extension() == extension)
+      names.insert(entry.path().filename().string());
+  return names;
+}
+
+KELCatalogFile ParseCatalog(const fs::path &path) { return KELCatalogFile::Parse(ReadFile(path), path.string()); }
+
+std::set<std::string> Keys(const fs::path &path) {
+  KELCatalogFile file = ParseCatalog(path);
+  return {file.Keys().begin(), file.Keys().end()};
+}
+
+bool IsNumericType(const std::string &type) {
+  return type == "int" || type == "short" || type == "uint" || type == "float" || type == "double";
+}
+
+std::optional<double> Number(const std::string &text) {
+  if (text.empty())
+    return std::nullopt;
+  char *end = nullptr;
+  double value = std::strtod(text.c_str(), &end);
+  if (*end != '\0')
+    return std::nullopt;
+  return value;
+}
+
+std::string MagnitudeName(const std::string &moreInfo) {
+  std::size_t at = moreInfo.find("Magnitude=");
+  if (at == std::string::npos)
+    return {};
+  std::size_t start = at + std::string("Magnitude=").size();
+  return Upper(moreInfo.substr(start, moreInfo.find(' ', start) - start));
+}
+
+// The tree nodes that the window files declare, with their tree paths.
+std::set<std::string> DeclaredNodePaths() {
+  std::set<std::string> paths;
+  for (const char *file : {"PreferenceWindow.xml", "PreferenceWindow_A2X.xml", "PreferenceWindow_Test.xml"}) {
+    pugi::xml_document document;
+    if (!document.load_file((FrameComponents() / file).c_str())) {
+      ADD_FAILURE() << file << " does not parse";
+      continue;
+    }
+    for (pugi::xpath_node tree : document.select_nodes("//Component[@Class='KELCAfrTree']")) {
+      std::string path;
+      for (pugi::xml_node node = tree.node(); node && std::string(node.attribute("Class").value()) == "KELCAfrTree";
+           node = node.parent())
+        path = node.attribute("Name").value() + (path.empty() ? "" : "\\" + path);
+      paths.insert(path);
+    }
+  }
+  return paths;
+}
+
+// The node paths that hold page directories, below the tree folders.
+std::set<std::string> DirectoryNodePaths() {
+  std::set<std::string> paths;
+  for (const char *tree : {"MainPreferences", "AllPreferences"}) {
+    paths.insert(tree);
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(Components() / tree))
+      if (entry.is_directory()) {
+        std::string path = fs::relative(entry.path(), Components()).string();
+        std::replace(path.begin(), path.end(), '/', '\\');
+        paths.insert(path);
+      }
+  }
+  return paths;
+}
+
+std::vector<std::string> SplitPath(const std::string &path) {
+  std::vector<std::string> names;
+  std::stringstream stream(path);
+  for (std::string name; std::getline(stream, name, '\\');)
+    names.push_back(name);
+  return names;
+}
+
+const char *TreeCatalogOf(const std::string &path) {
+  return path.starts_with("MainPreferences") ? kTreeCatalogs[0] : kTreeCatalogs[1];
+}
+
+std::vector<Page> AddOnPages() {
+  std::vector<Page> pages;
+  for (const Page &page : Pages())
+    if (page.relative.parent_path() == "ADKPreferences")
+      pages.push_back(page);
+  return pages;
+}
+
+class KELSampleInstallationTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    KELAfrPreferencesRegisterClasses();
+    KELCAfrComponentServices::SetComponentDirectories(
+        {KELString(Components().string()), KELString(FrameComponents().string())});
+    ASSERT_EQ(KELSettingStore::Configure(userFolder.Path().string(), {}), S_OK);
+  }
+  void TearDown() override {
+    KELCAfrComponentServices::SetComponentDirectories({});
+    KELCatalogPath::ForgetConfiguration();
+    KELSettingStore::Configure(userFolder.Path().string(), {});
+  }
+
+  KELTempDir userFolder;
+};
+
+// --- Page files ------------------------------------------------------------
+
+TEST_F(KELSampleInstallationTest, EveryPageFileInstantiatesAsAPreferencePage) {
+  std::vector<Page> pages = Pages();
+  ASSERT_GE(pages.size(), 12u);
+  int instance = 0;
+  for (const Page &page : pages) {
+    SCOPED_TRACE(page.relative.string());
+    KELString name = KELString::Format("SamplePage%d", ++instance);
+    KELICAfrComponent *made = nullptr;
+    HRESULT status = KELCAfrComponentServices::KELCAfrInstantiateComponent(
+        KELString(page.relative.string()), KELString(page.className), name, &made);
+    ASSERT_EQ(status, S_OK) << KELCAfrComponentServices::GetLastError().Str();
+    auto component = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+    ASSERT_TRUE(component);
+    auto *model = dynamic_cast<KELCAfrPreferencePage *>(component->GetModel());
+    ASSERT_NE(model, nullptr) << "the class's root holds the page model";
+    EXPECT_EQ(model->GetRepositoryName().ConvertToUTF8(), page.repository);
+    EXPECT_EQ(model->GetResourceFile().Str(), page.resource);
+    EXPECT_EQ(model->GetChildren().size(), page.items.size()) << "every item is a child of the page";
+    component.Reset();
+    EXPECT_EQ(KELCAfrComponentServices::KELCAfrDeleteComponent(name), S_OK);
+  }
+}
+
+TEST_F(KELSampleInstallationTest, PagesNameTheirCatalogRepositoryAndTitleAndAreNamedOnce) {
+  std::map<std::string, std::string> pageByName, fileByBaseName;
+  for (const Page &page : Pages()) {
+    SCOPED_TRACE(page.relative.string());
+    EXPECT_FALSE(page.title.empty());
+    EXPECT_FALSE(page.resource.empty());
+    EXPECT_FALSE(page.repository.empty());
+    EXPECT_FALSE(page.items.empty()) << "a page shows at least one setting";
+    auto [byName, newName] = pageByName.emplace(page.name, page.relative.string());
+    EXPECT_TRUE(newName) << "page name " << page.name << " is also used by " << byName->second;
+    auto [byBase, newBase] = fileByBaseName.emplace(BaseName(page.relative.filename().string()), page.relative.string());
+    EXPECT_TRUE(newBase) << "the page class is also declared by " << byBase->second;
+    std::set<std::string> settings;
+    for (const Item &item : page.items) {
+      EXPECT_FALSE(item.name.empty());
+      EXPECT_FALSE(item.title.empty()) << item.name;
+      EXPECT_TRUE(settings.insert(Lower(item.name)).second) << item.name << " is shown twice on the page";
+    }
+  }
+}
+
+// --- Catalogs --------------------------------------------------------------
+
+TEST_F(KELSampleInstallationTest, EveryCatalogParsesWithoutProblems) {
+  std::vector<fs::path> files;
+  for (const fs::directory_entry &entry : fs::recursive_directory_iterator(Catalogs()))
+    if (entry.path().extension() == ".KELNls" || entry.path().extension() == ".KELRsc")
+      files.push_back(entry.path());
+  ASSERT_FALSE(files.empty());
+  for (const fs::path &file : files) {
+    KELCatalogFile catalog = ParseCatalog(file);
+    EXPECT_TRUE(catalog.Problems().IsEmpty()) << JoinedProblems(catalog);
+    EXPECT_FALSE(catalog.Keys().empty()) << file;
+  }
+}
+
+TEST_F(KELSampleInstallationTest, EveryMessageCatalogHasTheSameKeysInEachLanguage) {
+  EXPECT_TRUE(CatalogFileNames(Catalogs(), ".KELNls").empty())
+      << "messages live in the language folders, so that no language falls back to another's texts";
+  std::set<std::string> english = CatalogFileNames(Catalogs() / "English", ".KELNls");
+  ASSERT_FALSE(english.empty());
+  for (const char *language : {"French", "German"}) {
+    SCOPED_TRACE(language);
+    EXPECT_EQ(CatalogFileNames(Catalogs() / language, ".KELNls"), english);
+    for (const std::string &catalog : english) {
+      if (!fs::exists(Catalogs() / language / catalog))
+        continue;
+      EXPECT_EQ(Keys(Catalogs() / language / catalog), Keys(Catalogs() / "English" / catalog)) << catalog;
+    }
+  }
+}
+
+TEST_F(KELSampleInstallationTest, EveryPageAndItemHasItsTextsInEachLanguage) {
+  std::vector<Page> pages = Pages();
+  for (const char *language : kLanguages) {
+    CatalogLanguage catalogs(language);
+    for (const Page &page : pages) {
+      SCOPED_TRACE(std::string(language) + " " + page.relative.string());
+      std::optional<std::string> pageTitle = CatalogLanguage::Message(page.resource, page.name + ".Title");
+      ASSERT_TRUE(pageTitle) << page.resource << " has no " << page.name << ".Title";
+      EXPECT_FALSE(pageTitle->empty());
+      if (std::string(language) == "English") {
+        EXPECT_EQ(*pageTitle, page.title) << "the page file shows the English title";
+      }
+      for (const Item &item : page.items) {
+        for (const char *suffix : {".Title", ".ShortHelp", ".LongHelp"}) {
+          std::optional<std::string> text = CatalogLanguage::Message(page.resource, item.name + suffix);
+          EXPECT_TRUE(text && !text->empty()) << item.name << suffix;
+        }
+        if (item.control != "Radio")
+          continue;
+        std::optional<std::string> last = CatalogLanguage::Resource(page.resource, item.name + ".MaxIndex");
+        ASSERT_TRUE(last && Number(*last)) << item.name << ".MaxIndex";
+        for (int option = 0; option <= static_cast<int>(*Number(*last)); ++option)
+          EXPECT_TRUE(CatalogLanguage::Message(page.resource, item.name + std::to_string(option) + ".Title"))
+              << "option " << option << " of " << item.name;
+      }
+    }
+  }
+}
+
+TEST_F(KELSampleInstallationTest, ResourceNumbersOfNumericSettingsAreNumbers) {
+  CatalogLanguage catalogs("English");
+  for (const Page &page : Pages())
+    for (const Item &item : page.items)
+      for (const char *suffix : {".Default", ".Min", ".Max", ".StepValue", ".MinFlag", ".MaxFlag"}) {
+        std::optional<std::string> text = CatalogLanguage::Resource(page.resource, item.name + suffix);
+        if (text) {
+          EXPECT_TRUE(Number(*text)) << page.resource << ": " << item.name << suffix << " = \"" << *text << "\"";
+        }
+      }
+}
+
+// --- Settings metadata -----------------------------------------------------
+
+TEST_F(KELSampleInstallationTest, EveryItemsSettingIsDescribedInItsRepositorysMetadata) {
+  KELCatalogPath::Configure(KELString(Catalogs().string()), "English");
+  const std::set<std::string> dataTypes = {"int", "short", "uint", "float", "double", "boolean", "string", "urn"};
+  for (const Page &page : Pages())
+    for (const Item &item : page.items) {
+      SCOPED_TRACE(page.relative.string() + ": " + item.name + " of " + item.repository);
+      KELAfrSettingsMetadata metadata;
+      metadata.Load(KELUnicodeString(item.repository.c_str()));
+      ASSERT_TRUE(metadata.HasDocument()) << "no metadata file " << item.repository << ".xml";
+      KELString dataType;
+      KELXMLDOMNode node = metadata.FindSettingNode(KELUnicodeString(item.name.c_str()), dataType);
+      EXPECT_FALSE(node.IsNull()) << "the setting is not in the metadata";
+      EXPECT_TRUE(dataTypes.count(dataType.Str())) << "data type \"" << dataType.Str() << "\"";
+      if (!MagnitudeName(item.moreInfo).empty()) {
+        EXPECT_TRUE(IsNumericType(dataType.Str())) << "a magnitude needs a number";
+      }
+    }
+}
+
+TEST_F(KELSampleInstallationTest, NumericRangesHoldTheirDefaultsAndSteps) {
+  for (const fs::directory_entry &entry : fs::directory_iterator(Metadata())) {
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_file(entry.path().c_str());
+    ASSERT_TRUE(parsed) << entry.path() << ": " << parsed.description();
+    pugi::xml_node root = document.document_element();
+    EXPECT_STREQ(root.attribute("xmlns:s").value(), KELAfrSettingsMetadata::Namespace) << entry.path();
+    for (pugi::xml_node attribute : root.children("s:attribute")) {
+      pugi::xml_node type = attribute.first_child();
+      while (type && (type.type() != pugi::node_element || std::string(type.name()) == "role" ||
+                      std::string(type.name()) == "detailedRole"))
+        type = type.next_sibling();
+      std::string where = entry.path().filename().string() + ": " + attribute.attribute("name").value();
+      ASSERT_TRUE(type) << where << " has no data type";
+      if (!IsNumericType(type.name()))
+        continue;
+      std::optional<double> min = Number(type.child_value("min")), max = Number(type.child_value("max")),
+                            step = Number(type.child_value("step"));
+      if (!type.child("min") && !type.child("max"))
+        continue; // a choice among enumerated values
+      ASSERT_TRUE(min && max) << where;
+      EXPECT_LT(*min, *max) << where;
+      if (step) {
+        EXPECT_TRUE(*step > 0 && *step <= *max - *min) << where << " step " << *step;
+      }
+      for (pugi::xml_node value : type.child("default").children("value")) {
+        std::optional<double> number = Number(value.child_value());
+        EXPECT_TRUE(number && *number >= *min && *number <= *max) << where << " default " << value.child_value();
+        if (std::string(type.name()) == "uint" || std::string(type.name()) == "short" || std::string(type.name()) == "int") {
+          EXPECT_TRUE(number && *number == static_cast<long long>(*number)) << where << " whole default";
+        }
+      }
+    }
+  }
+}
+
+TEST_F(KELSampleInstallationTest, MagnitudesAndStorageUnitsAreKnownToTheUnitsDictionary) {
+  ASSERT_TRUE(SUCCEEDED(KELKnwGlobalFunctions::InitializeLiteralsEnvironment()));
+  KELSmartPtr<KELKnwParmDictionary> dictionary;
+  ASSERT_TRUE(SUCCEEDED(KELKnwGlobalFunctions::GetParmDictionary(dictionary)));
+  CatalogLanguage catalogs("English");
+  int magnitudes = 0;
+  for (const Page &page : Pages())
+    for (const Item &item : page.items) {
+      std::string magnitude = MagnitudeName(item.moreInfo);
+      std::optional<std::string> unit = CatalogLanguage::Resource(page.resource, item.name + ".OverrideStorageUnit");
+      if (magnitude.empty()) {
+        EXPECT_FALSE(unit) << item.name << " names a storage unit without a magnitude";
+        continue;
+      }
+      ++magnitudes;
+      SCOPED_TRACE(page.relative.string() + ": " + item.name + " " + magnitude);
+      if (magnitude == "PERCENTAGE") {
+        EXPECT_FALSE(unit) << "a percentage is stored in percent";
+        continue;
+      }
+      KELSmartPtr<KELIKnwMagnitude> known = dictionary->FindMagnitude(magnitude);
+      ASSERT_TRUE(known) << "unknown magnitude";
+      if (!unit)
+        continue;
+      KELSmartPtr<KELIKnwUnit> storage = dictionary->FindUnit(Upper(*unit));
+      ASSERT_TRUE(storage) << "unknown unit " << *unit;
+      EXPECT_EQ(storage->GetMagnitude()->GetName(), known->GetName()) << *unit << " is not a unit of the magnitude";
+    }
+  EXPECT_GT(magnitudes, 0);
+}
+
+// --- Trees -----------------------------------------------------------------
+
+TEST_F(KELSampleInstallationTest, EveryTreeNodeHasADisplayTextInEachLanguage) {
+  std::set<std::string> nodes = DeclaredNodePaths();
+  ASSERT_TRUE(nodes.count("MainPreferences") && nodes.count("AllPreferences")) << "the window files declare both trees";
+  std::set<std::string> directories = DirectoryNodePaths();
+  nodes.insert(directories.begin(), directories.end());
+  std::vector<Page> addOns = AddOnPages();
+  for (const char *language : kLanguages) {
+    CatalogLanguage catalogs(language);
+    for (const std::string &path : nodes)
+      for (const std::string &name : SplitPath(path))
+        EXPECT_TRUE(CatalogLanguage::Message(TreeCatalogOf(path), name + ".Display"))
+            << language << ": " << TreeCatalogOf(path) << " has no " << name << ".Display (node " << path << ")";
+    for (const Page &page : addOns) {
+      std::optional<std::string> location = CatalogLanguage::Resource(page.name, page.name + ".Location");
+      if (!location)
+        continue; // reported by the location test
+      for (const std::string &name : SplitPath(*location)) {
+        EXPECT_TRUE(CatalogLanguage::Message(TreeCatalogOf(*location), name + ".Display")) << language << ": " << name;
+        if (!nodes.count(location->substr(0, location->find(name) + name.size()))) {
+          EXPECT_TRUE(CatalogLanguage::Message(page.name, name + ".Display"))
+              << language << ": the add-on " << page.name << " creates " << name << " without its text";
+        }
+      }
+    }
+  }
+}
+
+TEST_F(KELSampleInstallationTest, EveryAddOnPageHasALocationInATree) {
+  std::vector<Page> addOns = AddOnPages();
+  ASSERT_FALSE(addOns.empty());
+  CatalogLanguage catalogs("English");
+  for (const Page &page : addOns) {
+    EXPECT_EQ(page.resource, page.name) << "an add-on page's texts are found under its file name";
+    EXPECT_EQ(page.name, BaseName(page.relative.filename().string()));
+    std::optional<std::string> location = CatalogLanguage::Resource(page.name, page.name + ".Location");
+    ASSERT_TRUE(location) << page.name << ".Location";
+    EXPECT_TRUE(location->starts_with("MainPreferences\\") || location->starts_with("AllPreferences\\")) << *location;
+    for (const std::string &name : SplitPath(*location))
+      EXPECT_FALSE(name.empty()) << "empty node name in " << *location;
+  }
+}
+
+TEST_F(KELSampleInstallationTest, NewFormatLocationsListPagesAtTheTopOfTheComponentFolder) {
+  KELCatalogFile locations = ParseCatalog(Catalogs() / "KELCommonPreferenceLocation.KELRsc");
+  ASSERT_FALSE(locations.Keys().empty());
+  std::set<std::string> nodeKeys;
+  for (std::string path : DeclaredNodePaths()) {
+    std::replace(path.begin(), path.end(), '\\', '.');
+    nodeKeys.insert(path);
+  }
+  for (const std::string &key : locations.Keys()) {
+    EXPECT_TRUE(nodeKeys.count(key)) << key << " is the key of no declared node";
+    std::stringstream pages(*locations.Find(key));
+    for (std::string file; std::getline(pages, file, ';');) {
+      file.erase(0, file.find_first_not_of(' '));
+      file.erase(file.find_last_not_of(' ') + 1);
+      EXPECT_TRUE(fs::is_regular_file(Components() / file)) << key << " lists " << file;
+    }
+  }
+}
+
+// --- Administrator level ---------------------------------------------------
+
+struct AdministeredSetting {
+  const char *repository;
+  const char *setting;
+  int value;
+  char lock;
+};
+
+TEST_F(KELSampleInstallationTest, TheAdministratorLevelLocksTwoSettingsAndPresetsOthers) {
+  fs::path level = SampleRoot() / "admin/level1";
+  ASSERT_EQ(KELSettingStore::Configure(userFolder.Path().string(), {level.string()}), S_OK);
+  const AdministeredSetting settings[] = {
+      {"FrameGeneral", "AutoSaveInterval", 5, 'r'},
+      {"PerformanceSettings", "WorkerThreads", 8, 'r'},
+      {"FrameGeneral", "UndoLevels", 20, 'v'},
+      {"PerformanceSettings", "CacheSize", 2048, 'v'},
+  };
+  for (const AdministeredSetting &expected : settings) {
+    SCOPED_TRACE(std::string(expected.repository) + " " + expected.setting);
+    auto repository = KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository(expected.repository));
+    ASSERT_TRUE(repository);
+    double value = 0;
+    ASSERT_EQ(repository->ReadAttr(expected.setting, &value), 1);
+    EXPECT_EQ(value, expected.value);
+    KELSettingInfo info;
+    ASSERT_EQ(repository->GetInfo(expected.setting, &info), S_OK);
+    char lock = 0;
+    ASSERT_EQ(info.GetLock(lock), S_OK);
+    EXPECT_EQ(lock, expected.lock);
+    int changed = expected.value + 1;
+    EXPECT_EQ(repository->WriteAttr(expected.setting, &changed) == S_OK, expected.lock == 'v')
+        << "a locked setting refuses the user's value";
+  }
+}
+
+TEST_F(KELSampleInstallationTest, AdministeredSettingsAreDescribedWithTheirType) {
+  KELCatalogPath::Configure(KELString(Catalogs().string()), "English");
+  int files = 0;
+  for (const fs::directory_entry &entry : fs::directory_iterator(SampleRoot() / "admin/level1")) {
+    ++files;
+    std::string repository = entry.path().stem().string();
+    KELAfrSettingsMetadata metadata;
+    metadata.Load(KELUnicodeString(repository.c_str()));
+    ASSERT_TRUE(metadata.HasDocument()) << repository;
+    nlohmann::json level = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
+    ASSERT_TRUE(level.is_object()) << entry.path();
+    for (const auto &[setting, stored] : level["settings"].items()) {
+      KELString dataType;
+      metadata.FindSettingNode(KELUnicodeString(setting.c_str()), dataType);
+      EXPECT_EQ(dataType.Str(), stored.value("type", "")) << repository << ": " << setting;
+    }
+  }
+  EXPECT_GT(files, 0);
+}
+} // namespace
