@@ -2,34 +2,91 @@
 #pragma once
 
 #include "KELAdapterCAfrComponentController.h"
+#include "KELSmartPtr.h"
 #include "KELString.h"
+#include "KELUnicodeString.h"
 
-#include <map>
+#include <vector>
 
+class KELAfrModelBase;
 class KELCAfrComponentControllerArg;
 class KELObjectModel;
+class KELVidFraDialog;
 
 /// The controller of the Preferences window: every event of the window's
 /// components reaches OnComponentEvent, which runs the handler its event
-/// table names for the event id. Events without a handler are ignored.
+/// table names for the event id and the class of the component's
+/// implementation. A tree selection shows the selected node, a tab switch
+/// shows again the path last shown in that tree, a value change marks the
+/// item's page as the last expanded one, Apply saves, OK saves and closes,
+/// Close rolls back and closes; Reset and Dump open their option dialogs.
+///
+/// A save that fails keeps the window open and the values typed; the
+/// handler answers the failure status and the text is kept for the host
+/// (KELAfrPreferencesSave). Events without a handler are ignored.
 class KELCAfrPreferencesController : public KELAdapterCAfrComponentController {
   KEL_DECLARE_CLASS(KELCAfrPreferencesController)
 public:
-  KELCAfrPreferencesController() = default;
+  KELCAfrPreferencesController();
 
-  /// E_FAIL without an argument; otherwise the handler's status, or S_OK
-  /// for an event the table does not name.
+  /// E_FAIL without an argument, without a component, and for a tree
+  /// selection of the path already shown; otherwise the handler's status,
+  /// or S_OK for an event the table does not name.
   HRESULT OnComponentEvent(KELCAfrComponentControllerArg *arg) override;
+
+  const KELString &GetLastSelectedPath() const { return _LastSelectedPath; }
+  const KELString &GetMainTreePath() const { return _MainTreePath; }
+  const KELString &GetAllTreePath() const { return _AllTreePath; }
+  KELVidFraDialog *GetResetDialog() const { return _ResetDialog.Get(); }
+  const KELUnicodeString &GetResetMode() const { return _ResetMode; }
+  KELVidFraDialog *GetDumpDialog() const { return _DumpDialog.Get(); }
+  const KELUnicodeString &GetDumpMode() const { return _DumpMode; }
+
+  /// Refreshes the expanded pages of the current node from their repositories.
+  void PlaceHolderRefresh();
+  /// The controller's reading of the feature switch "PrefrerenceSearch".
+  static bool IsPreferenceSearch();
 
   /// Registers the factory and the controller interface.
   static void Register(KELObjectModel &model);
 
 protected:
-  ~KELCAfrPreferencesController() override = default;
+  /// Closes the option dialogs still open.
+  ~KELCAfrPreferencesController() override;
 
 private:
   using Handler = HRESULT (KELCAfrPreferencesController::*)(KELCAfrComponentControllerArg &arg);
-  /// Event id -> handler. The window's toolbar, tree and value events get
-  /// their handlers here as they are built.
-  static const std::map<KELString, Handler> &EventTable();
+  /// Which components a row of the event table takes.
+  enum class Source { Tree, ToolbarOrWindow, Form, NotToolbarOrWindow };
+  struct EventRow {
+    Source source;
+    const char *eventId;
+    Handler handler;
+  };
+  static const std::vector<EventRow> &EventTable();
+  static bool Matches(Source source, const KELString &className);
+
+  HRESULT OnTreeSelection(KELCAfrComponentControllerArg &arg);
+  HRESULT OnApply(KELCAfrComponentControllerArg &arg);
+  HRESULT OnOk(KELCAfrComponentControllerArg &arg);
+  HRESULT OnClose(KELCAfrComponentControllerArg &arg);
+  HRESULT OnReset(KELCAfrComponentControllerArg &arg);
+  HRESULT OnDump(KELCAfrComponentControllerArg &arg);
+  HRESULT OnValueChanged(KELCAfrComponentControllerArg &arg);
+  HRESULT OnTabSwitch(KELCAfrComponentControllerArg &arg);
+
+  /// Several nodes selected in the new tree format: their paths with pages, shown together.
+  void ShowSeveralNodes(const std::vector<KELSmartPtr<KELBaseUnknown>> &selected);
+  /// Writes "LastActivePage" and saves the visited pages; the first failure status.
+  HRESULT SaveSettings();
+  /// Remembers the path being left in its tree's field.
+  void RememberPathLeft(bool mainTabSelected, bool newFormat);
+
+  KELString _LastSelectedPath;
+  KELString _MainTreePath;
+  KELString _AllTreePath;
+  KELSmartPtr<KELVidFraDialog> _ResetDialog;
+  KELUnicodeString _ResetMode;
+  KELSmartPtr<KELVidFraDialog> _DumpDialog;
+  KELUnicodeString _DumpMode;
 };

@@ -6,6 +6,8 @@
 #include "KELAfrPropertyBundle.h"
 #include "KELAfrRepositoryKind.h"
 #include "KELCAfrComponentServices.h"
+#include "KELCAfrEventSeam.h"
+#include "KELCAfrForm.h"
 #include "KELCAfrMePreferencesECMASUniverse.h"
 #include "KELCAfrPreferencePage.h"
 #include "KELCAfrPreferencesController.h"
@@ -16,6 +18,7 @@
 #include "KELFileSystem.h"
 #include "KELICAfrComponent.h"
 #include "KELICAfrComponentController.h"
+#include "KELICAfrList.h"
 #include "KELICAfrWindow.h"
 #include "KELNotification.h"
 #include "KELObjectModel.h"
@@ -97,6 +100,46 @@ void AppendUnlessHeld(KELListValKELString &list, const KELString &value) {
 }
 
 void SortBytewise(KELListValKELString &list) { std::sort(list.begin(), list.end()); }
+
+/// The node opened when nothing is remembered, below "MainPreferences".
+KELString DefaultNodeName() { return SwitchOn("MePreferenceNewTreeFormat") ? "Profile" : "General"; }
+
+/// The node directory of a page file path: the text before its last "/"
+/// (one in first position does not count), or an empty text.
+KELString DirectoryOfPageFile(const KELString &pageFile) {
+  int last = pageFile.SearchLast("/");
+  return last > 0 ? pageFile.SubString(0, last) : KELString();
+}
+
+/// A page file path without its variant part: "A/Display__Extra.xml" gives "A/Display.xml".
+KELString WithoutPageVariant(const KELString &pageFile) {
+  int variant = pageFile.SearchLast("__");
+  int length = pageFile.GetLengthInChar();
+  if (variant < 0 || variant > length - 4)
+    return pageFile;
+  return pageFile.SubString(0, variant) + pageFile.SubString(length - 4);
+}
+
+/// The name whose global callbacks a remembered page or node loads: for a
+/// page file the name of its node, else the last name of the node path.
+KELString GlobalCallbackName(const KELString &remembered, bool namesPage) {
+  int slash = remembered.SearchLast("/");
+  int backslash = remembered.SearchLast("\\");
+  if (namesPage) {
+    if (slash > 0 && backslash >= 0 && backslash < slash)
+      return remembered.SubString(backslash + 1, slash - backslash - 1);
+    return KELString();
+  }
+  return remembered.SubString(std::max(slash, backslash) + 1);
+}
+
+/// Shows a page component with its model, which the hiding of the
+/// container's elements hid too.
+void ShowPageComponent(KELICAfrComponent &component) {
+  if (auto *model = dynamic_cast<KELAfrModelRoot *>(component.GetModel()))
+    model->SetVisibility(true);
+  component.SetVisibility(true);
+}
 } // namespace
 
 // --- Lifecycle -------------------------------------------------------------
@@ -163,6 +206,10 @@ void KELCAfrPreferencesManager::Register(KELObjectModel &model) {
   model.RegisterFactory("KELCAfrPreferencesManager", [] { return CreateItself(); });
   model.RegisterImplementation<KELCAfrPreferencesManager, KELIAfrPageManagerServices>("KELCAfrPreferencesManager");
   KELNotification::RegisterClass(model, kPanelClosedEvent, "KELNotification", "AfrProperties");
+}
+
+KELICAfrComponentController *KELCAfrPreferencesManager::GetPanelController() {
+  return _Window ? _Window->GetController() : nullptr;
 }
 
 KELCallbackManager *KELCAfrPreferencesManager::GetCallbackManager() {
@@ -330,13 +377,332 @@ void KELCAfrPreferencesManager::Teardown() {
 
 // --- Steps of later behaviour ------------------------------------------------
 
-// Selection, node visibility, the search bar and the global callbacks are
-// not part of this library yet: Build and the teardown call them at their
-// place so that they take effect as soon as they exist.
-void KELCAfrPreferencesManager::SetSelected(const KELString &) {}
+// Node visibility, the search bar, the search result presentation and the
+// global callbacks are not part of this library yet: the build, the
+// selection and the teardown call them at their place so that they take
+// effect as soon as they exist.
 void KELCAfrPreferencesManager::HideEmptyNode(const KELString &) {}
 void KELCAfrPreferencesManager::AddExpandCollapseOptions() {}
+void KELCAfrPreferencesManager::ExpandCollapseAllPages(int) {}
+void KELCAfrPreferencesManager::AddGlobalCallbacks(const KELString &) {}
 void KELCAfrPreferencesManager::RemoveGlobalCallbacks() {}
+void KELCAfrPreferencesManager::RestoreExpandStateOfPagesBeforeSearch(const KELString &) {}
+void KELCAfrPreferencesManager::PresentSearchResultOf(KELICAfrComponent &, const KELString &) {}
+void KELCAfrPreferencesManager::RestorePageContent() {}
+
+// --- Active path and selection -------------------------------------------------
+
+KELICAfrComponent *KELCAfrPreferencesManager::GetPageContainer() {
+  if (!_PageContainer && _Window) {
+    KELString chain = SwitchOn("MEPREFERENCES_SEARCH") ? "FormVertical/" : "";
+    _PageContainer = GetComponentFromPath(_Window.Get(), chain + "FormHorizontal/MainForm/PreferenceContainer", '/');
+  }
+  return _PageContainer.Get();
+}
+
+KELString KELCAfrPreferencesManager::PageComponentIdentifier(const KELString &locatedPath, const KELString &baseName) {
+  if (!_PreferenceSearch)
+    return baseName + "ComID";
+  KELString identifier = locatedPath;
+  identifier.ReplaceAll("/", "_");
+  identifier.ReplaceAll("\\", "_");
+  identifier.ReplaceAll(".xml", "");
+  return identifier + "ComID";
+}
+
+KELString KELCAfrPreferencesManager::PageComponentClass(const KELString &baseName) {
+  // A variant of a page ("Display__Extra") is made of the class of the page it varies.
+  KELString name = baseName;
+  int variant = name.SearchLast("__");
+  if (variant > 1)
+    name = name.SubString(0, variant);
+  return name + "settings";
+}
+
+std::vector<KELCAfrPreferencePage *> KELCAfrPreferencesManager::PageModelsOf(KELICAfrComponent *component) {
+  std::vector<KELCAfrPreferencePage *> pages;
+  if (!component)
+    return pages;
+  if (auto *page = dynamic_cast<KELCAfrPreferencePage *>(component->GetModel())) {
+    pages.push_back(page);
+    return pages;
+  }
+  if (!dynamic_cast<KELCAfrForm *>(component))
+    return pages;
+  for (const auto &child : component->GetChildren()) {
+    auto *page = dynamic_cast<KELCAfrPreferencePage *>(child->GetModel());
+    if (!page)
+      break;
+    pages.push_back(page);
+  }
+  return pages;
+}
+
+void KELCAfrPreferencesManager::ReadLastActivePage() {
+  if (!_FrameGeneralRepository)
+    return;
+  _LastActivePage = KELUnicodeString();
+  _FrameGeneralRepository->ReadSetting("LastActivePage", &_LastActivePage);
+}
+
+void KELCAfrPreferencesManager::SetActivePath(KELString path) {
+  _ActivePath = path;
+  if (KELRecord::GetMain().IsReplaying())
+    std::printf("\n #### KELCAfrPreferencesManager::ActivePath - %s", path.ConvertToChar());
+  std::vector<KELString> nodes = FormActivePageList(path);
+  if (KELSmartPtr<KELICAfrComponent> container = KELSmartPtr<KELICAfrComponent>(GetPageContainer())) {
+    HideShownPages(*container);
+    ShowPageList(*container, nodes);
+  }
+  ExpandAllWhenAsked(path);
+}
+
+std::vector<KELString> KELCAfrPreferencesManager::FormActivePageList(const KELString &path) {
+  if (path.IsEmpty()) {
+    ReadLastActivePage();
+    KELString remembered = _LastActivePage.ConvertToChar();
+    KELString node;
+    if (remembered.IsEmpty()) {
+      node = KELString(kMainTree) + "\\" + DefaultNodeName();
+    } else {
+      if (remembered.Search(".xml") > 0)
+        _OpenLastPage = true;
+      node = DirectoryOfPageFile(remembered);
+    }
+    FormPageListAtPath(node);
+    return std::vector<KELString>(static_cast<std::size_t>(_PageList.Size()), node);
+  }
+  if (!SwitchOn("MePreferenceNewTreeFormat")) {
+    FormPageListAtPath(path);
+    return std::vector<KELString>(static_cast<std::size_t>(_PageList.Size()), path);
+  }
+  // Each page is located below the node that listed it.
+  KELListValKELString collected;
+  std::vector<KELString> nodes;
+  for (const KELString &part : path.Split(';')) {
+    _ActivePath = part;
+    if (part.IsEmpty())
+      continue;
+    FormPageListAtPath(part);
+    collected.Append(_PageList);
+    nodes.insert(nodes.end(), static_cast<std::size_t>(_PageList.Size()), part);
+  }
+  _PageList = collected;
+  return nodes;
+}
+
+void KELCAfrPreferencesManager::HideShownPages(KELICAfrComponent &container) {
+  container.SetVisibility(false);
+  if (_IsSearchActive == 1)
+    DeleteExistingPages();
+  for (const auto &element : container.GetChildren()) {
+    element->SetVisibility(false);
+    if (auto *model = dynamic_cast<KELAfrModelRoot *>(element->GetModel()))
+      model->SetVisibility(false);
+  }
+  container.SetVisibility(true);
+}
+
+void KELCAfrPreferencesManager::ShowPageList(KELICAfrComponent &container, const std::vector<KELString> &nodes) {
+  KELString remembered = _LastActivePage.ConvertToChar();
+  remembered.ReplaceAll("\\", "/");
+  _LastActivePage = KELUnicodeString(remembered);
+  // A page that cannot be shown must not leave the identifier of a page of
+  // an earlier node behind: that page would be expanded below.
+  _FirstPageInstance = KELString();
+  bool pageExpanded = false;
+  const KELListValKELString pages = _PageList;
+  for (int i = 1; i <= pages.Size(); ++i) {
+    KELString file = pages[i];
+    KELString workingPath = static_cast<std::size_t>(i) <= nodes.size() ? nodes[static_cast<std::size_t>(i - 1)] : _ActivePath;
+    workingPath.ReplaceAll("\\", "/");
+    KELString located = LocatePageFile(workingPath, file);
+    if (!file.Contains(".xml"))
+      continue;
+    KELString baseName = file.SubString(0, file.GetLengthInChar() - 4);
+    TrimtoOrigionalName(baseName);
+    KELString identifier = PageComponentIdentifier(located, baseName);
+    KELSmartPtr<KELICAfrComponent> page = ShowOrInstantiatePage(container, located, baseName, identifier);
+    if (!page)
+      continue;
+    if (_FirstPageInstance.IsEmpty())
+      _FirstPageInstance = identifier;
+    if (ReopenRememberedPage(*page, located) && !pageExpanded)
+      pageExpanded = true;
+    ShowPageComponent(*page);
+    if (_IsSearchActive == 1)
+      PresentSearchResultOf(*page, located);
+  }
+  if (!_ExpandAllCollapseAll && !pageExpanded && !_FirstPageInstance.IsEmpty()) {
+    std::vector<KELCAfrPreferencePage *> first = PageModelsOf(KELCAfrComponentServices::KELCAfrGetComponent(_FirstPageInstance).Get());
+    if (!first.empty())
+      first.front()->SetExpandFlag(true);
+  }
+  _OpenLastPage = false;
+  if (!_PageContainerRefreshView)
+    container.RefreshView();
+}
+
+KELString KELCAfrPreferencesManager::LocatePageFile(const KELString &workingPath, KELString &file) {
+  const KELString folders = GetCAfrComponentPath();
+  const KELString forms[] = {workingPath + "/" + file, "ADKPreferences\\" + file, file};
+  KELString found;
+  for (const KELString &form : forms) {
+    if (FAILED(KELFindPath(form, folders, found)))
+      continue;
+    if (&form == &forms[2]) {
+      KELString name = found;
+      name.ReplaceAll("\\", "/");
+      file = name.SubString(name.SearchLast("/") + 1);
+    }
+    return form;
+  }
+  return forms[2];
+}
+
+KELSmartPtr<KELICAfrComponent> KELCAfrPreferencesManager::ShowOrInstantiatePage(KELICAfrComponent &container,
+                                                                               const KELString &locatedPath,
+                                                                               const KELString &baseName,
+                                                                               const KELString &identifier) {
+  if (int held = _PageInstances.Locate(identifier)) {
+    if (KELSmartPtr<KELICAfrComponent> shown = KELCAfrComponentServices::KELCAfrGetComponent(identifier)) {
+      ShowPageComponent(*shown);
+      for (KELCAfrPreferencePage *page : PageModelsOf(shown.Get()))
+        if (page->GetExpandFlag())
+          page->RefreshFromRepository();
+      return shown;
+    }
+    // Deleted behind the manager's back: made again below.
+    _PageInstances.RemovePosition(held);
+  }
+  KELICAfrComponent *made = nullptr;
+  HRESULT status = KELCAfrComponentServices::KELCAfrInstantiateComponent(locatedPath, PageComponentClass(baseName),
+                                                                        identifier, &made);
+  if (FAILED(status) || !made)
+    return {};
+  auto page = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  _PageInstances.Append(identifier);
+  container.AddChild(page.Get());
+  ShowPageComponent(*page);
+  return page;
+}
+
+bool KELCAfrPreferencesManager::ReopenRememberedPage(KELICAfrComponent &page, const KELString &locatedPath) {
+  std::vector<KELCAfrPreferencePage *> models = PageModelsOf(&page);
+  KELString remembered = _LastActivePage.ConvertToChar();
+  if (_OpenLastPage && (remembered == locatedPath || remembered == WithoutPageVariant(locatedPath))) {
+    _OpenLastPage = false;
+    _LastActivePage = KELUnicodeString();
+    if (!models.empty())
+      models.front()->SetExpandFlag(true);
+    return true;
+  }
+  return !models.empty() && models.front()->GetExpandFlag();
+}
+
+void KELCAfrPreferencesManager::ExpandAllWhenAsked(const KELString &path) {
+  bool newFormat = SwitchOn("MePreferenceNewTreeFormat");
+  bool main = path.Contains(kMainTree) && newFormat;
+  bool all = path.Contains(kAllTree) && SwitchOn("MePreferenceExpandAllAppPreferencePages") &&
+             !KELEnvironment::IsSet("MePref_ShowCollapsedAppPreferences");
+  if (main || all)
+    ExpandCollapseAllPages(1);
+}
+
+void KELCAfrPreferencesManager::DeleteExistingPages() {
+  if (!GetPageContainer())
+    return;
+  for (const KELString &identifier : _PageInstances) {
+    KELSmartPtr<KELICAfrComponent> component = KELCAfrComponentServices::KELCAfrGetComponent(identifier);
+    if (component)
+      component->SetVisibility(false);
+    KELCAfrComponentServices::KELCAfrDeleteComponent(identifier);
+    if (component && component->GetModel())
+      component->GetModel()->Remove();
+  }
+  _PageInstances.RemoveAll();
+}
+
+void KELCAfrPreferencesManager::SetSelected(const KELString &path) {
+  static bool selecting = false;
+  if (selecting)
+    return;
+  selecting = true;
+  struct Guard {
+    bool &flag;
+    ~Guard() { flag = false; }
+  } guard{selecting};
+
+  _LastActivePage = KELUnicodeString(path.Stripped());
+  if (_LastActivePage.IsEmpty())
+    ReadLastActivePage();
+  KELString remembered = _LastActivePage.ConvertToChar();
+  KELString defaultNode = KELString(kMainTree) + "/" + DefaultNodeName();
+  if (remembered.IsEmpty()) {
+    SetActivePath(defaultNode);
+    SelectInTree(defaultNode, true, false);
+    return;
+  }
+  bool namesPage = remembered.Search(".xml") > 0;
+  AddGlobalCallbacks(GlobalCallbackName(remembered, namesPage));
+  if (namesPage)
+    _OpenLastPage = true;
+  KELString node = namesPage ? DirectoryOfPageFile(remembered) : remembered;
+  if (SwitchOn("MePreferenceNewTreeFormat")) {
+    KELString key = KeymapNodeOf(remembered);
+    if (!key.IsEmpty()) {
+      key.ReplaceAll(".", "\\");
+      node = key;
+    }
+  }
+  bool mainTree = true;
+  if (node.Contains(kMainTree))
+    mainTree = true;
+  else if (node.Contains(kAllTree))
+    mainTree = false;
+  else
+    node = defaultNode;
+  SetActivePath(node);
+  SelectInTree(node, mainTree, namesPage);
+}
+
+KELString KELCAfrPreferencesManager::KeymapNodeOf(const KELString &pageFile) {
+  KELString backslashed = pageFile;
+  backslashed.ReplaceAll("/", "\\");
+  KELString slashed = pageFile;
+  slashed.ReplaceAll("\\", "/");
+  for (const KELString &form : {backslashed, slashed})
+    if (auto found = pathKeymap.find(form); found != pathKeymap.end())
+      return found->second.ConvertToChar();
+  return KELString();
+}
+
+void KELCAfrPreferencesManager::SelectInTree(const KELString &node, bool mainTree, bool namedPage) {
+  if (!_Window)
+    return;
+  const bool newFormat = SwitchOn("MePreferenceNewTreeFormat");
+  const KELString trees = KELString(SwitchOn("MEPREFERENCES_SEARCH") ? "FormVertical/" : "") +
+                          "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees";
+  const KELString treeChain = trees + (mainTree ? "/MyPreferencesTree1/" : "/MyPreferencesTree2/");
+  KELSmartPtr<KELICAfrComponent> root =
+      KELCAfrEventSeam::FindByChain(_Window.Get(), treeChain + (mainTree ? kMainTree : kAllTree));
+  if (newFormat)
+    if (KELSmartPtr<KELICAfrComponent> selectable = KELCAfrEventSeam::FindByChain(_Window.Get(), trees))
+      selectable->SetProperty("SelectableFlag", KELSYPValue::Int(0));
+  // Node paths come with either separator; both lead from the tab page to the node.
+  KELSmartPtr<KELICAfrComponent> nodeComponent = KELCAfrEventSeam::FindByChain(_Window.Get(), treeChain + node);
+  if (!nodeComponent && namedPage && root) {
+    KELString below = node;
+    below.ReplaceAll("/", "\\");
+    int first = below.Search("\\");
+    if (first >= 0)
+      nodeComponent = KELCAfrEventSeam::FindByChain(root.Get(), below.SubString(first + 1));
+  }
+  if (!root || !nodeComponent || !nodeComponent->GetModel())
+    return;
+  if (KELSmartPtr<KELICAfrList> list = KELQueryInterface<KELICAfrList>(root.Get()))
+    list->SetSelection({KELSmartPtr<KELBaseUnknown>(static_cast<KELSYPObject *>(nodeComponent->GetModel()))});
+}
 
 // --- Components by path ----------------------------------------------------
 

@@ -12,9 +12,11 @@
 
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 class KELAfrModelBase;
 class KELAfrPropertyBundle;
+class KELCAfrPreferencePage;
 class KELCallbackManager;
 class KELICAfrComponent;
 class KELObjectModel;
@@ -39,6 +41,8 @@ public:
 
   /// The manager, made first when there is none. Null only when it cannot be made.
   static KELCAfrPreferencesManager *GetPreferencesManager();
+  /// True while a manager exists (without making one).
+  static bool HasManager() { return _PrefManager != nullptr; }
   /// Tears the manager down and forgets it; returns 0. The argument is unused.
   static int DestroyManager(int unused = 0);
   /// The object-model factory entry: always null, the manager is made only
@@ -147,21 +151,61 @@ public:
   /// Prints the nodes of `tree` and their pages on standard output.
   void PrintTreeStructure(const KELString &tree);
 
-  // --- Steps whose behaviour comes with selection, visibility, search ---
+  // --- Active path and selection -----------------------------------------
 
-  /// Opens the window on the node of `path`.
+  /// Shows the pages of the tree node `path` in the page container: each
+  /// page file is instantiated once (later selections show the component
+  /// again and refresh its expanded pages), what was shown before is hidden,
+  /// and the remembered page (or else the first page) is expanded. An empty
+  /// `path` reopens the page remembered in "LastActivePage"; with the new
+  /// tree format `path` may list several nodes separated by ";".
+  void SetActivePath(KELString path);
+  /// Opens the node of `path` (a node or a page file path; else the
+  /// remembered page, else the default node) and selects it in its tree.
+  /// A call made while another one runs does nothing.
   void SetSelected(const KELString &path);
+  /// The component that hosts the pages, found below the window and kept;
+  /// null (and looked for again next time) when the chain is incomplete.
+  /// No reference is added.
+  KELICAfrComponent *GetPageContainer();
+  /// Deletes every page and search-group component made so far.
+  void DeleteExistingPages();
+  /// Takes the search marks off the pages shown.
+  void RestorePageContent();
+  const KELListValKELString &GetPageInstances() const { return _PageInstances; }
+  const KELString &GetFirstPageInstance() const { return _FirstPageInstance; }
+  const KELUnicodeString &GetLastActivePage() const { return _LastActivePage; }
+
+  /// The identifier under which the page file at `locatedPath` (base name
+  /// `baseName`) is instantiated.
+  static KELString PageComponentIdentifier(const KELString &locatedPath, const KELString &baseName);
+  /// The component class of a page of base name `baseName`.
+  static KELString PageComponentClass(const KELString &baseName);
+  /// The page models of a page component: its model when that is a page,
+  /// else, for a form, its leading children that are pages.
+  static std::vector<KELCAfrPreferencePage *> PageModelsOf(KELICAfrComponent *component);
+
+  // --- Steps whose behaviour comes with visibility, callbacks, search ---
+
   /// Hides the nodes of `tree` that lead to no page.
   void HideEmptyNode(const KELString &tree);
   /// Adds the expand-all and collapse-all options and the search bar.
   void AddExpandCollapseOptions();
+  /// Expands (1) or collapses (0) every page shown.
+  void ExpandCollapseAllPages(int expand);
+  /// Loads the global callbacks registered for the node or page `name`.
+  void AddGlobalCallbacks(const KELString &name);
   /// Runs the remove functions of the global callbacks registered.
   void RemoveGlobalCallbacks();
+  /// Gives the pages of `path` back the expand states they had before a search.
+  void RestoreExpandStateOfPagesBeforeSearch(const KELString &path);
 
   // --- What pages ask of the manager ---------------------------------------
 
   bool IsBuildingSearchIndex() const override { return _IsBuildingIndex == 1; }
   bool HasCallbackManager() override { return GetCallbackManager() != nullptr; }
+  /// The window's controller, which the items' control forms report to.
+  KELICAfrComponentController *GetPanelController() override;
 
 protected:
   ~KELCAfrPreferencesManager() override;
@@ -184,6 +228,25 @@ private:
   void AddNewFormatPages(const KELString &path, const KELString &componentPath);
   void AddDirectoryPages(const KELString &path, const KELString &componentPath);
   void KeepSearchResultPages(const KELString &path);
+  /// The page list of the active path, with the node each page came from.
+  std::vector<KELString> FormActivePageList(const KELString &path);
+  void ReadLastActivePage();
+  void HideShownPages(KELICAfrComponent &container);
+  void ShowPageList(KELICAfrComponent &container, const std::vector<KELString> &nodes);
+  /// Finds `file` in the component folders below `workingPath`, then among
+  /// the add-on pages, then alone (`file` then becomes the name found).
+  KELString LocatePageFile(const KELString &workingPath, KELString &file);
+  KELSmartPtr<KELICAfrComponent> ShowOrInstantiatePage(KELICAfrComponent &container, const KELString &locatedPath,
+                                                       const KELString &baseName, const KELString &identifier);
+  /// Expands the page when it is the remembered one; true when the page is
+  /// (now) expanded.
+  bool ReopenRememberedPage(KELICAfrComponent &page, const KELString &locatedPath);
+  void ExpandAllWhenAsked(const KELString &path);
+  /// The node key that listed the page file `pageFile` (new tree format), or an empty text.
+  static KELString KeymapNodeOf(const KELString &pageFile);
+  void SelectInTree(const KELString &node, bool mainTree, bool namedPage);
+  /// The search's part of showing a page: its group and its hits.
+  void PresentSearchResultOf(KELICAfrComponent &page, const KELString &locatedPath);
   void PrintNodeAndSubNodes(KELAfrModelBase *node, const KELString &indentation, const KELString &number,
                             const KELString &path, bool onlyVisible);
 
