@@ -4,6 +4,7 @@
 #include "AfrIDefaultProfileValues.h"
 #include "KELAfrMessageLookup.h"
 #include "KELAfrPageRegistry.h"
+#include "KELAfrPrefItemGroup.h"
 #include "KELAfrRepositoryKind.h"
 #include "KELApplicationFrame.h"
 #include "KELCAfrComponentServices.h"
@@ -221,14 +222,8 @@ KELCAfrPreferencePage *KELAfrPrefItem::TakeRepositoryNameOnTheWayUp() {
   for (KELAfrModelBase *node = GetParent(); node; node = node->GetParent()) {
     if (auto *page = dynamic_cast<KELCAfrPreferencePage *>(node))
       return page;
-    if (!node->IsAKindOf("KELAfrPrefItemGroup") || !_repositoryName.IsEmpty())
-      continue;
-    // The group is known here by its class name only; its repository name is
-    // one of its described properties.
-    KELSmartPtr<KELISYPIntrospectable> group = KELQueryInterface<KELISYPIntrospectable>(node);
-    KELSYPValue name;
-    if (group && SUCCEEDED(group->GetPropertyValue("RepositoryName", name)))
-      name.GetUnicode(_repositoryName);
+    if (auto *group = dynamic_cast<KELAfrPrefItemGroup *>(node); group && _repositoryName.IsEmpty())
+      _repositoryName = group->GetRepositoryName();
   }
   return nullptr;
 }

@@ -86,8 +86,8 @@ TEST_F(KELAfrPrefItemTest, ACollapsedPageBuildsNoControl) {
 
 TEST_F(KELAfrPrefItemTest, AnItemInAGroupTakesTheGroupsRepository) {
   KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
-  KELSmartPtr<KELTestItemGroup> outer = AddGroup(*page, "ModelRepo");
-  KELSmartPtr<KELTestItemGroup> inner = AddGroup(*outer, "GroupRepo");
+  KELSmartPtr<KELAfrPrefItemGroup> outer = AddGroup(*page, "ModelRepo");
+  KELSmartPtr<KELAfrPrefItemGroup> inner = AddGroup(*outer, "GroupRepo");
   KELSmartPtr<KELAfrPrefItem> inGroup = AddItem(*inner, "GroupSetting");
   KELSmartPtr<KELAfrPrefItem> samePage = AddItem(*page, "GridSpacing");
   samePage->SetRepositoryName("modelrepo");

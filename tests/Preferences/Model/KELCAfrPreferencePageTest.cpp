@@ -247,7 +247,7 @@ TEST_F(KELCAfrPreferencePageTest, TreePathComesFromTheManager) {
 TEST_F(KELCAfrPreferencePageTest, FindItemByNameLooksThroughGroups) {
   KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
   AddItem(*page, "First");
-  KELSmartPtr<KELTestItemGroup> group = AddGroup(*page, "");
+  KELSmartPtr<KELAfrPrefItemGroup> group = AddGroup(*page, "");
   KELSmartPtr<KELAfrPrefItem> nested = AddItem(*group, "Nested");
   EXPECT_EQ(KELCAfrPreferencePage::FindItemByName(page.Get(), "Nested"), nested.Get());
   EXPECT_EQ(KELCAfrPreferencePage::FindItemByName(page.Get(), "Absent"), nullptr);

@@ -12,22 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-const KELMetaObject *KELTestItemGroup::ClassMetaObject() {
-  static const KELMetaObject group("KELAfrPrefItemGroup", KELAfrModelRoot::ClassMetaObject(), "Tests");
-  static const KELMetaObject meta("KELTestItemGroup", &group, "Tests");
-  return &meta;
-}
-
-namespace {
-void RegisterTestGroup() {
-  KELObjectModel &model = KELObjectModel::Get();
-  KELSYPMetaClassBuilder::Register(model, "KELTestItemGroup", "KELAfrModelRoot", [](KELSYPMetaClass &meta) {
-    meta.AddTypedProperty<KELTestItemGroup>("RepositoryName", "KELUnicodeString",
-                                            [](KELTestItemGroup &g) { return KELSYPValue::Unicode(g.repositoryName); });
-  });
-}
-} // namespace
-
 std::string KELModelTest::Fixtures() {
   const char *data = std::getenv("KEL_TEST_DATA");
   return (std::filesystem::path(data ? data : ".") / "fixtures").lexically_normal().string();
@@ -35,7 +19,6 @@ std::string KELModelTest::Fixtures() {
 
 void KELModelTest::SetUp() {
   KELAfrPreferencesRegisterClasses();
-  RegisterTestGroup();
   std::string sample = (std::filesystem::path(Fixtures()) / "../../../../sample/resources/CAfrComponents").lexically_normal().string();
   KELCAfrComponentServices::SetComponentDirectories({KELString(Fixtures() + "/CAfrComponents"), KELString(sample)});
   KELCatalogPath::Configure(Fixtures() + "/msgcatalog", "English");
@@ -77,11 +60,22 @@ KELSmartPtr<KELAfrPrefItem> KELModelTest::AddItem(KELAfrModelBase &parent, const
   return item;
 }
 
-KELSmartPtr<KELTestItemGroup> KELModelTest::AddGroup(KELAfrModelBase &parent, const char *repository) {
-  auto group = KELSmartPtr<KELTestItemGroup>::Adopt(new KELTestItemGroup());
-  group->repositoryName = repository;
+KELSmartPtr<KELAfrPrefItemGroup> KELModelTest::AddGroup(KELAfrModelBase &parent, const char *repository) {
+  KELSmartPtr<KELBaseUnknown> made = KELObjectModel::Get().CreateInstance("KELAfrPrefItemGroup");
+  KELSmartPtr<KELAfrPrefItemGroup> group(dynamic_cast<KELAfrPrefItemGroup *>(made.Get()));
+  group->SetRepositoryName(repository);
+  group->SetResource(parent.GetResourceFile());
   parent.Append(group.Get());
   return group;
+}
+
+KELSmartPtr<KELAfrMorePreferences> KELModelTest::AddSection(KELAfrModelBase &parent, const char *name) {
+  KELSmartPtr<KELBaseUnknown> made = KELObjectModel::Get().CreateInstance("KELAfrMorePreferences");
+  KELSmartPtr<KELAfrMorePreferences> section(dynamic_cast<KELAfrMorePreferences *>(made.Get()));
+  section->SetName(name);
+  section->SetResourceFile(parent.GetResourceFile());
+  parent.Append(section.Get());
+  return section;
 }
 
 std::vector<std::string> &KELModelTest::Listen(KELSYPObject &object) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "KELAfrModelRoot.h"
+#include "KELAfrMorePreferences.h"
 #include "KELAfrPrefItem.h"
+#include "KELAfrPrefItemGroup.h"
 #include "KELCAfrPreferencePage.h"
 #include "KELIAfrPageManagerServices.h"
 #include "KELTempDir.h"
@@ -32,16 +34,6 @@ public:
   KELUnicodeString longHelpId = "InitialHelpId";
 };
 
-/// A stand-in for an item group, which the model knows by its class name
-/// only ("KELAfrPrefItemGroup" among its classes): it offers its repository
-/// name as a described property.
-class KELTestItemGroup : public KELAfrModelRoot {
-public:
-  static const KELMetaObject *ClassMetaObject();
-  const KELMetaObject *GetMetaObject() const override { return ClassMetaObject(); }
-  KELUnicodeString repositoryName;
-};
-
 /// The installation of the model tests: page files, catalogs, settings
 /// metadata and reference settings under tests/Preferences/Model/fixtures,
 /// the sample window file for the control templates, and a fresh user
@@ -55,7 +47,8 @@ protected:
   static KELSmartPtr<KELCAfrPreferencePage> MakePage(const char *name, const char *repository,
                                                      const char *resource = "ModelTest");
   static KELSmartPtr<KELAfrPrefItem> AddItem(KELAfrModelBase &parent, const char *setting, const char *type = "Spinner");
-  static KELSmartPtr<KELTestItemGroup> AddGroup(KELAfrModelBase &parent, const char *repository);
+  static KELSmartPtr<KELAfrPrefItemGroup> AddGroup(KELAfrModelBase &parent, const char *repository);
+  static KELSmartPtr<KELAfrMorePreferences> AddSection(KELAfrModelBase &parent, const char *name);
   /// Announces the test manager to the pages.
   void UseManager() { KELIAfrPageManagerServices::SetCurrent(&manager); }
   /// The names of the properties announced by `object` while it is listened to.
