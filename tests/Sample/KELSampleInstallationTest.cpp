@@ -412,13 +412,20 @@ TEST_F(KELSampleInstallationTest, EveryPageAndItemHasItsTextsInEachLanguage) {
 TEST_F(KELSampleInstallationTest, ResourceNumbersOfNumericSettingsAreNumbers) {
   CatalogLanguage catalogs("English");
   for (const Page &page : Pages())
-    for (const Item &item : page.items)
+    for (const Item &item : page.items) {
       for (const char *suffix : {".Default", ".Min", ".Max", ".StepValue", ".MinFlag", ".MaxFlag"}) {
         std::optional<std::string> text = CatalogLanguage::Resource(page.resource, item.name + suffix);
         if (text) {
           EXPECT_TRUE(Number(*text)) << page.resource << ": " << item.name << suffix << " = \"" << *text << "\"";
         }
       }
+      // A bound's flag is read only with the bound it qualifies.
+      for (const char *bound : {".Min", ".Max"}) {
+        bool hasFlag = CatalogLanguage::Resource(page.resource, item.name + bound + "Flag").has_value();
+        bool hasBound = CatalogLanguage::Resource(page.resource, item.name + bound).has_value();
+        EXPECT_TRUE(!hasFlag || hasBound) << page.resource << ": " << item.name << bound << "Flag without " << bound;
+      }
+    }
 }
 
 // --- Settings metadata -----------------------------------------------------
