@@ -1,4 +1,4 @@
-//===- KELPreferencesManagerBench.cpp - Cost of Build and of expanding a page ===//
+//===- KELPreferencesManagerBench.cpp - Cost of Build, of showing a node and of expanding a page ===//
 #include "KELAfrPreferencesRegistration.h"
 #include "KELCAfrComponentServices.h"
 #include "KELAfrPrefItem.h"
@@ -119,6 +119,54 @@ void BM_BuildAgain(benchmark::State &state) {
 }
 BENCHMARK(BM_BuildAgain)->Unit(benchmark::kMillisecond);
 
+/// The files behind Build on the first bench node: those of Build, the page
+/// files of the node, and the settings metadata of its first page (the big
+/// page, first in byte order), which the showing expands.
+std::vector<fs::path> FirstNodeFiles(const Installation &installation) {
+  std::vector<fs::path> files = KELPrefBenchInstallation::BuildFiles(installation.root, installation.shape);
+  fs::path node = installation.root / "CAfrComponents" / fs::path(KELPrefBenchInstallation::BigPageFile()).parent_path();
+  for (const auto &entry : fs::directory_iterator(node))
+    if (entry.path().extension() == ".xml")
+      files.push_back(entry.path());
+  files.push_back(KELPrefBenchInstallation::BigPageFiles(installation.root).back());
+  return files;
+}
+
+/// The bare work under Build on the first node: the window file, the page
+/// files and the metadata parsed by pugixml, the catalogs read.
+void BM_BareFirstNodeFiles(benchmark::State &state) {
+  std::vector<fs::path> files = FirstNodeFiles(TheInstallation());
+  for (auto _ : state)
+    for (const fs::path &file : files) {
+      if (file.extension() == ".xml") {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_file(file.c_str()));
+      } else {
+        benchmark::DoNotOptimize(ReadBytes(file));
+      }
+    }
+}
+BENCHMARK(BM_BareFirstNodeFiles)->Unit(benchmark::kMillisecond);
+
+/// Build opened on the first bench node, as a new process does: the window,
+/// the add-on nodes, every page of the node instantiated in the page
+/// container, the first page expanded and the node selected in the tree.
+void BM_BuildShowingFirstNode(benchmark::State &state) {
+  if (!TheInstallation().ready)
+    return state.SkipWithError("no installation");
+  const KELString node(KELPrefBenchInstallation::NodePath(0));
+  for (auto _ : state) {
+    ForgetReadFiles();
+    KELCAfrPreferencesManager *manager = KELCAfrPreferencesManager::GetPreferencesManager();
+    if (!manager || manager->Build(node) < 0 || manager->GetPageInstances().IsEmpty()) {
+      state.SkipWithError("the first node is not shown");
+      break;
+    }
+    KELCAfrPreferencesManager::DestroyManager(0);
+  }
+}
+BENCHMARK(BM_BuildShowingFirstNode)->Unit(benchmark::kMillisecond);
+
 /// The bare work under the expansion of the big page: its page file and its
 /// settings metadata parsed by pugixml.
 void BM_BareBigPageFiles(benchmark::State &state) {
@@ -199,6 +247,8 @@ int main(int argc, char **argv) {
               installation.shape.pages, installation.shape.itemsPerPage, installation.shape.nodes);
   PrintRatio(reporter, "Build, first time (vs. window parse + catalog reads)", "BM_BuildFirstTime", "BM_BareBuildFiles");
   PrintRatio(reporter, "Build, files kept (vs. the same)", "BM_BuildAgain", "BM_BareBuildFiles");
+  PrintRatio(reporter, "Build showing the first node (vs. parse of its files)", "BM_BuildShowingFirstNode",
+             "BM_BareFirstNodeFiles");
   PrintRatio(reporter, "Expanding the 100-item page (vs. page + metadata parse)", "BM_ExpandBigPage", "BM_BareBigPageFiles");
   benchmark::Shutdown();
   return 0;

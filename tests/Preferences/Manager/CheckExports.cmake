@@ -7,7 +7,8 @@ foreach(entry
     "KELCAfrPreferencesManager::GetPreferencesManager()"
     "KELCAfrPreferencesManager::Build(KELString)"
     "KELCAfrPreferencesManager::DestroyManager(int)"
-    "KELAfrPreferencesRegisterClasses")
+    "KELAfrPreferencesRegisterClasses"
+    "KELAfrPreferencesLastSaveFailure")
   string(FIND "${symbols}" "${entry}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the library does not export ${entry}")
