@@ -1,5 +1,7 @@
 //===- KELAfrPrefItemGroupTest.cpp - Item groups: layout, labels, group lock -===//
 #include "KELAfrLock.h"
+#include "KELCAfrComponentServices.h"
+#include "KELICAfrComponent.h"
 #include "KELISYPCollection.h"
 #include "KELModelTestSupport.h"
 #include "KELObjectModel.h"
@@ -357,5 +359,39 @@ TEST_F(KELAfrPrefItemGroupTest, AGroupLockWithoutARepositoryShowsNoLock) {
   EXPECT_EQ(group->GetGroupLock(), nullptr);
   EXPECT_EQ(group->GetContainerSensitivity(), 1);
   EXPECT_EQ(group->GetNormalIcon(), KELUnicodeString("CheckUnlock"));
+}
+} // namespace
+
+namespace {
+TEST_F(KELAfrPrefItemGroupTest, APageFileLaysItsGroupsOutAndBindsTheirRepositories) {
+  UseManager();
+  KELICAfrComponent *made = nullptr;
+  ASSERT_EQ(KELCAfrComponentServices::KELCAfrInstantiateComponent("ModelPages/GroupsPage.xml", "ModelGroupsPage",
+                                                                  "ModelGroupsPage", &made),
+            S_OK)
+      << KELCAfrComponentServices::GetLastError();
+  auto component = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  component->SetVisibility(true);
+  auto *page = dynamic_cast<KELCAfrPreferencePage *>(component->GetModel());
+  ASSERT_NE(page, nullptr);
+  auto *framed = dynamic_cast<KELAfrPrefItemGroup *>(page->GetChildElement("Framed"));
+  ASSERT_NE(framed, nullptr);
+  auto *first = dynamic_cast<KELAfrPrefItemGroup *>(framed->GetChildElement("FirstRow"));
+  auto *second = dynamic_cast<KELAfrPrefItemGroup *>(framed->GetChildElement("SecondRow"));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->GetRepresentationType(), "HorizontalWithoutBorder");
+  auto *spacing = dynamic_cast<KELAfrPrefItem *>(first->GetChildElement("GridSpacing"));
+  auto *grouped = dynamic_cast<KELAfrPrefItem *>(second->GetChildElement("GroupSetting"));
+  ASSERT_TRUE(spacing && grouped);
+  ASSERT_TRUE(dynamic_cast<KELAfrMorePreferences *>(page->GetChildElement("Extra")));
+
+  page->SetExpandFlag(true);
+  EXPECT_EQ(framed->GetIconName(), KELUnicodeString("I_Framed"));
+  EXPECT_EQ(spacing->GetAppliedLabelWidth(), grouped->GetLabelWidth()) << "the rows share their first column";
+  ASSERT_NE(spacing->GetControl(), nullptr);
+  ASSERT_NE(grouped->GetControl(), nullptr) << "the second row's repository gives its item's data type";
+  EXPECT_EQ(grouped->GetRepositoryName(), KELUnicodeString("GroupRepo"));
+  component.Reset();
+  KELCAfrComponentServices::KELCAfrDeleteComponent("ModelGroupsPage");
 }
 } // namespace
