@@ -428,6 +428,27 @@ TEST_F(KELSampleInstallationTest, ResourceNumbersOfNumericSettingsAreNumbers) {
     }
 }
 
+TEST_F(KELSampleInstallationTest, ScriptFunctionsNamedByItemsAreDeclaredInTheirLibraries) {
+  CatalogLanguage catalogs("English");
+  int functions = 0;
+  for (const Page &page : Pages())
+    for (const Item &item : page.items) {
+      std::optional<std::string> library = CatalogLanguage::Resource(page.resource, item.name + ".LibName");
+      for (const char *suffix : {".Init", ".InitCombo", ".OnUpdate", ".OnUpdateValidation"}) {
+        std::optional<std::string> function = CatalogLanguage::Resource(page.resource, item.name + suffix);
+        if (!function)
+          continue;
+        ++functions;
+        SCOPED_TRACE(page.resource + ": " + item.name + suffix);
+        ASSERT_TRUE(library) << "a script function needs " << item.name << ".LibName";
+        fs::path file = SampleRoot() / "resources/scripts" / (*library + ".js");
+        ASSERT_TRUE(fs::is_regular_file(file)) << file;
+        EXPECT_NE(ReadFile(file).find("function " + *function + "("), std::string::npos) << *function << " in " << file;
+      }
+    }
+  EXPECT_GT(functions, 0);
+}
+
 // --- Settings metadata -----------------------------------------------------
 
 TEST_F(KELSampleInstallationTest, EveryItemsSettingIsDescribedInItsRepositorysMetadata) {
