@@ -7,12 +7,15 @@
 #include "KELBoxingOfKELUnicodeString.h"
 #include "KELBoxingOfdouble.h"
 #include "KELBoxingOfint.h"
+#include "KELCAfrBooleanControl.h"
 #include "KELCAfrDoubleControl.h"
 #include "KELCAfrFloatControl.h"
 #include "KELCAfrFormItem.h"
 #include "KELCAfrIntControl.h"
 #include "KELCAfrMePreferencesECMASUniverse.h"
+#include "KELCAfrPlaceHolderControl.h"
 #include "KELCAfrShortControl.h"
+#include "KELCAfrStringControl.h"
 #include "KELCAfrUIntControl.h"
 #include "KELIAfrControlPage.h"
 #include "KELKnwGlobalFunctions.h"
@@ -31,24 +34,21 @@ template <typename Control> KELCAfrPreferenceControl *Make(const KELCAfrPreferen
   return new Control(arguments);
 }
 
-/// One control class per data type. The boolean, text and placeholder
-/// families have their rows; their classes are not part of this library
-/// yet, so no control is made for them and the item shows the type as not
-/// supported.
+/// One control class per data type.
 struct DataTypeRow {
   const char *dataType;
   const char *className;
   Maker make;
 };
 constexpr DataTypeRow kDataTypes[] = {
-    {"boolean", "KELCAfrBooleanControl", nullptr},
+    {"boolean", "KELCAfrBooleanControl", Make<KELCAfrBooleanControl>},
     {"int", "KELCAfrIntControl", Make<KELCAfrIntControl>},
     {"short", "KELCAfrShortControl", Make<KELCAfrShortControl>},
     {"uint", "KELCAfrUIntControl", Make<KELCAfrUIntControl>},
     {"float", "KELCAfrFloatControl", Make<KELCAfrFloatControl>},
     {"double", "KELCAfrDoubleControl", Make<KELCAfrDoubleControl>},
-    {"string", "KELCAfrStringControl", nullptr},
-    {"PlaceHolderControl", "KELCAfrPlaceHolderControl", nullptr},
+    {"string", "KELCAfrStringControl", Make<KELCAfrStringControl>},
+    {"PlaceHolderControl", "KELCAfrPlaceHolderControl", Make<KELCAfrPlaceHolderControl>},
 };
 
 const DataTypeRow *FindDataType(const KELString &dataType) {
