@@ -153,8 +153,9 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::LoadFromSetting() {
     ReadColour();
     return SetValueText(KELUnicodeString(KELAfrColourText::Format(Colour())));
   }
-  ReadSettingValue(&_values[0]);
-  return SetValueText(KELUnicodeString(Format(_values[0])));
+  T value = _values[0];
+  ReadSettingValue(&value);
+  return SetValueText(KELUnicodeString(Format(value)));
 }
 
 template <typename T> HRESULT KELAfrIntegerControl<T>::RefreshFromSetting() {

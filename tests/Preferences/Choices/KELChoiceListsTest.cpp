@@ -132,6 +132,12 @@ TEST(KELCAfrIntControl, AComboShowsOnlyValueTextsOfItsOptions) {
   installation.Store("Grid", 2);
   control->RefreshFromSetting();
   EXPECT_EQ(control->GetValueText(), KELUnicodeString("3")) << "a stored value that is no option is not shown";
+  control->LoadFromSetting();
+  EXPECT_EQ(control->GetValueText(), KELUnicodeString("3"));
+  EXPECT_EQ(dynamic_cast<KELCAfrIntControl *>(control.Get())->GetValue(), 3);
+  installation.Store("Grid", 0);
+  control->LoadFromSetting();
+  EXPECT_EQ(TextOf(field->GetValue()), KELUnicodeString("Zero"));
 }
 
 TEST(KELCAfrShortControl, AComboStoresShorts) {
