@@ -2,9 +2,13 @@
 #include "KELManagerTestInstallation.h"
 
 #include "KELAfrModelRoot.h"
+#include "KELCAfrEventSeam.h"
 #include "KELICAfrComponent.h"
+#include "KELICAfrList.h"
 #include "KELPlatformQueries.h"
 #include "KELSysSettingRepository.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 using Manager = KELCAfrPreferencesManager;
@@ -74,6 +78,52 @@ TEST_F(KELManagerTest, TheNumberOfPagesCountsWithTheExpandAllSwitch) {
   ASSERT_EQ(options->WriteAttr("NumberOfPagesToExpand", &pages), S_OK);
   BuiltManager();
   EXPECT_EQ(Manager::GetPagesToExpand(), 7);
+}
+
+/// The identifiers of the page components shown, in the container's order.
+std::string ShownPages(Manager *manager) {
+  std::string shown;
+  for (const auto &page : manager->GetPageContainer()->GetChildren())
+    if (page->GetVisibility())
+      shown += page->GetComponentName().Str() + " ";
+  return shown;
+}
+
+TEST_F(KELManagerTest, TheWindowOpensOnProfileWithTheTreesNotSelectable) {
+  Manager *manager = BuiltManager();
+  EXPECT_EQ(manager->GetActivePath(), "MainPreferences/Profile");
+  KELSmartPtr<KELICAfrComponent> trees = KELCAfrEventSeam::FindByChain(
+      manager->GetWindow(), "FormVertical/FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees");
+  ASSERT_TRUE(trees);
+  KELSYPValue selectable;
+  ASSERT_EQ(trees->GetProperty("SelectableFlag", selectable), S_OK);
+  EXPECT_EQ(selectable.ToText(), "0");
+  KELSmartPtr<KELICAfrList> main = KELQueryInterface<KELICAfrList>(KELCAfrEventSeam::FindByChain(manager->GetWindow(), kSearchMainChain).Get());
+  ASSERT_TRUE(main);
+  ASSERT_EQ(main->GetSelection().size(), 1u);
+  EXPECT_EQ(dynamic_cast<KELAfrModelBase *>(main->GetSelection().front().Get())->GetName(), "Profile");
+}
+
+TEST_F(KELManagerTest, SeveralSelectedNodesShowTheirPagesOneNodeAfterTheOther) {
+  Manager *manager = BuiltManager();
+  nlohmann::json event = {{"window", "pPreferenceContainer"}, {"component", kSearchMainChain},
+                          {"event", "SelectionChanged"}, {"items", {"Display", "General2"}}};
+  ASSERT_EQ(KELCAfrEventSeam::DispatchEvent(nullptr, event.dump()), S_OK);
+  EXPECT_EQ(manager->GetActivePath(), "MainPreferences\\General2") << "the last node listed";
+  std::string shown = ShownPages(manager);
+  std::size_t at = 0;
+  for (const char *page : {"AlphaComID", "DispComID", "XComID", "ZeroComID", "SearchComID"}) {
+    std::size_t found = shown.find(page, at);
+    ASSERT_NE(found, std::string::npos) << page << " in position order in \"" << shown << "\"";
+    at = found;
+  }
+  EXPECT_EQ(shown.find("CComID"), std::string::npos) << "no page of General";
+
+  manager->DeleteExistingPages();
+  manager->SetActivePath("MainPreferences\\General2;MainPreferences\\General\\Display");
+  shown = ShownPages(manager);
+  EXPECT_LT(shown.find("SearchComID"), shown.find("AlphaComID")) << "made anew, in the order of the nodes given";
+  EXPECT_EQ(manager->GetActivePath(), "MainPreferences\\General\\Display");
 }
 
 TEST_F(KELManagerTest, TheTeardownForgetsTheNodesOfListedPages) {
