@@ -1,6 +1,7 @@
 //===- KELAfrIntegerControl.cpp - What the integer controls share ---------===//
 #include "KELAfrIntegerControl.h"
 
+#include "KELAfrCheckBoxFields.h"
 #include "KELAfrChoiceOptions.h"
 #include "KELAfrGraphicChoice.h"
 #include "KELAfrMessageLookup.h"
@@ -282,6 +283,8 @@ template <typename T> KELString KELAfrIntegerControl<T>::ChoiceCatalog() const {
 template <typename T> bool KELAfrIntegerControl<T>::Accepts(long long value) const {
   if (_graphic)
     return _graphic->Holds(value);
+  if (_path == Path::CheckBox)
+    return value == 0 || value == 1;
   bool listed = _path == Path::Combo || _path == Path::Radio || _path == Path::ImageCombo;
   return !listed || StoredValueIndex(value) >= 0;
 }
@@ -333,6 +336,9 @@ void KELAfrIntegerControl<T>::BuildChoice(KELCAfrFormItem &formItem, const Metad
     return;
   case Path::Date:
     BuildDate(formItem);
+    return;
+  case Path::CheckBox:
+    BuildCheckBox(formItem);
     return;
   case Path::LineType:
   case Path::LineThickness:
@@ -468,6 +474,13 @@ template <typename T> void KELAfrIntegerControl<T>::BuildDate(KELCAfrFormItem &f
   ApplyValueRule(_values[0]);
   AddIntegerField(formItem, "DateChooser_" + _settingName.ConvertToChar(), static_cast<int>(_values[0]), 21,
                   KELMathPoint2Df{100, 100}, "KELAfrCtlTweakerKELDateTime");
+}
+
+template <typename T> void KELAfrIntegerControl<T>::BuildCheckBox(KELCAfrFormItem &formItem) {
+  ApplyValueRule(0);
+  AddIndentation(formItem);
+  _valueFieldName = KELAfrCheckBoxFields::Add(formItem, _settingName.ConvertToChar(), static_cast<int>(_values[0]),
+                                              _labelWidth, LabelClickSwitch());
 }
 
 template <typename T> KELAfrColourText::Components KELAfrIntegerControl<T>::Colour() const {

@@ -12,8 +12,8 @@ struct KELAfrGraphicChoice;
 /// The common part of the int, short and unsigned int controls: four value
 /// components (the first is the value; colours use all four), the metadata
 /// default texts, the stored values of the options of a choice, and the
-/// fields of each representation: spin box, slider, magnitude field, combo,
-/// radio group, image combo, colour, date and the picture choosers (line
+/// fields of each representation: spin box, slider, magnitude field, check
+/// box, combo, radio group, image combo, colour, date and the picture choosers (line
 /// types, thicknesses, symbols, cursors, arrows, centre marks).
 ///
 /// A choice shows only valid values: a stored value outside the options or
@@ -80,6 +80,8 @@ private:
   void BuildImageCombo(KELCAfrFormItem &formItem);
   void BuildGraphic(KELCAfrFormItem &formItem);
   void BuildDate(KELCAfrFormItem &formItem);
+  /// A check box of the values 0 and 1.
+  void BuildCheckBox(KELCAfrFormItem &formItem);
   void BuildColour(KELCAfrFormItem &formItem, const MetadataValues &metadata);
   void ApplyNoColourState(KELCAfrFormItem &formItem) const;
   /// Adds the value field `name` of type "int" after the indentation and the

@@ -123,3 +123,26 @@ TEST(KELCAfrUIntControl, ADateChooserShowsTheStoredValue) {
   auto notADate = installation.Build("int", "Other", kInt, "DateChooser");
   EXPECT_EQ(installation.Field("IntControlOther", "DateChooser_Other"), nullptr) << "dates are unsigned settings";
 }
+
+TEST(KELCAfrIntControl, ACheckBoxShowsZeroOrOne) {
+  struct Case { const char *metadata; int stored; int shown; };
+  const Case cases[] = {
+      {"<int><default><value>0</value></default></int>", 1, 1},
+      {"<int><default><value>0</value></default></int>", -1, 0}, // no setting
+      {"<int><default><value>0</value></default></int>", 2, 0},
+      {"<int><default><value>5</value></default></int>", 7, 0},
+  };
+  for (const Case &c : cases) {
+    KELChoicesTestInstallation installation;
+    if (c.stored >= 0)
+      installation.Store("Snap", c.stored);
+    auto control = installation.Build("int", "Snap", c.metadata, "Bool");
+    KELCAfrFormItemField *field = installation.Field("IntControlSnap", "Boolean_Snap");
+    ASSERT_TRUE(field) << c.metadata;
+    EXPECT_EQ(field->GetRepresentation(), "bool");
+    EXPECT_EQ(IntOf(field->GetValue()), c.shown) << c.metadata << " " << c.stored;
+    EXPECT_EQ(control->GetValueText(), KELUnicodeString(KELString::Format("%d", c.shown)));
+    Report(*control, BoxInt(1 - c.shown).Get(), "Boolean_Snap");
+    EXPECT_EQ(installation.Stored("Snap", -1), 1 - c.shown);
+  }
+}
