@@ -48,15 +48,18 @@ function renderToolbar(windowComponent) {
   })));
 }
 
+let lastAnswer = null;
+
 function render(answer) {
+  lastAnswer = answer;
   const open = answer.open && answer.snapshot;
   $('dialog').hidden = !open;
   $('closed').hidden = Boolean(open);
   if (open) {
-    const { component, view } = answer.snapshot;
+    const { component, view, controls } = answer.snapshot;
     $('dialog-title').textContent = component.properties?.Title || 'Preferences';
     renderTrees(component, $('tabs'), $('trees'), actions);
-    renderPages(component, view, $('pages'), actions);
+    renderPages(component, view, controls, $('pages'), actions);
     renderToolbar(component);
   }
   document.body.dataset.revision = String(answer.revision);
@@ -77,6 +80,8 @@ async function act(route, body) {
 const actions = {
   event: (event) => act('event', event),
   expand: (component, expanded) => act('expand', { component, expanded }),
+  // Draws the last answer again after a change that is the page's own (the tab shown).
+  redraw: () => lastAnswer && render(lastAnswer),
 };
 
 $('reopen').addEventListener('click', () => act('open', {}));

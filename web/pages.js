@@ -39,8 +39,8 @@ function unitOf(field) {
   return magnitude ? magnitude[1] : '';
 }
 
-function fieldControl(field, formChain, actions) {
-  const send = (value) => actions.event({ component: formChain, event: 'ValueChanged', items: [field.name], value });
+function fieldControl(field, form, actions) {
+  const send = (value) => actions.event({ window: form.instance, component: form.chain, event: 'ValueChanged', items: [field.name], value });
   const wrap = element('span', 'tweaker');
   const slider = /Slider/.test(field.tweaker || '');
   const number = element('input', '', { type: 'number', 'aria-label': field.shortHelp || field.name, 'data-field': field.name });
@@ -66,29 +66,33 @@ function fieldControl(field, formChain, actions) {
   return wrap;
 }
 
-function formItemsBelow(component, chain, found = []) {
+// The form items of an item's control: its own control instance, beside the window.
+function formItemsBelow(component, instance, chain = '', found = []) {
   for (const child of component.children) {
     const childChain = chainOf(chain, child.name);
-    if (child.fields) found.push({ form: child, chain: childChain });
-    else if (!child.model) formItemsBelow(child, childChain, found);
+    if (child.fields) found.push({ form: child, instance, chain: childChain });
+    else formItemsBelow(child, instance, childChain, found);
   }
   return found;
 }
 
-function contentEntries(component, chain, actions) {
+// Fields that take a value: the label field of a control only names it.
+const isValueField = (field) => field.representation !== 'Label' && /Tweaker/.test(field.tweaker || '');
+
+function contentEntries(component, chain, actions, controls) {
   const entries = [];
   for (const child of component.children) {
     const childChain = chainOf(chain, child.name);
     const kind = modelClass(child);
     if (!child.visible || child.model?.visibility === false) continue;
-    if (kind === 'KELAfrPrefItem') entries.push(itemEntry(child, childChain, actions));
-    else if (kind === 'KELAfrPrefItemGroup' || kind === 'KELAfrMorePreferences') entries.push(groupEntry(child, childChain, actions));
-    else entries.push(...contentEntries(child, childChain, actions));
+    if (kind === 'KELAfrPrefItem') entries.push(itemEntry(child, childChain, actions, controls));
+    else if (kind === 'KELAfrPrefItemGroup' || kind === 'KELAfrMorePreferences') entries.push(groupEntry(child, childChain, actions, controls));
+    else entries.push(...contentEntries(child, childChain, actions, controls));
   }
   return entries;
 }
 
-function groupEntry(group, chain, actions) {
+function groupEntry(group, chain, actions, controls) {
   return {
     key: chain, kind: 'group', sig: signature(group),
     create: () => {
@@ -98,13 +102,14 @@ function groupEntry(group, chain, actions) {
     },
     update: (frame) => { frame.querySelector('legend').textContent = titleOf(group); },
     host: (frame) => frame.querySelector('.group-content'),
-    kids: contentEntries(group, chain, actions),
+    kids: contentEntries(group, chain, actions, controls),
   };
 }
 
-function itemEntry(item, chain, actions) {
-  const forms = formItemsBelow(item, chain);
-  const fields = forms.flatMap(({ form, chain: formChain }) => form.fields.map((field) => ({ field, formChain })));
+function itemEntry(item, chain, actions, controls) {
+  const control = controls[chain];
+  const forms = control ? formItemsBelow(control.component, control.instance) : [];
+  const fields = forms.flatMap((form) => form.form.fields.filter(isValueField).map((field) => ({ field, form })));
   return {
     key: chain, kind: 'item', sig: signature(item, { fields }),
     create: () => element('div', 'item', { role: 'group' }),
@@ -115,14 +120,14 @@ function itemEntry(item, chain, actions) {
       if (labelWidth) text.style.width = `${labelWidth}px`;
       row.setAttribute('aria-label', titleOf(item));
       row.dataset.disabled = String(item.model?.enableFlag === false);
-      row.replaceChildren(text, ...fields.map(({ field, formChain }) => fieldControl(field, formChain, actions)));
+      row.replaceChildren(text, ...fields.map(({ field, form }) => fieldControl(field, form, actions)));
       const first = row.querySelector('input[type=number]');
       if (first) { first.id = `field-${chain}`; text.htmlFor = first.id; }
     },
   };
 }
 
-export function renderPages(windowComponent, view, host, actions) {
+export function renderPages(windowComponent, view, controls, host, actions) {
   const views = viewIndex(view);
   const pages = pagesOf(windowComponent, '');
   reconcile(host, pages.map(({ page, chain }) => {
@@ -146,7 +151,7 @@ export function renderPages(windowComponent, view, host, actions) {
         header.querySelector('.page-title').textContent = titleOf(page);
       },
       host: (frame) => frame.querySelector('.page-content'),
-      kids: contentEntries(page, chain, actions),
+      kids: contentEntries(page, chain, actions, controls || {}),
     };
   }));
   host.querySelector(':scope > .page-empty')?.remove();

@@ -108,6 +108,7 @@ export function renderTrees(windowComponent, tabsHost, treesHost, actions) {
       const pick = () => {
         if (tab.dataset.key === activeTab) return;
         activeTab = tab.dataset.key;
+        actions.redraw();
         actions.event({ component: tab.dataset.key, event: 'TabPageSelected', items: [tab.dataset.name] });
       };
       tab.addEventListener('click', pick);

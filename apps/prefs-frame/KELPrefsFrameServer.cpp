@@ -3,6 +3,9 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <thread>
+
 #include <fstream>
 #include <sstream>
 
@@ -75,13 +78,20 @@ int KELPrefsFrameServer::Bind(int port) {
 }
 
 void KELPrefsFrameServer::Listen() {
-  if (_port > 0)
+  _listening = true;
+  if (_port > 0 && !_stopRequested)
     _server->listen_after_bind();
+  _listening = false;
 }
 
+// The server's own stop does nothing until its loop runs, so a stop that comes
+// while Listen is still starting is repeated until the loop has ended.
 void KELPrefsFrameServer::Stop() {
-  if (_server->is_running())
+  _stopRequested = true;
+  while (_listening) {
     _server->stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 // The page is answered before the static files, which would serve it too,
@@ -97,6 +107,8 @@ std::string KELPrefsFrameServer::GetUrl() const {
 }
 
 void KELPrefsFrameServer::InstallRoutes() {
+  // An answer goes out at once rather than waiting for the browser's next packet.
+  _server->set_tcp_nodelay(true);
   _server->set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
     std::string host = request.get_header_value("Host");
     std::string origin = request.get_header_value("Origin");

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,4 +53,7 @@ private:
   Handler _handler;
   int _port = -1;
   std::unique_ptr<httplib::Server> _server;
+  // Stop may come before Listen has started: each tells the other it is there.
+  std::atomic<bool> _stopRequested{false};
+  std::atomic<bool> _listening{false};
 };

@@ -27,13 +27,15 @@ nlohmann::json Lines(const std::string &text) {
 }
 
 /// The event as the seam reads it: only the keys it knows, so that a record
-/// holds what was delivered and nothing else.
-nlohmann::json SeamEvent(const nlohmann::json &event) {
+/// holds what was delivered and nothing else. Its root is the window unless
+/// it names one of the items' control instances.
+nlohmann::json SeamEvent(const nlohmann::json &event, const KELPrefsFrameControlIndex &controls) {
   nlohmann::json out = nlohmann::json::object();
   for (const char *key : {"component", "event", "items", "value"})
     if (event.contains(key))
       out[key] = event[key];
-  out["window"] = KELPrefsFrameSession::WindowInstance;
+  std::string root = event.value("window", std::string());
+  out["window"] = controls.IsControlInstance(root) ? root : KELPrefsFrameSession::WindowInstance;
   return out;
 }
 } // namespace
@@ -68,12 +70,16 @@ nlohmann::json KELPrefsFrameSession::Open(const std::string &path) {
 }
 
 nlohmann::json KELPrefsFrameSession::Dispatch(const nlohmann::json &event) {
-  nlohmann::json seamEvent = SeamEvent(event);
+  if (KELSmartPtr<KELICAfrComponent> window = Window(); window && event.contains("window"))
+    _controls.Collect(*window);
+  nlohmann::json seamEvent = SeamEvent(event, _controls);
   nlohmann::json record = seamEvent;
   record["kind"] = "event";
   return Act(record, [&] {
     KELString error;
-    HRESULT status = KELCAfrEventSeam::DispatchEvent(Window().Get(), seamEvent.dump(), &error);
+    KELSmartPtr<KELICAfrComponent> root =
+        KELCAfrComponentServices::KELCAfrGetComponent(KELString(seamEvent["window"].get<std::string>()));
+    HRESULT status = KELCAfrEventSeam::DispatchEvent(root.Get(), seamEvent.dump(), &error);
     if (FAILED(status) && !error.IsEmpty())
       std::fprintf(stderr, "%s\n", error.ConvertToChar());
     return static_cast<long>(status);
@@ -120,6 +126,7 @@ nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &mess
     if (KELSmartPtr<KELVidWidget> view = window->GetView())
       view->UpdateLayouts();
     KELCAfrEventSeam::WriteSnapshot(*window, snapshot);
+    snapshot["controls"] = _controls.Collect(*window);
   }
   return answer;
 }

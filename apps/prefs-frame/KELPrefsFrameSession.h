@@ -1,6 +1,8 @@
 //===- KELPrefsFrameSession.h - The Preferences window of the host -*- C++ -*-===//
 #pragma once
 
+#include "KELPrefsFrameControlIndex.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -16,7 +18,11 @@ class KELPrefsFrameRecordFile;
 /// Each action answers {"status", "messages", "open", "revision", "snapshot"}:
 /// "messages" holds what the library reported on standard error meanwhile
 /// (a save that failed names its file and the cause there); "snapshot" is the
-/// window's component and view trees, or null once the window is closed.
+/// window's component and view trees, or null once the window is closed;
+/// "controls" the control forms of its items by item chain.
+///
+/// An event names the window's component by its chain, or, with "window"
+/// set to a control instance of an item, a component of that control.
 class KELPrefsFrameSession {
 public:
   /// The instance name the manager gives the window.
@@ -43,6 +49,7 @@ private:
   template <class Action> nlohmann::json Act(nlohmann::json record, Action action);
   nlohmann::json Answer(long status, const std::string &messages);
 
+  KELPrefsFrameControlIndex _controls;
   KELPrefsFrameLibrary &_library;
   KELPrefsFrameRecordFile *_record;
   long _revision = 0;

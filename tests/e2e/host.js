@@ -10,12 +10,18 @@ mkdirSync(artifacts, { recursive: true });
 const host = process.env.PREFS_FRAME;
 const root = process.env.KEL_SAMPLE_ROOT;
 
+// Hosts still running when the tests end (a test failed half way) are stopped.
+const running = new Set();
+process.on('exit', () => { for (const child of running) child.kill('SIGKILL'); });
+
 export const freshFolder = (name) => mkdtempSync(path.join(tmpdir(), `kel-e2e-${name}-`));
 
 // Starts `prefs-frame serve` on the sample installation; its URL comes once printed.
 export function startHost(settings, record) {
   const args = ['--root', root, '--settings', settings, 'serve', '--port', '0', ...(record ? ['--record', record] : [])];
   const child = spawn(host, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  running.add(child);
+  child.once('exit', () => running.delete(child));
   let output = '';
   let errors = '';
   child.stderr.on('data', (chunk) => { errors += chunk; });

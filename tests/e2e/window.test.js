@@ -14,11 +14,16 @@ after(async () => { await browser?.close(); });
 
 async function openWindow(settings, record) {
   const host = startHost(settings, record);
-  const url = await host.url;
-  const page = await browser.newPage();
-  await page.goto(url);
-  await page.waitForSelector('[role=tree] [role=treeitem]');
-  return { host, page, url };
+  try {
+    const url = await host.url;
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForSelector('[role=tree] [role=treeitem]');
+    return { host, page, url };
+  } catch (error) {
+    await host.stop();
+    throw error;
+  }
 }
 
 describe('the window', () => {
@@ -34,7 +39,10 @@ describe('the window', () => {
       await page.locator('[role=tab]').nth(1).click();
       await page.waitForFunction(() => document.querySelectorAll('[role=tree]')[1]?.hidden === false);
       assert.equal(await page.locator('[role=tree]').first().isHidden(), true, 'one tree is shown at a time');
+      const revision = await revisionOf(page);
       await page.locator('[role=tab]').nth(0).click();
+      assert.equal(await page.locator('[role=tab]').nth(0).getAttribute('aria-selected'), 'true');
+      await answered(page, revision);
       await page.screenshot({ path: path.join(artifacts, 'window.png') });
       assert.ok(existsSync(path.join(artifacts, 'window.png')));
     } finally {
@@ -88,6 +96,25 @@ describe('the window', () => {
 
 // Apply, Close, start again, replay: needs the library to show the pages of a
 // selected node and numeric controls on them.
+// Selects the leaf nodes of the shown tree one after the other and expands
+// their pages until one shows a spin box; null when none does.
+async function firstNumericControl(page) {
+  const leaves = page.locator('[role=tree]:not([hidden]) [role=treeitem]:not([aria-expanded]) > .row');
+  for (let index = 0; index < (await leaves.count()); ++index) {
+    let mark = await revisionOf(page);
+    await leaves.nth(index).click();
+    mark = await answered(page, mark);
+    const collapsed = page.locator('.page-header[aria-expanded=false]');
+    for (let tries = 0; tries < 8 && (await collapsed.count()); ++tries) {
+      await collapsed.first().click();
+      mark = await answered(page, mark);
+    }
+    const spin = page.locator('.page[data-expanded=true] input[type=number]').first();
+    if (await spin.count()) return spin;
+  }
+  return null;
+}
+
 describe('a value through Apply and Close', () => {
   const settings = freshFolder('settings');
   const record = path.join(artifacts, 'session.jsonl');
@@ -96,19 +123,8 @@ describe('a value through Apply and Close', () => {
   test('Apply saves the changed value, Close keeps the applied one, the last page opens expanded', async (t) => {
     let { host, page } = await openWindow(settings, record);
     try {
-      const node = page.locator('[role=tree]:not([hidden]) [role=treeitem]:not([aria-expanded]) > .row').first();
-      const revision = await revisionOf(page);
-      await node.click();
-      await answered(page, revision);
-      if (!(await page.locator('.page').count())) return t.skip('the library does not show the pages of a selected node yet');
-      const header = page.locator('.page-header').first();
-      if ((await header.getAttribute('aria-expanded')) !== 'true') {
-        const before = await revisionOf(page);
-        await header.click();
-        await answered(page, before);
-      }
-      const spin = page.locator('.page[data-expanded=true] input[type=number]').first();
-      if (!(await spin.count())) return t.skip('no page of the node shows a numeric control yet');
+      const spin = await firstNumericControl(page);
+      if (!spin) return t.skip('no page of the sample shows a numeric control yet');
       const field = await spin.getAttribute('data-field');
       const next = String(Number(await spin.inputValue()) + 1);
       await spin.fill(next);
