@@ -97,8 +97,9 @@ describe('the window', () => {
 // Apply, Close, start again, replay: needs the library to show the pages of a
 // selected node and numeric controls on them.
 // Selects the leaf nodes of the shown tree one after the other and expands
-// their pages until one shows a spin box; null when none does.
+// their pages until one shows a spin box: {spin} then, else {sawPage}.
 async function firstNumericControl(page) {
+  let sawPage = false;
   const leaves = page.locator('[role=tree]:not([hidden]) [role=treeitem]:not([aria-expanded]) > .row');
   for (let index = 0; index < (await leaves.count()); ++index) {
     let mark = await revisionOf(page);
@@ -109,10 +110,11 @@ async function firstNumericControl(page) {
       await collapsed.first().click();
       mark = await answered(page, mark);
     }
+    sawPage ||= (await page.locator('.page').count()) > 0;
     const spin = page.locator('.page[data-expanded=true] input[type=number]').first();
-    if (await spin.count()) return spin;
+    if (await spin.count()) return { spin };
   }
-  return null;
+  return { sawPage };
 }
 
 describe('a value through Apply and Close', () => {
@@ -123,8 +125,11 @@ describe('a value through Apply and Close', () => {
   test('Apply saves the changed value, Close keeps the applied one, the last page opens expanded', async (t) => {
     let { host, page } = await openWindow(settings, record);
     try {
-      const spin = await firstNumericControl(page);
-      if (!spin) return t.skip('no page of the sample shows a numeric control yet');
+      const { spin, sawPage } = await firstNumericControl(page);
+      if (!spin) {
+        return t.skip(sawPage ? 'no page of the sample shows a numeric control yet'
+          : 'the library does not show the pages of a selected node yet');
+      }
       const field = await spin.getAttribute('data-field');
       const next = String(Number(await spin.inputValue()) + 1);
       await spin.fill(next);
@@ -157,9 +162,8 @@ describe('a value through Apply and Close', () => {
     }
   });
 
-  test('the captured session replays headless to the same settings on disk', (t) => {
+  test('the captured session replays headless, answering as captured, to the same settings on disk', (t) => {
     if (!existsSync(record)) return t.skip('no session was captured');
-    if (!applied) return t.skip('the captured session saved no value');
     const replayed = freshFolder('replayed');
     const run = runHost(['--settings', replayed, 'replay', record]);
     assert.equal(run.status, 0, `replay ended with ${run.status}:\n${run.stdout}\n${run.stderr}`);
