@@ -102,7 +102,7 @@ TEST_F(KELManagerTest, BuildCreatesTheMissingNodesOfAddOnPages) {
   KELAfrModelRoot *sheet = NodeAt(manager, std::string(kAllChain) + "/MechanicalDesign/Sheet");
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->GetDisplay(), KELUnicodeString("Sheet Metal"));
-  EXPECT_EQ(Join(ChildNames(NodeAt(manager, std::string(kAllChain) + "/MechanicalDesign"))), "PartDesign, Sheet");
+  EXPECT_EQ(Join(ChildNames(NodeAt(manager, std::string(kAllChain) + "/MechanicalDesign"))), "PartDesign, Sketcher, AssemblyDesign, Drafting, Sheet");
 
   EXPECT_EQ(Join(ChildNames(NodeAt(manager, std::string(kMainChain) + "/General/Display"))), "")
       << "a page located at an existing node needs no new node";
