@@ -527,7 +527,7 @@ void KELCAfrPreferencesManager::ShowPageList(KELICAfrComponent &container, const
       continue;
     if (_FirstPageInstance.IsEmpty())
       _FirstPageInstance = identifier;
-    if (ReopenRememberedPage(*page, located) && !pageExpanded)
+    if (ReopenRememberedPage(*page, located))
       pageExpanded = true;
     ShowPageComponent(*page);
     if (_IsSearchActive == 1)
@@ -655,12 +655,8 @@ void KELCAfrPreferencesManager::SetSelected(const KELString &path) {
       node = key;
     }
   }
-  bool mainTree = true;
-  if (node.Contains(kMainTree))
-    mainTree = true;
-  else if (node.Contains(kAllTree))
-    mainTree = false;
-  else
+  const bool mainTree = node.Contains(kMainTree) || !node.Contains(kAllTree);
+  if (!node.Contains(kMainTree) && !node.Contains(kAllTree))
     node = defaultNode;
   SetActivePath(node);
   SelectInTree(node, mainTree, namesPage);

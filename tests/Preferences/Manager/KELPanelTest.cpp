@@ -212,18 +212,26 @@ TEST_F(KELPanelTest, TheRememberedPageIsExpandedInsteadOfTheFirst) {
   struct Case {
     const char *remembered;
     const char *buildPath;
+    const char *first;
+    const char *expanded;
+    const char *selected;
   };
-  for (Case c : {Case{"MainPreferences/General/2_View.xml", ""},
-                 Case{"", "MainPreferences/General/2_View.xml"},
-                 Case{"MainPreferences\\General\\2_View.xml", ""}}) {
+  const Case cases[] = {
+      {"MainPreferences/General/2_View.xml", "", "GridComID", "ViewComID", "General"},
+      {"", "MainPreferences/General/2_View.xml", "GridComID", "ViewComID", "General"},
+      {"MainPreferences\\General\\2_View.xml", "", "GridComID", "ViewComID", "General"},
+      // A variant page answers to the name of the page it varies.
+      {"MainPreferences/Variants/Grid.xml", "", "PlainComID", "Grid__WideComID", "Variants"},
+  };
+  for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << "remembered \"" << c.remembered << "\", build on \"" << c.buildPath << "\"");
     Remember(c.remembered);
     Manager *manager = BuiltManager(c.buildPath);
-    ASSERT_TRUE(PageOf("GridComID") && PageOf("ViewComID"));
-    EXPECT_TRUE(PageOf("ViewComID")->GetExpandFlag());
-    EXPECT_FALSE(PageOf("GridComID")->GetExpandFlag()) << "no other page is expanded";
+    ASSERT_TRUE(PageOf(c.first) && PageOf(c.expanded));
+    EXPECT_TRUE(PageOf(c.expanded)->GetExpandFlag());
+    EXPECT_FALSE(PageOf(c.first)->GetExpandFlag()) << "no other page is expanded";
     EXPECT_TRUE(manager->GetLastActivePage().IsEmpty()) << "the remembered page is forgotten once shown";
-    EXPECT_EQ(SelectionOf(kMainTree), "General");
+    EXPECT_EQ(SelectionOf(kMainTree), c.selected);
     Manager::DestroyManager(0);
   }
 }
