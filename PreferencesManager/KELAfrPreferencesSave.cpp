@@ -15,8 +15,8 @@ KELUnicodeString &LastFailure() {
   return text;
 }
 
-/// Why the store could not write a file of `folder`, as far as the status
-/// and the folder tell.
+// Why the store could not write a file of `folder`, as far as the status
+// and the folder tell.
 KELString CauseOf(HRESULT status, const KELString &folder) {
   if (status == E_ACCESSDENIED)
     return "access denied (the folder or the file is read-only)";

@@ -40,8 +40,8 @@ bool &PreferenceSearchFlag() {
   return on;
 }
 
-/// True while a tree selection re-selects a node: the selection event that
-/// this causes must not select again.
+// True while a tree selection re-selects a node: the selection event that
+// this causes must not select again.
 bool &SelectionGuard() {
   static bool selecting = false;
   return selecting;
@@ -61,8 +61,8 @@ KELCAfrPreferencesManager *ExistingManager() {
   return KELCAfrPreferencesManager::HasManager() ? KELCAfrPreferencesManager::GetPreferencesManager() : nullptr;
 }
 
-/// The path of a tree node: its name after those of its parents, up to the
-/// tree's root ("MainPreferences\\General\\Display").
+// The path of a tree node: its name after those of its parents, up to the
+// tree's root ("MainPreferences\\General\\Display").
 KELString NodePath(const KELAfrModelBase &node) {
   KELString path = node.GetName();
   for (const KELAfrModelBase *at = &node; at->GetParent();) {
@@ -74,8 +74,8 @@ KELString NodePath(const KELAfrModelBase &node) {
   return path;
 }
 
-/// Below `node` (at `path`), the first descendant along first children
-/// whose path has pages; its path, and its name in `name`, or an empty path.
+// Below `node` (at `path`), the first descendant along first children
+// whose path has pages; its path, and its name in `name`, or an empty path.
 KELString FirstDescendantWithPages(KELCAfrPreferencesManager &manager, const KELAfrModelBase &node, KELString path,
                                    KELString &name) {
   for (KELAfrModelBase *child = node.GetFirstChild(); child; child = child->GetFirstChild()) {
@@ -88,8 +88,8 @@ KELString FirstDescendantWithPages(KELCAfrPreferencesManager &manager, const KEL
   return KELString();
 }
 
-/// A text of the window's catalog: the message `key` (the key's own name
-/// as default), or `fallback` when the look-up fails.
+// A text of the window's catalog: the message `key` (the key's own name
+// as default), or `fallback` when the look-up fails.
 KELUnicodeString WindowText(const KELString &key, const KELUnicodeString &fallback) {
   return KELAfrMessageLookup::Find(kWindowCatalog, key).value_or(fallback);
 }
@@ -107,7 +107,7 @@ constexpr std::array<RadioChoice, 3> kDumpChoices{{{"DumpPage", "Dump Current Pa
                                                    {"DumpNode", "Dump Pages At Current Node", "DN"},
                                                    {"DumpAll", "Dump All", "DA"}}};
 
-/// Makes an option dialog with the standard buttons Ok (default) and Cancel (escape).
+// Makes an option dialog with the standard buttons Ok (default) and Cancel (escape).
 KELSmartPtr<KELVidFraDialog> MakeOptionDialog(const char *name, const KELUnicodeString &title) {
   auto dialog = KELSmartPtr<KELVidFraDialog>::Adopt(new KELVidFraDialog(name, true));
   dialog->SetTitle(title);
@@ -118,8 +118,8 @@ KELSmartPtr<KELVidFraDialog> MakeOptionDialog(const char *name, const KELUnicode
   return dialog;
 }
 
-/// Adds the radio buttons of `choices` to the dialog's grid from `firstRow`;
-/// a click sets `mode` to the button's mode. The first one starts checked.
+// Adds the radio buttons of `choices` to the dialog's grid from `firstRow`;
+// a click sets `mode` to the button's mode. The first one starts checked.
 template <std::size_t N>
 void AddModeButtons(KELVidFraDialog &dialog, const std::array<RadioChoice, N> &choices, int firstRow,
                     KELUnicodeString &mode) {
@@ -137,7 +137,7 @@ void AddModeButtons(KELVidFraDialog &dialog, const std::array<RadioChoice, N> &c
   mode = KELUnicodeString(choices.front().mode);
 }
 
-/// The identifier of the component of page file `file` of node `node` ("/"-separated).
+// The identifier of the component of page file `file` of node `node` ("/"-separated).
 KELString NodePageIdentifier(const KELString &node, const KELString &file) {
   KELString withoutExtension = file;
   withoutExtension.ReplaceAll(".xml", "");

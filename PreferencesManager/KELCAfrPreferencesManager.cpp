@@ -60,8 +60,8 @@ bool IsRecording() {
   return record.IsCapturing() || record.IsReplaying();
 }
 
-/// The position a page file asks for ("3_X" gives 3, "12_X" gives 12), or
-/// -1 without a position prefix.
+// The position a page file asks for ("3_X" gives 3, "12_X" gives 12), or
+// -1 without a position prefix.
 int PositionOf(const KELString &name) {
   auto digit = [&](int at) { return at < name.GetLengthInChar() && name[at] >= '0' && name[at] <= '9'; };
   auto underscore = [&](int at) { return at < name.GetLengthInChar() && name[at] == '_'; };
@@ -72,8 +72,8 @@ int PositionOf(const KELString &name) {
   return -1;
 }
 
-/// The key under which the new tree format lists a node's pages:
-/// "MainPreferences\\Part Design-2" gives "MainPreferences.PartDesign_2".
+// The key under which the new tree format lists a node's pages:
+// "MainPreferences\\Part Design-2" gives "MainPreferences.PartDesign_2".
 KELString NewFormatKey(KELString path) {
   path.ReplaceAll("\\", "/");
   path.ReplaceAll("-", "_");
@@ -84,7 +84,7 @@ KELString NewFormatKey(KELString path) {
   return path;
 }
 
-/// Removes the last "\\"-separated name from `path` (the whole text when it has one name).
+// Removes the last "\\"-separated name from `path` (the whole text when it has one name).
 void RemoveLastName(KELString &path) {
   int last = path.SearchLast("\\");
   path = last < 0 ? KELString() : path.SubString(0, last);
@@ -101,17 +101,17 @@ void AppendUnlessHeld(KELListValKELString &list, const KELString &value) {
 
 void SortBytewise(KELListValKELString &list) { std::sort(list.begin(), list.end()); }
 
-/// The node opened when nothing is remembered, below "MainPreferences".
+// The node opened when nothing is remembered, below "MainPreferences".
 KELString DefaultNodeName() { return SwitchOn("MePreferenceNewTreeFormat") ? "Profile" : "General"; }
 
-/// The node directory of a page file path: the text before its last "/"
-/// (one in first position does not count), or an empty text.
+// The node directory of a page file path: the text before its last "/"
+// (one in first position does not count), or an empty text.
 KELString DirectoryOfPageFile(const KELString &pageFile) {
   int last = pageFile.SearchLast("/");
   return last > 0 ? pageFile.SubString(0, last) : KELString();
 }
 
-/// A page file path without its variant part: "A/Display__Extra.xml" gives "A/Display.xml".
+// A page file path without its variant part: "A/Display__Extra.xml" gives "A/Display.xml".
 KELString WithoutPageVariant(const KELString &pageFile) {
   int variant = pageFile.SearchLast("__");
   int length = pageFile.GetLengthInChar();
@@ -120,8 +120,8 @@ KELString WithoutPageVariant(const KELString &pageFile) {
   return pageFile.SubString(0, variant) + pageFile.SubString(length - 4);
 }
 
-/// The name whose global callbacks a remembered page or node loads: for a
-/// page file the name of its node, else the last name of the node path.
+// The name whose global callbacks a remembered page or node loads: for a
+// page file the name of its node, else the last name of the node path.
 KELString GlobalCallbackName(const KELString &remembered, bool namesPage) {
   int slash = remembered.SearchLast("/");
   int backslash = remembered.SearchLast("\\");
@@ -133,8 +133,8 @@ KELString GlobalCallbackName(const KELString &remembered, bool namesPage) {
   return remembered.SubString(std::max(slash, backslash) + 1);
 }
 
-/// Shows a page component with its model, which the hiding of the
-/// container's elements hid too.
+// Shows a page component with its model, which the hiding of the
+// container's elements hid too.
 void ShowPageComponent(KELICAfrComponent &component) {
   if (auto *model = dynamic_cast<KELAfrModelRoot *>(component.GetModel()))
     model->SetVisibility(true);

@@ -35,7 +35,7 @@ KELPrefBenchInstallation::Shape BenchShape() {
   return shape;
 }
 
-/// The synthetic installation of this run, written once and removed at exit.
+// The synthetic installation of this run, written once and removed at exit.
 struct Installation {
   Installation() : shape(BenchShape()) {
     root = fs::temp_directory_path() / ("kel-preferences-bench-" + std::to_string(::getpid()));
@@ -65,7 +65,7 @@ Installation &TheInstallation() {
   return installation;
 }
 
-/// Forgets the parsed component files and catalogs, so that the next use reads them as a new process does.
+// Forgets the parsed component files and catalogs, so that the next use reads them as a new process does.
 void ForgetReadFiles() {
   KELCAfrComponentServices::ForgetParsedFiles();
   KELCatalogPath::ForgetConfiguration();
@@ -78,8 +78,8 @@ std::string ReadBytes(const fs::path &path) {
   return text.str();
 }
 
-/// The bare work under Build: the window file parsed by pugixml and each
-/// add-on location catalog read.
+// The bare work under Build: the window file parsed by pugixml and each
+// add-on location catalog read.
 void BM_BareBuildFiles(benchmark::State &state) {
   Installation &installation = TheInstallation();
   std::vector<fs::path> files = KELPrefBenchInstallation::BuildFiles(installation.root, installation.shape);
@@ -99,7 +99,7 @@ void BuildOnce(benchmark::State &state) {
   KELCAfrPreferencesManager::DestroyManager(0);
 }
 
-/// A manager made, built (window, add-on nodes) and torn down, reading every file as a new process does.
+// A manager made, built (window, add-on nodes) and torn down, reading every file as a new process does.
 void BM_BuildFirstTime(benchmark::State &state) {
   if (!TheInstallation().ready)
     return state.SkipWithError("no installation");
@@ -110,7 +110,7 @@ void BM_BuildFirstTime(benchmark::State &state) {
 }
 BENCHMARK(BM_BuildFirstTime)->Unit(benchmark::kMillisecond);
 
-/// The same with the window file and the catalogs kept from an earlier build.
+// The same with the window file and the catalogs kept from an earlier build.
 void BM_BuildAgain(benchmark::State &state) {
   if (!TheInstallation().ready)
     return state.SkipWithError("no installation");
@@ -119,9 +119,9 @@ void BM_BuildAgain(benchmark::State &state) {
 }
 BENCHMARK(BM_BuildAgain)->Unit(benchmark::kMillisecond);
 
-/// The files behind Build on the first bench node: those of Build, the page
-/// files of the node, and the settings metadata of its first page (the big
-/// page, first in byte order), which the showing expands.
+// The files behind Build on the first bench node: those of Build, the page
+// files of the node, and the settings metadata of its first page (the big
+// page, first in byte order), which the showing expands.
 std::vector<fs::path> FirstNodeFiles(const Installation &installation) {
   std::vector<fs::path> files = KELPrefBenchInstallation::BuildFiles(installation.root, installation.shape);
   fs::path node = installation.root / "CAfrComponents" / fs::path(KELPrefBenchInstallation::BigPageFile()).parent_path();
@@ -132,8 +132,8 @@ std::vector<fs::path> FirstNodeFiles(const Installation &installation) {
   return files;
 }
 
-/// The bare work under Build on the first node: the window file, the page
-/// files and the metadata parsed by pugixml, the catalogs read.
+// The bare work under Build on the first node: the window file, the page
+// files and the metadata parsed by pugixml, the catalogs read.
 void BM_BareFirstNodeFiles(benchmark::State &state) {
   std::vector<fs::path> files = FirstNodeFiles(TheInstallation());
   for (auto _ : state)
@@ -148,9 +148,9 @@ void BM_BareFirstNodeFiles(benchmark::State &state) {
 }
 BENCHMARK(BM_BareFirstNodeFiles)->Unit(benchmark::kMillisecond);
 
-/// Build opened on the first bench node, as a new process does: the window,
-/// the add-on nodes, every page of the node instantiated in the page
-/// container, the first page expanded and the node selected in the tree.
+// Build opened on the first bench node, as a new process does: the window,
+// the add-on nodes, every page of the node instantiated in the page
+// container, the first page expanded and the node selected in the tree.
 void BM_BuildShowingFirstNode(benchmark::State &state) {
   if (!TheInstallation().ready)
     return state.SkipWithError("no installation");
@@ -167,8 +167,8 @@ void BM_BuildShowingFirstNode(benchmark::State &state) {
 }
 BENCHMARK(BM_BuildShowingFirstNode)->Unit(benchmark::kMillisecond);
 
-/// The bare work under the expansion of the big page: its page file and its
-/// settings metadata parsed by pugixml.
+// The bare work under the expansion of the big page: its page file and its
+// settings metadata parsed by pugixml.
 void BM_BareBigPageFiles(benchmark::State &state) {
   std::vector<fs::path> files = KELPrefBenchInstallation::BigPageFiles(TheInstallation().root);
   for (auto _ : state)
@@ -179,10 +179,10 @@ void BM_BareBigPageFiles(benchmark::State &state) {
 }
 BENCHMARK(BM_BareBigPageFiles)->Unit(benchmark::kMicrosecond);
 
-/// Expanding a freshly shown page of 100 items: metadata read, control forms
-/// instantiated, controls built and their settings read. The page is
-/// instantiated and deleted outside the timing, with the manager in place
-/// and a fresh page registry each time.
+// Expanding a freshly shown page of 100 items: metadata read, control forms
+// instantiated, controls built and their settings read. The page is
+// instantiated and deleted outside the timing, with the manager in place
+// and a fresh page registry each time.
 void BM_ExpandBigPage(benchmark::State &state) {
   if (!TheInstallation().ready)
     return state.SkipWithError("no installation");
@@ -218,7 +218,7 @@ void BM_ExpandBigPage(benchmark::State &state) {
 }
 BENCHMARK(BM_ExpandBigPage)->Unit(benchmark::kMicrosecond);
 
-/// Keeps the time per iteration of each benchmark to print the ratios.
+// Keeps the time per iteration of each benchmark to print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run> &runs) override {
