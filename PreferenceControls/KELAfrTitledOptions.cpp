@@ -1,53 +1,21 @@
 //===- KELAfrTitledOptions.cpp - Titled options of text and place-holder choices ===//
 #include "KELAfrTitledOptions.h"
 
-#include "KELAfrMessageLookup.h"
+#include "KELAfrChoiceOptions.h"
 #include "KELAfrNumberText.h"
 #include "KELBoxingOfKELUnicodeString.h"
 #include "KELBoxingOfint.h"
 #include "KELCAfrFormItem.h"
 
-#include <algorithm>
-#include <optional>
-
 namespace {
-/// A wrong option count must not keep a page from opening: options past
-/// this index are never looked for.
-constexpr int kMostOptions = 10000;
-
 template <typename Box, typename Value> KELSmartPtr<Box> Boxed(Value value) {
   return KELSmartPtr<Box>::Adopt(new Box(value));
 }
-
-int OptionCount(const KELString &catalog, const KELString &name) {
-  KELString text = KELAfrMessageLookup::GetResource(catalog, name + ".MaxIndex");
-  if (text.IsEmpty())
-    text = KELAfrMessageLookup::Get(catalog, name + ".MaxIndex", KELUnicodeString(name)).ConvertToChar();
-  int count = 0;
-  KELAfrNumberText::ReadInt(text, count);
-  return count;
-}
 } // namespace
-
-void KELAfrTitledOptions::Enumerate(const KELString &catalog, const KELString &name,
-                                    KELListValKELUnicodeString &titles, std::vector<int> &indices) {
-  int count = OptionCount(catalog, name);
-  int last = count > 0 ? std::min(count, kMostOptions) : kMostOptions;
-  for (int i = 0; i <= last; ++i) {
-    KELString key = name + KELString::Format("%d", i);
-    std::optional<KELUnicodeString> title = KELAfrMessageLookup::Find(catalog, key + ".Title");
-    if (title) {
-      titles.Append(*title);
-      indices.push_back(i);
-    } else if (count <= 0) {
-      return;
-    }
-  }
-}
 
 void KELAfrTitledOptions::AddMismatchLabel(KELCAfrFormItem &formItem) {
   formItem.AddField("Label", "KELUnicodeString", "Label",
-                    Boxed<KELBoxingOfKELUnicodeString>(KELUnicodeString(MismatchText)).Get());
+                    Boxed<KELBoxingOfKELUnicodeString>(KELUnicodeString(KELAfrChoiceOptions::MismatchText)).Get());
 }
 
 void KELAfrTitledOptions::SetComboChoices(KELCAfrFormItemField &field, const KELListValKELUnicodeString &titles,

@@ -11,21 +11,11 @@
 class KELCAfrFormItem;
 class KELCAfrFormItemField;
 
-/// The options of a combo or radio group of the text and place-holder
-/// controls, and the fields that show them. Option i of the setting Name has
-/// the option key Name followed by i; its title is the message
-/// option key + ".Title". Name + ".MaxIndex" (resource, else message) gives
-/// the highest index: with it, missing titles are skipped; without it (0 or
-/// not a number) the options end at the first missing title.
+/// The fields that show the titled options (KELAfrChoiceOptions) of a combo
+/// or radio group of the text and place-holder controls, and the reading of
+/// the changes they report.
 class KELAfrTitledOptions {
 public:
-  static constexpr const char *MismatchText =
-      "****Name mismatch in XML and Resource File or Entries not found**** ";
-
-  /// Appends the titles and the option indices of `name` found in `catalog`.
-  static void Enumerate(const KELString &catalog, const KELString &name, KELListValKELUnicodeString &titles,
-                        std::vector<int> &indices);
-
   /// Adds the single label field "Label" that tells the page author the
   /// options are missing.
   static void AddMismatchLabel(KELCAfrFormItem &formItem);

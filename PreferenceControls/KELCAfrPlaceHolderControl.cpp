@@ -2,6 +2,7 @@
 #include "KELCAfrPlaceHolderControl.h"
 
 #include "KELAfrCheckBoxFields.h"
+#include "KELAfrChoiceOptions.h"
 #include "KELAfrMessageLookup.h"
 #include "KELAfrNumberText.h"
 #include "KELAfrRepositoryKind.h"
@@ -176,7 +177,7 @@ void KELCAfrPlaceHolderControl::BuildCombo(KELCAfrFormItem &formItem) {
       _optionIndices.push_back(i);
     selected = RuntimeValue();
   } else {
-    KELAfrTitledOptions::Enumerate(TextsCatalog(), Name(), _valueTexts, _optionIndices);
+    KELAfrChoiceOptions::Enumerate(TextsCatalog(), Name(), &_valueTexts, _optionIndices);
   }
   if (_optionIndices.empty()) {
     KELAfrTitledOptions::AddMismatchLabel(formItem);
@@ -293,8 +294,7 @@ void KELCAfrPlaceHolderControl::BuildLabel(KELCAfrFormItem &formItem) {
 }
 
 void KELCAfrPlaceHolderControl::BuildRadio(KELCAfrFormItem &formItem) {
-  KELListValKELUnicodeString titles;
-  KELAfrTitledOptions::Enumerate(TextsCatalog(), Name(), titles, _optionIndices);
+  KELAfrChoiceOptions::Enumerate(TextsCatalog(), Name(), nullptr, _optionIndices);
   if (_optionIndices.empty()) {
     KELAfrTitledOptions::AddMismatchLabel(formItem);
     return;
@@ -427,14 +427,7 @@ void KELCAfrPlaceHolderControl::BuildCustomTweaker(KELCAfrFormItem &placeHolder)
 
 void KELCAfrPlaceHolderControl::BuildImageCombo(KELCAfrFormItem &formItem) {
   KELString resourceFile = GetResourceFile();
-  for (int i = 0;; ++i) {
-    KELString key = Name() + KELString::Format("%d", i);
-    if (KELAfrMessageLookup::GetResource(resourceFile, key + ".ImagePath").IsEmpty())
-      break;
-    int stored = i;
-    KELAfrNumberText::ReadInt(KELAfrMessageLookup::GetResource(resourceFile, key + ".ImageStoreValue"), stored);
-    _optionIndices.push_back(stored);
-  }
+  _optionIndices = KELAfrChoiceOptions::EnumerateImages(resourceFile, Name());
   // Without images there are no stored values to choose from.
   if (_optionIndices.empty()) {
     KELAfrTitledOptions::AddMismatchLabel(formItem);

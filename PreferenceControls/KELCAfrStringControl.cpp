@@ -2,6 +2,7 @@
 #include "KELCAfrStringControl.h"
 
 #include "KELAfrCheckBoxFields.h"
+#include "KELAfrChoiceOptions.h"
 #include "KELAfrControlDispatch.h"
 #include "KELAfrEnvironmentReferences.h"
 #include "KELAfrMessageLookup.h"
@@ -333,7 +334,7 @@ void KELCAfrStringControl::BuildOptions(KELCAfrFormItem &formItem) {
     GetInitValue(defaultText);
     namesTitle = _valueTexts.Locate(defaultText) != 0;
   } else {
-    KELAfrTitledOptions::Enumerate(TextsCatalog(), name, _valueTexts, _optionIndices);
+    KELAfrChoiceOptions::Enumerate(TextsCatalog(), name, &_valueTexts, _optionIndices);
   }
   if (_optionIndices.empty()) {
     KELAfrTitledOptions::AddMismatchLabel(formItem);

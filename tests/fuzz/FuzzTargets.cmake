@@ -14,3 +14,4 @@ list(APPEND KEL_FUZZ_TARGETS "fuzz_knw_conversion:../Platform/Units/KELKnwConver
 list(APPEND KEL_FUZZ_TARGETS "fuzz_settings_metadata:../Preferences/Model/fuzz/KELSettingsMetadataFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_number_text:../Preferences/Controls/fuzz/KELNumberTextFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_colour_text:../Preferences/Choices/fuzz/KELColourTextFuzzer.cpp")
+list(APPEND KEL_FUZZ_TARGETS "fuzz_environment_references:../Preferences/Texts/fuzz/KELEnvironmentReferencesFuzzer.cpp")

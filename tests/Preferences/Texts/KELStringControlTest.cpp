@@ -349,3 +349,34 @@ TEST(KELCAfrStringControl, APasswordIsStoredButNeverShownTracedOrDumped) {
   Change(*plain, BoxText("visible").Get());
   EXPECT_EQ(plain->GetValueText(), KELUnicodeString("visible"));
 }
+
+TEST(KELCAfrStringControl, RuntimeValuesGiveTheComboItsOptionsAndASingleOneIsWrittenAtOnce) {
+  KELTempDir root;
+  root.Write("resources/scripts/TxtStrLib.js", "function printers() { return ['Office', 'Lab']; }\n"
+                                            "function printer() { return 'Lab'; }\n"
+                                            "function only() { return ['Plotter']; }\n"
+                                            "function folder() { return '/from/script'; }\n");
+  KELTextsScopedVariable installationRoot("KELInstallationRoot", root.Path().c_str());
+  const char *resources = "Printer.InitCombo = \"printers\";\nPrinter.Init = \"printer\";\nPrinter.LibName = \"TxtStrLib\";\n"
+                          "Single.InitCombo = \"only\";\nSingle.LibName = \"TxtStrLib\";\n"
+                          "Dir.Init = \"folder\";\nDir.LibName = \"TxtStrLib\";\n";
+  for (bool newKind : {true, false}) {
+    KELTextsTestInstallation installation("", resources, newKind);
+    auto combo = installation.Build("string", "Printer", "<string/>", "Combo", "RuntimeValues");
+    EXPECT_EQ(combo->GetValueTexts(), (KELListValKELUnicodeString{"Office", "Lab"}));
+    EXPECT_EQ(combo->GetValueText(), KELUnicodeString("1"));
+    EXPECT_EQ(TextOf(installation.Field("StringControlPrinter", "ListOfUnicodeStringPrinter")), "Lab");
+    EXPECT_EQ(installation.StoredText("Printer"), "<none>");
+
+    auto single = installation.Build("string", "Single", "<string/>", "Combo", "RuntimeValues");
+    EXPECT_EQ(single->GetValueText(), KELUnicodeString("0"));
+    EXPECT_EQ(installation.StoredText("Single"), newKind ? "Plotter" : "<none>"); // only the newer kind writes
+
+    auto field = installation.Build("string", "Dir", "<string/>", "FolderChooser", "RuntimeValues");
+    EXPECT_EQ(field->GetValueText(), KELUnicodeString("/from/script"));
+    installation.form->ClearContent();
+    installation.StoreText("Dir", "/stored");
+    auto stored = installation.Build("string", "Dir", "<string/>", "FolderChooser", "RuntimeValues");
+    EXPECT_EQ(stored->GetValueText(), KELUnicodeString("/stored")); // a stored setting comes first
+  }
+}
