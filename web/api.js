@@ -25,6 +25,9 @@ async function send(route, body) {
   return response.json();
 }
 
+// Beside the queue: the question a waiting action raised, and its answer.
+export const ask = (route, body) => send(route, body);
+
 // Actions reach the window one at a time, in the order the user made them.
 export function call(route, body) {
   const result = queue.then(() => send(route, body));

@@ -1,7 +1,7 @@
 // The Preferences window in the browser: draws the window's snapshot and
 // sends the user's actions; each answer carries the new snapshot, from
 // which only the nodes whose data changed are patched.
-import { call } from './api.js';
+import { ask, call } from './api.js';
 import { element, reconcile, signature } from './patch.js';
 import { renderPages } from './pages.js';
 import { renderTrees } from './tree.js';
@@ -65,7 +65,35 @@ function render(answer) {
   document.body.dataset.revision = String(answer.revision);
 }
 
+// A notification window of the application waits on the host while the
+// action that raised it is pending: it is shown here and answered.
+const ANSWERS = { cancel: 1, no: 2, yes: 3 };
+let asking = false;
+
+async function showQuestion() {
+  if (asking) return;
+  const question = await ask('question').catch(() => null);
+  if (!question) return;
+  asking = true;
+  $('question-title').textContent = question.title || 'Question';
+  $('question-message').textContent = question.message || '';
+  const buttons = question.kind === 'confirmation' ? [['Yes', ANSWERS.yes], ['No', ANSWERS.no]] : [['OK', ANSWERS.yes]];
+  $('question-buttons').replaceChildren(...buttons.map(([text, code]) => {
+    const button = element('button', '', { type: 'button' });
+    button.textContent = text;
+    button.addEventListener('click', async () => {
+      $('question').hidden = true;
+      asking = false;
+      await ask('answer', { answer: code });
+    });
+    return button;
+  }));
+  $('question').hidden = false;
+  $('question-buttons').querySelector('button').focus();
+}
+
 async function act(route, body) {
+  const watch = setInterval(showQuestion, 250);
   try {
     const answer = await call(route, body);
     render(answer);
@@ -74,6 +102,8 @@ async function act(route, body) {
   } catch (error) {
     showMessages({ status: -1, messages: [String(error.message || error)] });
     return null;
+  } finally {
+    clearInterval(watch);
   }
 }
 

@@ -2,7 +2,9 @@
 #include "KELPrefsFrameHost.h"
 
 #include "KELInteractiveApplication.h"
+#include "KELNotificationWindow.h"
 #include "KELPrefsFrameLibrary.h"
+#include "KELPrefsFrameQuestions.h"
 #include "KELPrefsFrameRecordFile.h"
 #include "KELPrefsFrameServer.h"
 #include "KELPrefsFrameSession.h"
@@ -18,10 +20,13 @@
 namespace {
 /// The main interactive application, loaded library and open window: what
 /// every command sets up first, on the thread that will drive the window.
-bool StartWindow(KELPrefsFrameLibrary &library, KELPrefsFrameSession &session, const KELPrefsFrameRun &run) {
+bool StartWindow(KELPrefsFrameLibrary &library, KELPrefsFrameSession &session, const KELPrefsFrameRun &run,
+                 KELPrefsFrameQuestions *questions = nullptr) {
   KELSmartPtr<KELInteractiveApplication> application =
       KELSmartPtr<KELInteractiveApplication>::Adopt(new KELInteractiveApplication("prefs-frame"));
   KELApplication::SetMainApplication(application.Get());
+  if (questions)
+    application->SetNotificationAnswerHook([questions](const KELNotificationWindow &window) { return questions->Ask(window); });
   std::string error;
   if (!library.Load(run.library, error)) {
     std::fprintf(stderr, "prefs-frame: %s\n", error.c_str());
@@ -71,11 +76,17 @@ int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
   }
   sigset_t stopSignals = BlockStopSignals();
   KELPrefsFrameLibrary library;
-  KELPrefsFrameSession session(library, record.IsOpen() ? &record : nullptr);
+  KELPrefsFrameQuestions questions;
+  KELPrefsFrameSession session(library, record.IsOpen() ? &record : nullptr, &questions);
   KELPrefsFrameUiThread ui;
-  if (!ui.Run([&] { return StartWindow(library, session, run); }))
+  if (!ui.Run([&] { return StartWindow(library, session, run, &questions); }))
     return 2;
+  // Questions are answered beside the user-interface thread, which waits for them.
   KELPrefsFrameServer server(run.webFolder, run.fontFolder, [&](const std::string &route, const nlohmann::json &body) {
+    if (route == "question")
+      return questions.Pending();
+    if (route == "answer")
+      return nlohmann::json{{"accepted", questions.Answer(body.value("answer", 0))}};
     return ui.Run([&] { return Route(session, run, route, body); });
   });
   int code = 0;
@@ -94,6 +105,7 @@ int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
   }
+  questions.Close();
   ui.Run([&] {
     session.Shutdown();
     KELApplication::SetMainApplication(nullptr);
@@ -127,10 +139,21 @@ int KELPrefsFrameHost::Replay(const KELPrefsFrameRun &run, const std::string &fi
     std::fprintf(stderr, "prefs-frame: %s\n", error.c_str());
     code = 2;
   }
+  // Notification windows get the answers the captured run gave, in order.
+  std::vector<int> answers;
+  application->SetNotificationAnswerHook([&answers](const KELNotificationWindow &window) {
+    if (answers.empty())
+      return window.GetKind() == KELNotificationKind::Confirmation ? KELNotificationWindow::AnswerNegative
+                                                                  : KELNotificationWindow::AnswerPositive;
+    int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  });
   int played = 0;
   for (const auto &entry : entries) {
     if (code == 2 || ended)
       break;
+    answers = entry.action.value("answers", std::vector<int>());
     nlohmann::json answer = session.Play(entry.action);
     application->RunIdleStep();
     ++played;

@@ -132,10 +132,11 @@ void KELPrefsFrameServer::InstallRoutes() {
     _server->Get(std::string("/fonts/") + font, [this, font](const httplib::Request &, httplib::Response &response) {
       SendFile(response, _fontFolder + "/" + font, "font/ttf");
     });
-  _server->Get("/api/snapshot", [this](const httplib::Request &, httplib::Response &response) {
-    response.set_content(_handler("snapshot", nlohmann::json::object()).dump(), "application/json");
-  });
-  for (const char *route : {"event", "expand", "open"})
+  for (const char *route : {"snapshot", "question"})
+    _server->Get(std::string("/api/") + route, [this, route](const httplib::Request &, httplib::Response &response) {
+      response.set_content(_handler(route, nlohmann::json::object()).dump(), "application/json");
+    });
+  for (const char *route : {"event", "expand", "open", "answer"})
     _server->Post(std::string("/api/") + route, [this, route](const httplib::Request &request, httplib::Response &response) {
       nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
       if (body.is_discarded() || !body.is_object()) {

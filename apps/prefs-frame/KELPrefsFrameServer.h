@@ -22,12 +22,14 @@ struct Response;
 /// Routes: GET / (the page; the token comes in the query and is kept in a
 /// cookie for the page's files), static files of the web folder, GET
 /// /fonts/DejaVuSans.ttf and /fonts/DejaVuSans-Bold.ttf, and the window's
-/// routes GET /api/snapshot, POST /api/event, /api/expand, /api/open. The
+/// routes GET /api/snapshot, /api/question, POST /api/event, /api/expand,
+/// /api/open, /api/answer. The
 /// window's routes take the token only from the header "X-KEL-Token".
 class KELPrefsFrameServer {
 public:
-  /// Answers one window route ("snapshot", "event", "expand", "open") with its
-  /// JSON body; runs on a request thread, so it must hand the work on.
+  /// Answers one window route ("snapshot", "question", "event", "expand",
+  /// "open", "answer") with its JSON body; runs on a request thread, so it
+  /// must hand the work on.
   using Handler = std::function<nlohmann::json(const std::string &route, const nlohmann::json &body)>;
 
   KELPrefsFrameServer(std::string webFolder, std::string fontFolder, Handler handler);

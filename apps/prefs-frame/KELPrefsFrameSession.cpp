@@ -5,6 +5,7 @@
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrEventSeam.h"
 #include "KELPrefsFrameLibrary.h"
+#include "KELPrefsFrameQuestions.h"
 #include "KELPrefsFrameRecordFile.h"
 #include "KELPrefsFrameStderrCapture.h"
 #include "KELSYPValue.h"
@@ -40,8 +41,9 @@ nlohmann::json SeamEvent(const nlohmann::json &event, const KELPrefsFrameControl
 }
 } // namespace
 
-KELPrefsFrameSession::KELPrefsFrameSession(KELPrefsFrameLibrary &library, KELPrefsFrameRecordFile *record)
-    : _library(library), _record(record) {}
+KELPrefsFrameSession::KELPrefsFrameSession(KELPrefsFrameLibrary &library, KELPrefsFrameRecordFile *record,
+                                           KELPrefsFrameQuestions *questions)
+    : _library(library), _record(record), _questions(questions) {}
 
 bool KELPrefsFrameSession::IsOpen() const { return static_cast<bool>(Window()); }
 
@@ -52,6 +54,8 @@ template <class Action> nlohmann::json KELPrefsFrameSession::Act(nlohmann::json 
   ++_revision;
   if (_record) {
     record["status"] = status;
+    if (std::vector<int> answers = _questions ? _questions->TakeAnswers() : std::vector<int>(); !answers.empty())
+      record["answers"] = answers;
     _record->Append(record);
   }
   return Answer(status, messages);

@@ -8,6 +8,7 @@
 #include <string>
 
 class KELPrefsFrameLibrary;
+class KELPrefsFrameQuestions;
 class KELPrefsFrameRecordFile;
 
 /// The Preferences window as the host drives it: opened through the
@@ -28,7 +29,10 @@ public:
   /// The instance name the manager gives the window.
   static constexpr const char *WindowInstance = "pPreferenceContainer";
 
-  KELPrefsFrameSession(KELPrefsFrameLibrary &library, KELPrefsFrameRecordFile *record);
+  /// `questions`, when given, are the notification windows answered in the
+  /// browser; their answers go into the record with the action that asked.
+  KELPrefsFrameSession(KELPrefsFrameLibrary &library, KELPrefsFrameRecordFile *record,
+                       KELPrefsFrameQuestions *questions = nullptr);
 
   /// Builds the window on the tree path `path` (may be empty).
   nlohmann::json Open(const std::string &path);
@@ -52,5 +56,6 @@ private:
   KELPrefsFrameControlIndex _controls;
   KELPrefsFrameLibrary &_library;
   KELPrefsFrameRecordFile *_record;
+  KELPrefsFrameQuestions *_questions;
   long _revision = 0;
 };
