@@ -275,3 +275,24 @@ TEST(KELCAfrPlaceHolderControl, RuntimeValuesComeFromTheItemsScripts) {
   plain->RefreshFromSetting(); // no script function: the marker comes back and nothing changes
   EXPECT_EQ(plain->GetValueText(), KELUnicodeString("kept"));
 }
+
+TEST(KELCAfrPlaceHolderControl, AMagnitudeFieldHoldsTheDefaultAndReportsChangesInTheStorageUnit) {
+  KELTextsTestInstallation installation("", "Tool.Default = \"25\";\n");
+  auto control = BuildPlaceHolder(installation, "Spinner", "Magnitude=PERCENTAGE");
+  EXPECT_EQ(control->GetValueFieldName(), "KNW_Tool");
+  KELIKnwParm *parameter = control->GetParameter();
+  ASSERT_TRUE(parameter);
+  EXPECT_DOUBLE_EQ(parameter->GetValue(), 0.25);
+  EXPECT_EQ(control->GetValueText(), KELUnicodeString("25"));
+
+  parameter->SetValue(0.4);
+  KELUnicodeString status;
+  Change(*control, parameter, "ValueChanged", "OnlyUnboxNew", &status);
+  EXPECT_EQ(status, KELUnicodeString("40"));
+  Change(*control, parameter);
+  EXPECT_EQ(control->GetValueText(), KELUnicodeString("40"));
+  EXPECT_EQ(installation.Stored("Tool", -1.0), -1.0);
+
+  control->SetValueText("10");
+  EXPECT_DOUBLE_EQ(parameter->GetValue(), 0.1);
+}
