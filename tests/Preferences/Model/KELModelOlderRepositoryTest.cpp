@@ -2,6 +2,9 @@
 #include "KELAfrPageRegistry.h"
 #include "KELAfrRepositoryKind.h"
 #include "KELModelTestSupport.h"
+#include "KELSettingInfo.h"
+#include "KELSettingStore.h"
+#include "KELTempDir.h"
 
 #include <cstdlib>
 
@@ -51,5 +54,27 @@ TEST_F(KELModelOlderRepositoryTest, AnItemsOwnRepositoryIsTouchedAndRolledBack) 
   KELCAfrPreferencePage::CancelVisitedPages();
   depth = -1;
   EXPECT_EQ(touched[0].GetSettingRepository()->ReadSetting("Depth", &depth), 0) << "rolled back to no value";
+}
+TEST_F(KELModelOlderRepositoryTest, AGroupLockOpensItsRepositoryOfTheOlderKind) {
+  KELTempDir site;
+  ASSERT_EQ(KELSettingStore::Configure(userFolder.Path().string(), {site.Path().string()}, site.Path().string()), S_OK);
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "OtherRepo");
+  KELSmartPtr<KELAfrPrefItemGroup> group = AddGroup(*page, "ModelRepo");
+  group->SetName("GroupLockSetting");
+  group->SetWithLock(true);
+  AddItem(*group, "GridSpacing");
+  group->GenericRepCreation(nullptr);
+  ASSERT_NE(group->GetSettingRepository(), nullptr);
+  EXPECT_EQ(group->GetSysSettingRepository(), nullptr);
+  EXPECT_EQ(group->GetSettingRepository()->GetName(), "ModelRepo");
+  ASSERT_NE(group->GetGroupLock(), nullptr);
+
+  group->SetActivationWidget(1);
+  auto repository = KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("ModelRepo", 0, 1, nullptr));
+  KELSettingInfo info;
+  char lock = '?';
+  ASSERT_EQ(repository->GetInfo("GridSpacing", &info), S_OK);
+  info.GetLock(lock);
+  EXPECT_EQ(lock, 'O');
 }
 } // namespace
