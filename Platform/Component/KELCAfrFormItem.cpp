@@ -1,6 +1,8 @@
 //===- KELCAfrFormItem.cpp - A form item component ------------------------===//
 #include "KELCAfrFormItem.h"
 
+#include "KELVidTweakerKinds.h"
+
 #include "KELCAfrComponentControllerArg.h"
 #include "KELVidWidget.h"
 
@@ -9,6 +11,17 @@
 KEL_IMPLEMENT_CLASS(KELCAfrFormItem, KELCAfrComponent, "Component")
 
 namespace {
+// A field shown by a masked tweaker (a password) never gives its value to a
+// view or a snapshot: only that it is masked.
+bool IsMasked(const KELCAfrFormItemField &field) {
+  const KELVidTweakerKind *kind = KELVidTweakerKinds::Find(field.GetTweakerClass().View());
+  return kind && (kind->textTraits & KELVidTweakerKind::Masked);
+}
+
+KELUnicodeString ShownValue(const KELCAfrFormItemField &field) {
+  return IsMasked(field) ? KELUnicodeString() : field.GetValueText();
+}
+
 KELUnicodeString SizeText(const KELMathPoint2Df &size) { return KELUnicodeString::Format("%g %g", size.x, size.y); }
 
 KELUnicodeString BoxText(KELBaseUnknown *boxed, const KELString &valueType) {
@@ -111,7 +124,8 @@ void KELCAfrFormItem::ShowField(const KELCAfrFormItemField &field) {
   widget->SetProperty("Class", KELUnicodeString(field.GetTweakerClass().IsEmpty() ? "KELVidWidget" : field.GetTweakerClass().View()));
   widget->SetProperty("ValueType", KELUnicodeString(field.GetValueTypeName().View()));
   widget->SetProperty("Representation", KELUnicodeString(field.GetRepresentation().View()));
-  widget->SetProperty("Value", field.GetValueText());
+  widget->SetProperty("Value", ShownValue(field));
+  widget->SetProperty("Masked", KELUnicodeString(IsMasked(field) ? "1" : "0"));
   widget->SetProperty("Minimum", BoxText(field.GetMinimum(), field.GetValueTypeName()));
   widget->SetProperty("Maximum", BoxText(field.GetMaximum(), field.GetValueTypeName()));
   widget->SetProperty("ShortHelp", field.GetShortHelp());
@@ -134,7 +148,8 @@ void KELCAfrFormItem::WriteOwnSnapshot(nlohmann::json &out) const {
     fields.push_back({{"name", field->GetName().Str()},
                       {"type", field->GetValueTypeName().Str()},
                       {"representation", field->GetRepresentation().Str()},
-                      {"value", field->GetValueText().ConvertToUTF8()},
+                      {"value", ShownValue(*field).ConvertToUTF8()},
+                      {"masked", IsMasked(*field)},
                       {"minimum", BoxText(field->GetMinimum(), field->GetValueTypeName()).ConvertToUTF8()},
                       {"maximum", BoxText(field->GetMaximum(), field->GetValueTypeName()).ConvertToUTF8()},
                       {"step", field->GetStep()},

@@ -2,6 +2,7 @@
 #include "KELAdapterCAfrComponentController.h"
 #include "KELAfrPropertyBundle.h"
 #include "KELBoxingOfKELVidRGBA.h"
+#include "KELBoxingOfKELUnicodeString.h"
 #include "KELBoxingOfint.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrEventSeam.h"
@@ -118,6 +119,28 @@ TEST_F(KELComponentEvents, AFormItemFieldEventReachesTheWindowsController) {
   EXPECT_EQ(field["name"], "Spinner1");
   EXPECT_EQ(field["value"], "7");
   EXPECT_EQ(field["maximum"], "10");
+}
+
+TEST_F(KELComponentEvents, APasswordFieldNeverShowsItsValueToTheViewOrTheSnapshot) {
+  KELCAfrFormItem *item = AddFormItem();
+  auto empty = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfKELUnicodeString(KELUnicodeString()));
+  KELCAfrFormItemField *password = item->AddField("Password", "KELUnicodeString", "", empty.Get());
+  ASSERT_NE(password, nullptr);
+  ASSERT_EQ(item->SetTweakerClass("Password", "KELAfrCtlTweakerPasswordText"), S_OK);
+  KELString error;
+  ASSERT_EQ(KELCAfrEventSeam::DispatchEvent(nullptr, R"({"window": "TestWindowInstance",
+      "component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Password"], "value": "s3cr3t-Word"})", &error),
+            S_OK)
+      << error;
+  EXPECT_EQ(password->GetValueText(), KELUnicodeString("s3cr3t-Word")) << "the control still gets what was typed";
+
+  nlohmann::json snapshot;
+  KELCAfrEventSeam::WriteSnapshot(*_window, snapshot);
+  EXPECT_EQ(snapshot.dump().find("s3cr3t-Word"), std::string::npos) << "the snapshot holds the password in the clear";
+  const nlohmann::json &fields = snapshot["component"]["children"][0]["children"][0]["children"][0]["children"][0]["fields"];
+  ASSERT_EQ(fields.size(), 3u);
+  EXPECT_EQ(fields[2]["masked"], true);
+  EXPECT_EQ(fields[0]["masked"], false);
 }
 
 TEST_F(KELComponentEvents, AValueThatDoesNotFitTheFieldIsRefused) {
