@@ -49,6 +49,7 @@ describe('the window', () => {
       await page.close();
       await host.stop();
     }
+    assert.equal(await host.stop(), 0, 'the host tears the window down and ends cleanly at SIGTERM');
   });
 
   test('moves through the tree with the keyboard', async () => {
