@@ -9,6 +9,9 @@ export const artifacts = process.env.KEL_E2E_ARTIFACTS || path.join(tmpdir(), 'k
 mkdirSync(artifacts, { recursive: true });
 const host = process.env.PREFS_FRAME;
 const root = process.env.KEL_SAMPLE_ROOT;
+// The sample keeps the frame's resources and the application's pages in two trees.
+const installation = ['--root', root,
+  '--catalogs', `${root}/application/resources/msgcatalog;${root}/resources/msgcatalog`];
 
 // Hosts still running when the tests end (a test failed half way) are stopped.
 const running = new Set();
@@ -18,7 +21,7 @@ export const freshFolder = (name) => mkdtempSync(path.join(tmpdir(), `kel-e2e-${
 
 // Starts `prefs-frame serve` on the sample installation; its URL comes once printed.
 export function startHost(settings, record) {
-  const args = ['--root', root, '--settings', settings, 'serve', '--port', '0', ...(record ? ['--record', record] : [])];
+  const args = [...installation, '--settings', settings, 'serve', '--port', '0', ...(record ? ['--record', record] : [])];
   const child = spawn(host, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   running.add(child);
   child.once('exit', () => running.delete(child));
@@ -43,7 +46,7 @@ export function startHost(settings, record) {
 }
 
 export function runHost(args) {
-  return spawnSync(host, ['--root', root, ...args], { encoding: 'utf8', timeout: 120000 });
+  return spawnSync(host, [...installation, ...args], { encoding: 'utf8', timeout: 120000 });
 }
 
 function chromiumOnPath() {
