@@ -7,10 +7,13 @@ const modelClass = (component) => component.model?.class || '';
 const titleOf = (component) => component.model?.title || component.model?.display || component.name;
 const isPage = (component) => modelClass(component) === 'KELCAfrPreferencePage';
 
-// A widget of the view tree by name: pages show their expand state there.
+// The page views by name: pages show their expand state there. A tree node
+// may share its name with a page ("Display"), so only views made from the
+// page template count.
 function viewIndex(view, index = new Map()) {
   if (!view) return index;
-  if (!index.has(view.name)) index.set(view.name, view);
+  const isPageView = String(view.properties?.ViewTemplate || '').startsWith('KELCAfrPreferencePage/');
+  if (isPageView && !index.has(view.name)) index.set(view.name, view);
   for (const child of view.children || []) viewIndex(child, index);
   return index;
 }
