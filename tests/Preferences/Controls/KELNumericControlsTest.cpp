@@ -21,10 +21,6 @@ double DoubleOf(KELBaseUnknown *value) {
   return boxed ? boxed->GetValue() : NAN;
 }
 
-KELSmartPtr<KELBaseUnknown> BoxInt(int value) {
-  return KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfint(value));
-}
-
 KELSmartPtr<KELBaseUnknown> BoxDouble(double value) {
   return KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfdouble(value));
 }
