@@ -2,6 +2,7 @@
 #include "KELAfrPrefItem.h"
 
 #include "AfrIDefaultProfileValues.h"
+#include "KELAfrLock.h"
 #include "KELAfrMessageLookup.h"
 #include "KELAfrPageRegistry.h"
 #include "KELAfrPrefItemGroup.h"
@@ -308,6 +309,8 @@ bool KELAfrPrefItem::InstantiateTemplate() {
   if (KELSmartPtr<KELICAfrComponent> lock = instance->FindChild("L"))
     if (KELAfrModelBase *model = lock->GetModel(); model && model->IsAKindOf("KELAfrLock"))
       _lock = model;
+  if (auto *lock = dynamic_cast<KELAfrLock *>(_lock); lock && !_iconName.IsEmpty())
+    lock->SetControlIcon(KELUnicodeString(_iconName));
   _controlForm = instance->FindChild("ControlFrom");
   if (_controlForm && _align) {
     _controlForm->SetProperty("RepresentationType", KELSYPValue::String(isA2X() ? "AfrHorizontal" : "AfrHorizontal_A2X"));
@@ -342,9 +345,16 @@ void KELAfrPrefItem::BuildControl(KELCAfrPreferencePage &page, const KELString &
                                                 _systemRepository.GetSysSettingRepository(),
                                                 _controlType, _moreInfo, _labelWidth, _indent};
   _control = KELCAfrPreferenceControl::CreateForDataType(dataType, arguments);
-  if (_control)
+  if (_control) {
     _control->BuildControl();
-  else if (dataType.IsEmpty())
+    // The lock reads the setting's administrator lock once the control exists,
+    // so that it can make the control read-only.
+    if (auto *lock = dynamic_cast<KELAfrLock *>(_lock)) {
+      bool ownRepository = arguments.userRepository || arguments.systemRepository;
+      lock->InitLock(_settingName, ownRepository ? arguments.userRepository : page.GetSettingRepository(),
+                     ownRepository ? arguments.systemRepository : page.GetSysSettingRepository(), _controlForm.Get());
+    }
+  } else if (dataType.IsEmpty())
     ShowUnsupported(KELUnicodeString("**** No Attribute with name -> ") + _settingName);
   else
     ShowUnsupported(KELUnicodeString("**** " + dataType + "**** Not supported"));

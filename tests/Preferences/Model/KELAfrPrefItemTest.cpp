@@ -1,5 +1,6 @@
 //===- KELAfrPrefItemTest.cpp - Items: templates, controls, repositories ---===//
 #include "AfrIDefaultProfileValues.h"
+#include "KELAfrLock.h"
 #include "KELAfrPageRegistry.h"
 #include "KELApplicationFrame.h"
 #include "KELBoxingOfint.h"
@@ -8,6 +9,7 @@
 #include "KELISYPIntrospectable.h"
 #include "KELISYPPresenter.h"
 #include "KELModelTestSupport.h"
+#include "KELSettingStore.h"
 #include "KELVidTextUtilities.h"
 
 #include <algorithm>
@@ -71,6 +73,35 @@ TEST_F(KELAfrPrefItemTest, BuildsTheControlOfTheDataTypeOrALabelSayingWhyNot) {
   EXPECT_EQ(instance->GetComponentName(), "GridSpacingCtrlFormHorizontal");
   EXPECT_EQ(instance->GetModel(), spacing.Get()) << "the control form's model is the item";
   EXPECT_TRUE(spacing->GetModelView()) << "the base view is built too";
+}
+
+TEST_F(KELAfrPrefItemTest, AnItemsLockShowsTheAdministratorsLockAndMakesTheControlReadOnly) {
+  KELTempDir reference;
+  reference.Write("ModelRepo.json", R"({"format": "KELSettings", "version": 1, "settings": {
+      "GridSpacing": {"type": "int", "values": [25], "locked": true}}})");
+  ASSERT_EQ(KELSettingStore::Configure(userFolder.Path().string(), {reference.Path().string()}), S_OK);
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
+  KELSmartPtr<KELAfrPrefItem> locked = AddItem(*page, "GridSpacing");
+  KELSmartPtr<KELAfrPrefItem> free = AddItem(*page, "Tolerance");
+  locked->SetWithLock(true);
+  free->SetWithLock(true);
+  page->SetExpandFlag(true);
+
+  auto *lock = dynamic_cast<KELAfrLock *>(locked->GetLock());
+  ASSERT_NE(lock, nullptr) << "the lock template gives the item its lock";
+  EXPECT_EQ(lock->GetNormalIcon(), KELUnicodeString("CheckHighLock"));
+  EXPECT_EQ(lock->GetEditable(), 0);
+  KELSYPValue enabled;
+  KELSmartPtr<KELICAfrComponent> form = locked->GetTemplateInstance()->FindChild("ControlFrom");
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(SUCCEEDED(form->GetProperty("EnableFlag", enabled)));
+  int flag = 1;
+  enabled.GetInt(flag);
+  EXPECT_EQ(flag, 0) << "a setting locked by the administrator cannot be edited";
+
+  auto *freeLock = dynamic_cast<KELAfrLock *>(free->GetLock());
+  ASSERT_NE(freeLock, nullptr);
+  EXPECT_EQ(freeLock->GetEditable(), 1);
 }
 
 TEST_F(KELAfrPrefItemTest, ACollapsedPageBuildsNoControl) {
