@@ -1,4 +1,5 @@
 //===- KELCatalogBench.cpp - Cost of catalog look-ups and loading ---------===//
+#include "KELBenchRatio.h"
 #include "KELCatalogCache.h"
 #include "KELCatalogPath.h"
 #include "KELMsgCatalog.h"
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -81,7 +81,7 @@ void BM_BareMapLookup(benchmark::State &state) {
 BENCHMARK(BM_BareMapLookup);
 
 void BM_LoadCatalog(benchmark::State &state) {
-  Fixture &fixture = Fixture::Get();
+  Fixture::Get(); // the catalog folder must be configured before the first load
   for (auto _ : state) {
     KELCatalogCache::Forget();
     KELMsgCatalog catalog;
@@ -98,32 +98,15 @@ void BM_BareFileRead(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_BareFileRead)->Unit(benchmark::kMicrosecond);
-
-/// Prints the runs as usual and keeps each one's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &run : runs)
-      Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> Times;
-};
-
-void PrintRatio(const RatioReporter &reporter, const char *ours, const char *bare, const char *what) {
-  auto a = reporter.Times.find(ours), b = reporter.Times.find(bare);
-  if (a != reporter.Times.end() && b != reporter.Times.end() && b->second > 0)
-    std::printf("%-48s %8.2f x  (%s / %s)\n", what, a->second / b->second, ours, bare);
-}
 } // namespace
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  KELBenchRatio reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n");
-  PrintRatio(reporter, "BM_BuildMessage", "BM_BareMapLookup", "message look-up against a bare map look-up");
-  PrintRatio(reporter, "BM_LoadCatalog", "BM_BareFileRead", "loading a catalog against reading its file");
+  reporter.Print({{"message look-up against a bare map look-up", "BM_BuildMessage", "BM_BareMapLookup"},
+                  {"loading a catalog against reading its file", "BM_LoadCatalog", "BM_BareFileRead"}});
   KELCatalogPath::ForgetConfiguration();
   std::filesystem::remove_all(Fixture::Get().Folder);
   benchmark::Shutdown();

@@ -1,4 +1,5 @@
 //===- KELComponentInstantiationBench.cpp - Cost of instantiating a page --===//
+#include "KELBenchRatio.h"
 #include "KELCAfrComponentServices.h"
 
 #include <benchmark/benchmark.h>
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 namespace {
@@ -92,30 +92,15 @@ void BM_InstantiateAgain(benchmark::State &state) {
     Instantiate(state);
 }
 BENCHMARK(BM_InstantiateAgain);
-
-// Keeps the time per iteration of each benchmark to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &run : runs)
-      if (run.iterations > 0)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-  }
-  std::map<std::string, double> seconds;
-};
 } // namespace
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  KELBenchRatio reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  double bare = reporter.seconds["BM_BarePugixmlParse"];
-  if (bare > 0) {
-    std::printf("\nPage of %d items, our cost / bare pugixml parse of the same file:\n", kItems);
-    std::printf("  first instantiation (read + build): %.2f\n", reporter.seconds["BM_InstantiateFirstTime"] / bare);
-    std::printf("  later instantiation (build only):   %.2f\n", reporter.seconds["BM_InstantiateAgain"] / bare);
-  }
+  std::printf("\nPage of %d items, our cost / bare pugixml parse of the same file:\n", kItems);
+  reporter.Print({{"first instantiation (read + build)", "BM_InstantiateFirstTime", "BM_BarePugixmlParse"},
+                  {"later instantiation (build only)", "BM_InstantiateAgain", "BM_BarePugixmlParse"}});
   benchmark::Shutdown();
   return 0;
 }

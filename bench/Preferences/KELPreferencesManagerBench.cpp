@@ -1,5 +1,6 @@
 //===- KELPreferencesManagerBench.cpp - Cost of Build, of showing a node and of expanding a page ===//
 #include "KELAfrPreferencesRegistration.h"
+#include "KELBenchRatio.h"
 #include "KELCAfrComponentServices.h"
 #include "KELAfrPrefItem.h"
 #include "KELCAfrPreferencePage.h"
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -217,39 +217,21 @@ void BM_ExpandBigPage(benchmark::State &state) {
   KELCAfrPreferencesManager::DestroyManager(0);
 }
 BENCHMARK(BM_ExpandBigPage)->Unit(benchmark::kMicrosecond);
-
-// Keeps the time per iteration of each benchmark to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &run : runs)
-      if (run.iterations > 0 && !run.error_occurred)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-  }
-  std::map<std::string, double> seconds;
-};
-
-void PrintRatio(RatioReporter &reporter, const char *what, const char *ours, const char *bare) {
-  double bareSeconds = reporter.seconds[bare];
-  double ourSeconds = reporter.seconds[ours];
-  if (bareSeconds > 0 && ourSeconds > 0)
-    std::printf("  %-52s %8.2f\n", what, ourSeconds / bareSeconds);
-}
 } // namespace
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   Installation &installation = TheInstallation();
-  RatioReporter reporter;
+  KELBenchRatio reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nInstallation of %d pages of %d items over %d nodes; our cost / bare cost of the same files:\n",
               installation.shape.pages, installation.shape.itemsPerPage, installation.shape.nodes);
-  PrintRatio(reporter, "Build, first time (vs. window parse + catalog reads)", "BM_BuildFirstTime", "BM_BareBuildFiles");
-  PrintRatio(reporter, "Build, files kept (vs. the same)", "BM_BuildAgain", "BM_BareBuildFiles");
-  PrintRatio(reporter, "Build showing the first node (vs. parse of its files)", "BM_BuildShowingFirstNode",
-             "BM_BareFirstNodeFiles");
-  PrintRatio(reporter, "Expanding the 100-item page (vs. page + metadata parse)", "BM_ExpandBigPage", "BM_BareBigPageFiles");
+  reporter.Print({
+      {"Build, first time (vs. window parse + catalog reads)", "BM_BuildFirstTime", "BM_BareBuildFiles"},
+      {"Build, files kept (vs. the same)", "BM_BuildAgain", "BM_BareBuildFiles"},
+      {"Build showing the first node (vs. parse of its files)", "BM_BuildShowingFirstNode", "BM_BareFirstNodeFiles"},
+      {"Expanding the 100-item page (vs. page + metadata parse)", "BM_ExpandBigPage", "BM_BareBigPageFiles"},
+  });
   benchmark::Shutdown();
   return 0;
 }

@@ -1,6 +1,7 @@
 //===- KELScriptBench.cpp - Cost of a script call round trip --------------===//
 // One call of a library function with two arguments and a text result,
 // through the preferences' script engine and straight on a bare engine heap.
+#include "KELBenchRatio.h"
 #include "KELCAfrMePreferencesECMASUniverse.h"
 #include "KELEnvironment.h"
 
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 namespace {
@@ -63,28 +63,14 @@ void BM_BareEngineCall(benchmark::State &state) {
   duk_destroy_heap(context);
 }
 BENCHMARK(BM_BareEngineCall);
-
-/// Prints the runs as usual and keeps each one's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
 } // namespace
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  KELBenchRatio reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ours = reporter.times.find("BM_UniverseCall");
-  auto bare = reporter.times.find("BM_BareEngineCall");
-  if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-    std::printf("Script call round trip against the bare engine call: %.2fx\n", ours->second / bare->second);
+  std::printf("\n");
+  reporter.Print({{"script call round trip against the bare engine call", "BM_UniverseCall", "BM_BareEngineCall"}});
   benchmark::Shutdown();
   std::filesystem::remove_all(ScriptRoot());
   return 0;

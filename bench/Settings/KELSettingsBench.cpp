@@ -4,6 +4,7 @@
 // that every save writes) against the bare calls underneath: writing the same
 // bytes and fsyncing them; and, to show what the crash-safe protocol itself
 // costs, the same bare write followed by a rename and a folder fsync.
+#include "KELBenchRatio.h"
 #include "KELSettingFile.h"
 #include "KELSettingStore.h"
 #include "KELSysSettingRepository.h"
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,43 +143,20 @@ void PrintInterleaved(int rounds) {
   double s = median(save), w = median(write), r = median(replace);
   std::printf("interleaved, median of %d rounds: save %.0f us, bare write+fsync %.0f us, bare atomic replace %.0f us\n",
               rounds, s, w, r);
-  std::printf("%-58s %8.2f x\n", "saving a repository against writing and fsyncing its bytes", s / w);
-  std::printf("%-58s %8.2f x\n", "saving a repository against a bare atomic replace", s / r);
-}
-
-/// Prints the runs as usual and keeps each one's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &run : runs) {
-      Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      CpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-  }
-  std::map<std::string, double> Times, CpuTimes;
-};
-
-/// The ratio of two runs' times (with repetitions, of their medians).
-void PrintRatio(const std::map<std::string, double> &times, const char *ours, const char *bare, const char *what) {
-  for (const char *suffix : {"", "_median"}) {
-    auto a = times.find(std::string(ours) + suffix), b = times.find(std::string(bare) + suffix);
-    if (a != times.end() && b != times.end() && b->second > 0) {
-      std::printf("%-58s %8.2f x  (%s / %s%s)\n", what, a->second / b->second, ours, bare, suffix);
-      return;
-    }
-  }
+  KELBenchRatio::PrintLine("saving a repository against writing and fsyncing its bytes", s / w);
+  KELBenchRatio::PrintLine("saving a repository against a bare atomic replace", s / r);
 }
 } // namespace
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  KELBenchRatio reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nrepository of %d settings, %zu bytes\n", SettingCount, Fixture::Get().Bytes.size());
-  PrintRatio(reporter.Times, "BM_SaveRepository", "BM_BareWriteFsync", "saving a repository against writing and fsyncing its bytes");
-  PrintRatio(reporter.Times, "BM_SaveRepository", "BM_BareAtomicReplace", "saving a repository against a bare atomic replace");
-  PrintRatio(reporter.CpuTimes, "BM_SaveRepository", "BM_BareWriteFsync", "the same, processor time only");
+  reporter.Print({{"saving a repository against writing and fsyncing its bytes", "BM_SaveRepository", "BM_BareWriteFsync"},
+                  {"saving a repository against a bare atomic replace", "BM_SaveRepository", "BM_BareAtomicReplace"}});
+  reporter.Print({{"the same, processor time only", "BM_SaveRepository", "BM_BareWriteFsync"}},
+                 KELBenchRatio::Clock::Processor);
   std::printf("\n");
   PrintInterleaved(300);
   Fixture::Get().Repository->Release();
