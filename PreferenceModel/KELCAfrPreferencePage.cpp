@@ -12,6 +12,7 @@
 #include "KELISYPCollection.h"
 #include "KELObjectModel.h"
 #include "KELSYPMetaClassBuilder.h"
+#include "KELVidTextUtilities.h"
 
 #include <algorithm>
 #include <functional>
@@ -230,12 +231,23 @@ void KELCAfrPreferencePage::PrepareChildren() {
   }
 }
 
+namespace {
+// An item whose title stands in the page file, without a catalog of its own,
+// reports no label width; its title still takes room in the label column.
+int LabelColumnWidthOf(const KELAfrPrefItem &item) {
+  int width = item.GetLabelWidth();
+  if (width == 0 && !item.GetTitle().IsEmpty())
+    width = static_cast<int>(KELVidTextUtilities::GetDefaultStringSize(item.GetTitle()).x) + 5;
+  return width;
+}
+} // namespace
+
 void KELCAfrPreferencePage::AlignChildLabels() {
   int width = 1;
   std::vector<KELSmartPtr<KELAfrModelBase>> children = GetChildren();
   for (auto &child : children) {
     if (auto *item = dynamic_cast<KELAfrPrefItem *>(child.Get()))
-      width = std::max(width, item->GetLabelWidth());
+      width = std::max(width, LabelColumnWidthOf(*item));
     else if (IsContainerKind(*child))
       if (KELAfrPrefPageChild *container = AsPageChild(child.Get()))
         container->AlignLabels();

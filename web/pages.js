@@ -51,7 +51,7 @@ function fieldControl(field, form, actions) {
   if (field.minimum !== '') number.min = field.minimum;
   if (field.maximum !== '') number.max = field.maximum;
   if (field.step) number.step = String(field.step);
-  else if (/double|float/i.test(field.type)) number.step = 'any';
+  else if (/double|float/i.test(field.type) || isMagnitude(field)) number.step = 'any';
   number.disabled = field.nonEditable;
   number.addEventListener('change', () => send(number.value));
   number.addEventListener('keydown', (event) => event.key === 'Enter' && number.blur());
@@ -79,8 +79,12 @@ function formItemsBelow(component, instance, chain = '', found = []) {
   return found;
 }
 
-// Fields that take a value: the label field of a control only names it.
-const isValueField = (field) => field.representation !== 'Label' && /Tweaker/.test(field.tweaker || '');
+// Fields that take a value: the label field of a control only names it. A
+// magnitude field (a knowledge parameter) takes a number in its unit.
+const isMagnitude = (field) => field.type === 'KELIKnwParm';
+const isValueField = (field) => field.representation !== 'Label' && (/Tweaker/.test(field.tweaker || '') || isMagnitude(field));
+// The page gives every item of it the same label width, on the label field.
+const labelWidthOf = (fields) => Math.max(0, ...fields.map((field) => pixels(field.labelDimension)));
 
 function contentEntries(component, chain, actions, controls) {
   const entries = [];
@@ -113,11 +117,11 @@ function itemEntry(item, chain, actions, controls) {
   const control = controls[chain];
   const forms = control ? formItemsBelow(control.component, control.instance) : [];
   const fields = forms.flatMap((form) => form.form.fields.filter(isValueField).map((field) => ({ field, form })));
+  const labelWidth = labelWidthOf(forms.flatMap(({ form }) => form.fields));
   return {
-    key: chain, kind: 'item', sig: signature(item, { fields }),
+    key: chain, kind: 'item', sig: signature(item, { fields, labelWidth }),
     create: () => element('div', 'item', { role: 'group' }),
     update: (row) => {
-      const labelWidth = Math.max(0, ...fields.map(({ field }) => pixels(field.labelDimension)));
       const text = element('label', 'label');
       text.textContent = titleOf(item);
       if (labelWidth) text.style.width = `${labelWidth}px`;

@@ -4,9 +4,13 @@
 #include "KELVidTweakerKinds.h"
 
 #include "KELCAfrComponentControllerArg.h"
+#include "KELIKnwParm.h"
+#include "KELSYPValue.h"
 #include "KELVidWidget.h"
 
 #include <nlohmann/json.hpp>
+
+#include <optional>
 
 KEL_IMPLEMENT_CLASS(KELCAfrFormItem, KELCAfrComponent, "Component")
 
@@ -18,8 +22,65 @@ bool IsMasked(const KELCAfrFormItemField &field) {
   return kind && (kind->textTraits & KELVidTweakerKind::Masked);
 }
 
+// A magnitude field holds a knowledge parameter, whose value is a base value
+// (metres, radians, a fraction): the user sees and types it in the field's
+// unit, else in the current unit of the parameter's magnitude.
+KELSmartPtr<KELIKnwParm> ParameterOf(const KELCAfrFormItemField &field) {
+  if (auto *parameter = dynamic_cast<KELIKnwParm *>(field.GetValue()))
+    return KELSmartPtr<KELIKnwParm>(parameter);
+  return KELQueryInterface<KELIKnwParm>(field.GetValue());
+}
+
+KELSmartPtr<KELIKnwUnit> DisplayUnitOf(const KELCAfrFormItemField &field, KELIKnwParm &parameter) {
+  if (auto *unit = dynamic_cast<KELIKnwUnit *>(field.GetUnit()))
+    return KELSmartPtr<KELIKnwUnit>(unit);
+  if (KELSmartPtr<KELIKnwUnit> unit = KELQueryInterface<KELIKnwUnit>(field.GetUnit()))
+    return unit;
+  KELSmartPtr<KELIKnwMagnitude> magnitude = parameter.GetMagnitude();
+  return magnitude ? magnitude->GetCurrentUnit() : KELSmartPtr<KELIKnwUnit>();
+}
+
+// The parameter's value, bounds and step as the user sees them.
+struct ShownMagnitude {
+  KELUnicodeString value, minimum, maximum, unit;
+  double step = 0;
+};
+
+std::optional<ShownMagnitude> MagnitudeOf(const KELCAfrFormItemField &field) {
+  KELSmartPtr<KELIKnwParm> parameter = ParameterOf(field);
+  KELSmartPtr<KELIKnwUnit> unit = parameter ? DisplayUnitOf(field, *parameter) : KELSmartPtr<KELIKnwUnit>();
+  if (!unit)
+    return std::nullopt;
+  auto shown = [&](double base) { return KELUnicodeString::Format("%g", unit->ConvertFromBaseValue(base)); };
+  ShownMagnitude magnitude{shown(parameter->GetValue()), {}, {}, KELUnicodeString(unit->GetName())};
+  if (const KELKnwParmRange *range = parameter->GetRange()) {
+    if (range->GetMinFlag())
+      magnitude.minimum = shown(range->GetMin());
+    if (range->GetMaxFlag())
+      magnitude.maximum = shown(range->GetMax());
+    // A step is a difference of two values: an offset of the unit cancels out.
+    magnitude.step = unit->ConvertFromBaseValue(range->GetStep()) - unit->ConvertFromBaseValue(0);
+  }
+  return magnitude;
+}
+
+// A value typed into a magnitude field is in the unit shown there.
+HRESULT SetMagnitudeFromText(KELCAfrFormItemField &field, const KELUnicodeString &text) {
+  KELSmartPtr<KELIKnwParm> parameter = ParameterOf(field);
+  KELSmartPtr<KELIKnwUnit> unit = parameter ? DisplayUnitOf(field, *parameter) : KELSmartPtr<KELIKnwUnit>();
+  KELSYPValue parsed;
+  double number = 0;
+  if (!unit || !KELSYPValue::FromText("double", text, parsed) || !parsed.GetDouble(number))
+    return E_INVALIDARG;
+  HRESULT status = parameter->SetValue(unit->ConvertToBaseValue(number));
+  return FAILED(status) ? status : field.SetValue(parameter.Get());
+}
+
 KELUnicodeString ShownValue(const KELCAfrFormItemField &field) {
-  return IsMasked(field) ? KELUnicodeString() : field.GetValueText();
+  if (IsMasked(field))
+    return {};
+  std::optional<ShownMagnitude> magnitude = MagnitudeOf(field);
+  return magnitude ? magnitude->value : field.GetValueText();
 }
 
 KELUnicodeString SizeText(const KELMathPoint2Df &size) { return KELUnicodeString::Format("%g %g", size.x, size.y); }
@@ -98,9 +159,11 @@ HRESULT KELCAfrFormItem::PrepareEvent(KELCAfrComponentControllerArg &arg) {
     return E_FAIL;
   const KELSYPValue &value = arg.GetValue();
   KELUnicodeString text;
-  HRESULT status = value.IsObject() ? field->SetValue(value.GetObject())
-                   : value.GetUnicode(text) ? field->SetValueFromText(text)
-                                            : field->SetValueFromText(value.ToText());
+  if (!value.IsObject() && !value.GetUnicode(text))
+    text = value.ToText();
+  HRESULT status = value.IsObject()          ? field->SetValue(value.GetObject())
+                   : ParameterOf(*field)     ? SetMagnitudeFromText(*field, text)
+                                             : field->SetValueFromText(text);
   if (FAILED(status))
     return status;
   arg.SetPropertyID(field->GetName());
@@ -145,7 +208,7 @@ void KELCAfrFormItem::WriteOwnSnapshot(nlohmann::json &out) const {
     nlohmann::json choices = nlohmann::json::array();
     for (const auto &choice : field->GetChoices())
       choices.push_back(BoxText(choice.Get(), "KELUnicodeString").ConvertToUTF8());
-    fields.push_back({{"name", field->GetName().Str()},
+    nlohmann::json entry = {{"name", field->GetName().Str()},
                       {"type", field->GetValueTypeName().Str()},
                       {"representation", field->GetRepresentation().Str()},
                       {"value", ShownValue(*field).ConvertToUTF8()},
@@ -160,6 +223,13 @@ void KELCAfrFormItem::WriteOwnSnapshot(nlohmann::json &out) const {
                       {"dimension", SizeText(field->GetDimension()).ConvertToUTF8()},
                       {"labelDimension", SizeText(field->GetLabelDimension()).ConvertToUTF8()},
                       {"shortHelp", field->GetShortHelp().ConvertToUTF8()},
-                      {"longHelp", field->GetLongHelp().ConvertToUTF8()}});
+                      {"longHelp", field->GetLongHelp().ConvertToUTF8()}};
+    if (std::optional<ShownMagnitude> magnitude = MagnitudeOf(*field)) {
+      entry["minimum"] = magnitude->minimum.ConvertToUTF8();
+      entry["maximum"] = magnitude->maximum.ConvertToUTF8();
+      entry["step"] = magnitude->step;
+      entry["unit"] = magnitude->unit.ConvertToUTF8();
+    }
+    fields.push_back(std::move(entry));
   }
 }

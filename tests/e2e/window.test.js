@@ -1,7 +1,7 @@
 // The Preferences window end to end: the host serves it, headless Chromium
 // shows it, and the settings it saves are read back from disk.
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdirSync, rmdirSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
@@ -169,5 +169,139 @@ describe('a value through Apply and Close', () => {
     const run = runHost(['--settings', replayed, 'replay', record]);
     assert.equal(run.status, 0, `replay ended with ${run.status}:\n${run.stdout}\n${run.stderr}`);
     assert.deepEqual(settingsOnDisk(replayed), settingsOnDisk(settings));
+  });
+});
+
+// Selects a node of a tree and expands the page of that title.
+async function showPage(page, { tab, node, title }) {
+  let mark = await revisionOf(page);
+  const tabs = page.locator('[role=tab]');
+  if ((await tabs.nth(tab).getAttribute('aria-selected')) !== 'true') await tabs.nth(tab).click();
+  const tree = page.locator('[role=tree]').nth(tab);
+  await tree.waitFor();
+  await tree.locator(`[role=treeitem][data-name="${node}"] > .row`).first().click();
+  mark = await answered(page, mark);
+  const shown = page.locator(`.page[aria-label="${title}"]`).first();
+  await shown.waitFor();
+  if ((await shown.getAttribute('data-expanded')) !== 'true') {
+    await shown.locator('.page-header').click();
+    await answered(page, mark);
+  }
+  await page.waitForSelector(`.page[aria-label="${title}"][data-expanded=true] .item`);
+  return page.locator(`.page[aria-label="${title}"][data-expanded=true]`).first();
+}
+
+const itemOf = (shownPage, title) => shownPage.locator(`.item[aria-label="${title}"]`);
+
+// Types a number into an item's field and sends it.
+async function typeInto(page, item, text) {
+  const field = item.locator('input[type=number]').first();
+  await field.fill(text);
+  const mark = await revisionOf(page);
+  await field.press('Enter');
+  return answered(page, mark);
+}
+
+async function apply(page) {
+  const mark = await revisionOf(page);
+  await page.locator('.toolbar button', { hasText: 'Apply' }).click();
+  return answered(page, mark);
+}
+
+// The first stored value of a setting in a repository file of the settings folder.
+function storedValue(settings, repository, setting) {
+  const text = settingsOnDisk(settings)[`${repository}.json`];
+  assert.ok(text, `no file ${repository}.json among ${Object.keys(settingsOnDisk(settings))}`);
+  return JSON.parse(text).settings[setting]?.values?.[0];
+}
+
+describe('magnitude fields', () => {
+  // The sample stores lengths in mm and angles in degrees (OverrideStorageUnit);
+  // the percentage is a fraction in the parameter and a percent on disk.
+  const cases = [
+    { tab: 0, node: 'Display', title: 'Display', item: 'Selection transparency', shown: '30', unit: 'PERCENTAGE',
+      typed: '45', repository: 'VisualizationDisplay', setting: 'SelectionTransparency', stored: 45 },
+    { tab: 1, node: 'Drafting', title: 'Drafting', item: 'Sheet margin', shown: '10', unit: 'mm',
+      typed: '12.5', repository: 'DraftingSettings', setting: 'SheetMargin', stored: 12.5 },
+    { tab: 1, node: 'Drafting', title: 'Drafting', item: 'Hatching angle', shown: '45', unit: 'deg',
+      typed: '30', repository: 'DraftingSettings', setting: 'HatchAngle', stored: 30 },
+  ];
+  for (const c of cases) {
+    test(`"${c.item}" shows ${c.shown} ${c.unit} and saves a typed value in the storage unit`, async () => {
+      const settings = freshFolder('settings');
+      const { host, page } = await openWindow(settings);
+      try {
+        const item = itemOf(await showPage(page, c), c.item);
+        assert.equal(await item.locator('input[type=number]').inputValue(), c.shown);
+        assert.equal(await item.locator('.unit').textContent(), c.unit);
+        await typeInto(page, item, c.typed);
+        assert.equal(await item.locator('input[type=number]').inputValue(), c.typed, 'the window shows the typed value back');
+        await apply(page);
+        assert.equal(storedValue(settings, c.repository, c.setting), c.stored);
+        await page.screenshot({ path: path.join(artifacts, `magnitude-${c.setting}.png`) });
+      } finally {
+        await page.close();
+        await host.stop();
+      }
+    });
+  }
+});
+
+describe('label column', () => {
+  for (const shown of [{ tab: 0, node: 'Display', title: 'Display' }, { tab: 1, node: 'Drafting', title: 'Drafting' }]) {
+    test(`the labels of the page "${shown.title}" stand in one column as wide as the widest label`, async () => {
+      const { host, page } = await openWindow(freshFolder('settings'));
+      try {
+        const shownPage = await showPage(page, shown);
+        const labels = await shownPage.locator('.item > .label').evaluateAll((nodes) => nodes.map((label) => ({
+          text: label.textContent, width: label.getBoundingClientRect().width, needed: label.scrollWidth,
+          field: label.nextElementSibling?.getBoundingClientRect().left,
+        })));
+        assert.ok(labels.length >= 3, `labels: ${JSON.stringify(labels)}`);
+        const widths = new Set(labels.map((label) => label.width));
+        assert.equal(widths.size, 1, `one label width: ${JSON.stringify(labels)}`);
+        assert.equal(new Set(labels.map((label) => label.field)).size, 1, 'the fields start in one column');
+        const column = labels[0].width;
+        for (const label of labels) assert.ok(label.needed <= column + 1, `"${label.text}" is cut: ${label.needed} > ${column}`);
+        assert.ok(labels.some((label) => label.needed >= column - 12), `the column is the widest label's: ${JSON.stringify(labels)}`);
+        await page.screenshot({ path: path.join(artifacts, `labels-${shown.title}.png`) });
+      } finally {
+        await page.close();
+        await host.stop();
+      }
+    });
+  }
+});
+
+describe('a save that fails', () => {
+  test('is shown with the file and the cause; the window keeps the value and a later Apply saves it', async () => {
+    const settings = freshFolder('settings');
+    const { host, page } = await openWindow(settings);
+    // A folder where the repository's file must be renamed to makes the save fail, even for root.
+    const blocker = path.join(settings, 'VisualizationDisplay.json');
+    try {
+      const item = itemOf(await showPage(page, { tab: 0, node: 'Display', title: 'Display' }), 'Selection transparency');
+      await typeInto(page, item, '55');
+      mkdirSync(blocker);
+      await apply(page);
+      const messages = page.locator('#messages');
+      assert.equal(await messages.isVisible(), true, 'the failure is shown');
+      const text = await messages.textContent();
+      assert.ok(text.includes(blocker), `the message names the file: ${text}`);
+      assert.match(text, /Is a directory/, 'the message gives the cause');
+      assert.match(await messages.getAttribute('class'), /error/);
+      assert.equal(await page.locator('#dialog').isVisible(), true, 'the window stays open');
+      assert.equal(await item.locator('input[type=number]').inputValue(), '55', 'the changed value stays');
+      await page.screenshot({ path: path.join(artifacts, 'save-failed.png') });
+
+      rmdirSync(blocker);
+      await apply(page);
+      assert.equal(await messages.isVisible(), false, 'a save that succeeds clears the failure');
+      assert.equal(storedValue(settings, 'VisualizationDisplay', 'SelectionTransparency'), 55);
+    } finally {
+      if (existsSync(blocker) && statSync(blocker).isDirectory()) rmdirSync(blocker);
+      await page.close();
+      await host.stop();
+    }
   });
 });
