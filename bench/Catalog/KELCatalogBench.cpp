@@ -1,4 +1,5 @@
 //===- KELCatalogBench.cpp - Cost of catalog look-ups and loading ---------===//
+#include "KELBenchFolder.h"
 #include "KELBenchRatio.h"
 #include "KELCatalogCache.h"
 #include "KELCatalogPath.h"
@@ -32,10 +33,7 @@ struct Fixture {
 
 private:
   Fixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kel-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      std::abort();
-    Folder = pattern;
+    Folder = KELBenchFolder();
     File = Folder / "Bench.KELNls";
     std::ofstream out(File);
     out << "// Messages of the benchmark\n";

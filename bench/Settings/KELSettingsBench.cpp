@@ -4,6 +4,7 @@
 // that every save writes) against the bare calls underneath: writing the same
 // bytes and fsyncing them; and, to show what the crash-safe protocol itself
 // costs, the same bare write followed by a rename and a folder fsync.
+#include "KELBenchFolder.h"
 #include "KELBenchRatio.h"
 #include "KELSettingFile.h"
 #include "KELSettingStore.h"
@@ -40,10 +41,7 @@ struct Fixture {
 
 private:
   Fixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kel-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      std::abort();
-    Folder = pattern;
+    Folder = KELBenchFolder();
     KELSettingStore::Configure(Folder.string(), {});
     Repository = KELSysSettingRepository::GetRepository("Bench", 0);
     for (int i = 0; i < SettingCount; ++i) {
