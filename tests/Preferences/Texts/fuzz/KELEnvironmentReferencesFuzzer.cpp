@@ -2,14 +2,16 @@
 // The first three lines of an input are the values of the variables
 // KELFUZZ_A, KELFUZZ_B and KELFUZZ_C (values may name any variable, also
 // themselves); the rest is the text of a setting. The expansion must end,
-// insert each value at most once per reference, and leave a text without
+// insert at most one variable's value per reference, and leave a text without
 // references unchanged.
 #include "../../../../PreferenceControls/KELAfrEnvironmentReferences.cpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace {
 std::size_t CountReferences(const std::string &text) {
@@ -33,6 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     input = end == std::string::npos ? std::string() : input.substr(end + 1);
     setenv(name, value.c_str(), 1);
     longest = std::max(longest, value.size());
+  }
+  // A reference may also name a variable of the process ("${_}", "${HOME}"):
+  // the bound takes the longest value of the whole environment.
+  for (char **entry = environ; *entry; ++entry) {
+    const char *value = std::strchr(*entry, '=');
+    longest = std::max(longest, value ? std::strlen(value + 1) : 0);
   }
   KELEnvironment::ForgetKeptValues();
   std::string expanded = KELAfrEnvironmentReferences::Expand(KELUnicodeString(std::string_view(input))).ConvertToUTF8();
