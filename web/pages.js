@@ -1,6 +1,7 @@
 // The page container: each page with its title and expand toggle; its item
 // groups as frames; items with their labels aligned to the width the items
-// computed, and their tweakers (spin box, slider, magnitude field).
+// computed, and a control per field of their forms (drawn in controls.js).
+import { fieldControl, isLabelField } from './controls.js';
 import { chainOf, element, reconcile, signature } from './patch.js';
 
 const modelClass = (component) => component.model?.class || '';
@@ -36,39 +37,6 @@ function isExpanded(page, views) {
 
 const pixels = (dimension) => Number.parseFloat(String(dimension || '').split(' ')[0]) || 0;
 
-function unitOf(field) {
-  if (field.unit) return field.unit;
-  const magnitude = /Magnitude=([^;\s]+)/.exec(field.representation || '');
-  return magnitude ? magnitude[1] : '';
-}
-
-function fieldControl(field, form, actions) {
-  const send = (value) => actions.event({ window: form.instance, component: form.chain, event: 'ValueChanged', items: [field.name], value });
-  const wrap = element('span', 'tweaker');
-  const slider = /Slider/.test(field.tweaker || '');
-  const number = element('input', '', { type: 'number', 'aria-label': field.shortHelp || field.name, 'data-field': field.name });
-  number.value = field.value;
-  if (field.minimum !== '') number.min = field.minimum;
-  if (field.maximum !== '') number.max = field.maximum;
-  if (field.step) number.step = String(field.step);
-  else if (/double|float/i.test(field.type) || isMagnitude(field)) number.step = 'any';
-  number.disabled = field.nonEditable;
-  number.addEventListener('change', () => send(number.value));
-  number.addEventListener('keydown', (event) => event.key === 'Enter' && number.blur());
-  if (slider) {
-    const range = element('input', '', { type: 'range', 'aria-label': field.name });
-    for (const key of ['min', 'max', 'step', 'value']) if (number[key] !== '') range[key] = number[key];
-    range.addEventListener('input', () => { number.value = range.value; });
-    range.addEventListener('change', () => send(range.value));
-    wrap.append(range);
-  }
-  wrap.append(number);
-  const unit = unitOf(field);
-  if (unit) wrap.append(Object.assign(element('span', 'unit'), { textContent: unit }));
-  if (field.longHelp || field.shortHelp) wrap.title = field.longHelp || field.shortHelp;
-  return wrap;
-}
-
 // The form items of an item's control: its own control instance, beside the window.
 function formItemsBelow(component, instance, chain = '', found = []) {
   for (const child of component.children) {
@@ -79,10 +47,6 @@ function formItemsBelow(component, instance, chain = '', found = []) {
   return found;
 }
 
-// Fields that take a value: the label field of a control only names it. A
-// magnitude field (a knowledge parameter) takes a number in its unit.
-const isMagnitude = (field) => field.type === 'KELIKnwParm';
-const isValueField = (field) => field.representation !== 'Label' && (/Tweaker/.test(field.tweaker || '') || isMagnitude(field));
 // The page gives every item of it the same label width, on the label field.
 const labelWidthOf = (fields) => Math.max(0, ...fields.map((field) => pixels(field.labelDimension)));
 
@@ -113,10 +77,17 @@ function groupEntry(group, chain, actions, controls) {
   };
 }
 
+// A field's control reports to the form item that holds the field.
+function controlOf(field, form, actions) {
+  const event = (extra) => actions.event({ window: form.instance, component: form.chain, ...extra });
+  const send = (value) => event({ event: 'ValueChanged', items: [field.name], value });
+  return fieldControl(field, send, { event, form: form.form, actions });
+}
+
 function itemEntry(item, chain, actions, controls) {
   const control = controls[chain];
   const forms = control ? formItemsBelow(control.component, control.instance) : [];
-  const fields = forms.flatMap((form) => form.form.fields.filter(isValueField).map((field) => ({ field, form })));
+  const fields = forms.flatMap((form) => form.form.fields.filter((field) => !isLabelField(field)).map((field) => ({ field, form })));
   const labelWidth = labelWidthOf(forms.flatMap(({ form }) => form.fields));
   return {
     key: chain, kind: 'item', sig: signature(item, { fields, labelWidth }),
@@ -127,8 +98,8 @@ function itemEntry(item, chain, actions, controls) {
       if (labelWidth) text.style.width = `${labelWidth}px`;
       row.setAttribute('aria-label', titleOf(item));
       row.dataset.disabled = String(item.model?.enableFlag === false);
-      row.replaceChildren(text, ...fields.map(({ field, form }) => fieldControl(field, form, actions)));
-      const first = row.querySelector('input[type=number]');
+      row.replaceChildren(text, ...fields.map(({ field, form }) => controlOf(field, form, actions)));
+      const first = row.querySelector('input, select, textarea, button');
       if (first) { first.id = `field-${chain}`; text.htmlFor = first.id; }
     },
   };

@@ -1,0 +1,40 @@
+// Number fields: spin boxes, sliders and magnitude fields in their unit.
+import { element } from '../patch.js';
+
+const isMagnitude = (field) => field.type === 'KELIKnwParm';
+
+function unitOf(field) {
+  if (field.unit) return field.unit;
+  const magnitude = /Magnitude=([^;\s]+)/.exec(field.representation || '');
+  return magnitude ? magnitude[1] : '';
+}
+
+export function numberControl(field, send) {
+  const wrap = element('span', 'tweaker');
+  const slider = /Slider/.test(field.tweaker || '');
+  const number = element('input', '', { type: 'number', 'aria-label': field.shortHelp || field.name, 'data-field': field.name });
+  number.value = field.value;
+  if (field.minimum !== '') number.min = field.minimum;
+  if (field.maximum !== '') number.max = field.maximum;
+  if (field.step) number.step = String(field.step);
+  else if (/double|float/i.test(field.type) || isMagnitude(field)) number.step = 'any';
+  number.disabled = field.nonEditable;
+  number.addEventListener('change', () => send(number.value));
+  number.addEventListener('keydown', (event) => event.key === 'Enter' && number.blur());
+  if (slider) {
+    const range = element('input', '', { type: 'range', 'aria-label': field.name });
+    for (const key of ['min', 'max', 'step', 'value']) if (number[key] !== '') range[key] = number[key];
+    range.addEventListener('input', () => { number.value = range.value; });
+    range.addEventListener('change', () => send(range.value));
+    wrap.append(range);
+  }
+  wrap.append(number);
+  const unit = unitOf(field);
+  if (unit) wrap.append(Object.assign(element('span', 'unit'), { textContent: unit }));
+  return wrap;
+}
+
+export const numberKinds = [
+  { name: 'magnitude', matches: (field) => isMagnitude(field), make: numberControl },
+  { name: 'number', matches: (field) => /Tweaker(SpinBox|DoubleSpinBox|Slider)/.test(field.tweaker || ''), make: numberControl },
+];
