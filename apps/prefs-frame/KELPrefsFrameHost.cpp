@@ -4,6 +4,7 @@
 #include "KELInteractiveApplication.h"
 #include "KELNotificationWindow.h"
 #include "KELPrefsFrameLibrary.h"
+#include "KELPrefsFrameMachineRoutes.h"
 #include "KELPrefsFrameQuestions.h"
 #include "KELPrefsFrameRecordFile.h"
 #include "KELPrefsFrameServer.h"
@@ -89,6 +90,8 @@ int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
       return nlohmann::json{{"accepted", questions.Answer(body.value("answer", 0))}};
     return ui.Run([&] { return Route(session, run, route, body); });
   });
+  KELPrefsFrameMachineRoutes machine(KELPrefsFrameImageFinder(run.catalogFolders, run.installationRoot));
+  server.AddRoutes([&machine](httplib::Server &routes) { machine.Install(routes); });
   int code = 0;
   if (server.Bind(run.port) < 0) {
     std::fprintf(stderr, "prefs-frame: cannot listen on 127.0.0.1:%d\n", run.port);

@@ -9,6 +9,8 @@ struct KELPrefsFrameRun {
   std::string path;       ///< the tree path the window opens on (may be empty)
   std::string webFolder;  ///< the web front end's files
   std::string fontFolder; ///< the folder of the DejaVu fonts
+  std::string catalogFolders;   ///< the catalog folders (";"), whose icon folders hold the images
+  std::string installationRoot; ///< the installation root (may be empty)
   std::string record;     ///< serve: the record file to capture into, or empty
   int port = 0;           ///< serve: the port, 0 for a free one
 };

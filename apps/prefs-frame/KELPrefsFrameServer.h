@@ -35,6 +35,10 @@ public:
   KELPrefsFrameServer(std::string webFolder, std::string fontFolder, Handler handler);
   ~KELPrefsFrameServer();
 
+  /// Lets `install` add routes of its own before the server listens; the
+  /// guard admits their requests as those of every other route.
+  void AddRoutes(const std::function<void(httplib::Server &)> &install) { install(*_server); }
+
   /// Binds 127.0.0.1:`port` (0: a free port); the port bound, or -1.
   int Bind(int port);
   /// Serves until Stop(); returns when stopped.

@@ -5,6 +5,7 @@
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrEventSeam.h"
 #include "KELPrefsFrameLibrary.h"
+#include "KELPrefsFrameMaskedFields.h"
 #include "KELPrefsFrameQuestions.h"
 #include "KELPrefsFrameRecordFile.h"
 #include "KELPrefsFrameStderrCapture.h"
@@ -77,7 +78,7 @@ nlohmann::json KELPrefsFrameSession::Dispatch(const nlohmann::json &event) {
   if (KELSmartPtr<KELICAfrComponent> window = Window(); window && event.contains("window"))
     _controls.Collect(*window);
   nlohmann::json seamEvent = SeamEvent(event, _controls);
-  nlohmann::json record = seamEvent;
+  nlohmann::json record = KELPrefsFrameMaskedFields::Recordable(seamEvent);
   record["kind"] = "event";
   return Act(record, [&] {
     KELString error;
@@ -112,6 +113,11 @@ nlohmann::json KELPrefsFrameSession::Play(const nlohmann::json &action) {
     return Open(action.value("path", ""));
   if (kind == "expand")
     return Expand(action.value("component", ""), action.value("expanded", false));
+  if (KELPrefsFrameMaskedFields::WasMasked(action)) {
+    std::printf("prefs-frame: the record holds no value for the masked field %s; its change is not played\n",
+                action.value("items", nlohmann::json()).dump().c_str());
+    return Answer(action.value("status", static_cast<long>(S_OK)), std::string());
+  }
   return Dispatch(action);
 }
 

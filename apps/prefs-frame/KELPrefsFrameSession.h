@@ -42,7 +42,9 @@ public:
   nlohmann::json Expand(const std::string &component, bool expanded);
   /// The current state without acting.
   nlohmann::json Snapshot();
-  /// Plays one recorded action back; its answer as above.
+  /// Plays one recorded action back; its answer as above. A change of a
+  /// masked field was recorded without its value and is not played: it
+  /// answers the status the captured run answered.
   nlohmann::json Play(const nlohmann::json &action);
   /// Ends the window if it is still open (the host is quitting).
   void Shutdown();

@@ -32,6 +32,8 @@ int main(int argc, char **argv) {
 
   CLI11_PARSE(app, argc, argv);
   run.library = options.library;
+  run.catalogFolders = options.catalogFolders;
+  run.installationRoot = options.installationRoot;
   std::string error;
   if (!options.Apply(error)) {
     std::fprintf(stderr, "prefs-frame: %s\n", error.c_str());

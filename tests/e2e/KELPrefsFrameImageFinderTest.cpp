@@ -1,0 +1,51 @@
+//===- KELPrefsFrameImageFinderTest.cpp - The installation's images by name ===//
+#include "KELPrefsFrameImageFinder.h"
+
+#include "KELTempDir.h"
+
+#include <gtest/gtest.h>
+
+TEST(KELPrefsFrameImageFinder, TheIconFoldersAreBesideEachCatalogFolderAndInTheRootsResources) {
+  KELPrefsFrameImageFinder finder("/inst/app/msgcatalog;/inst/resources/msgcatalog;", "/inst");
+  EXPECT_EQ(finder.GetFolders(), (std::vector<std::string>{"/inst/app/icons", "/inst/resources/icons"}))
+      << "the root's folder is the second catalog's, listed once";
+}
+
+TEST(KELPrefsFrameImageFinder, OnlyPlainImageFileNamesAreLookedUp) {
+  struct Case {
+    const char *name;
+    const char *type;
+  };
+  const Case cases[] = {
+      {"logo.png", "image/png"}, {"Logo.PNG", "image/png"},      {"a.svg", "image/svg+xml"},
+      {"a.jpg", "image/jpeg"},   {"a.jpeg", "image/jpeg"},       {"a.gif", "image/gif"},
+      {"a.txt", nullptr},        {"png", nullptr},               {".png", nullptr},
+      {"../a.png", nullptr},     {"a..png", nullptr},            {"sub/a.png", nullptr},
+      {"sub\\a.png", nullptr},   {"/etc/a.png", nullptr},        {"", nullptr},
+      {"a.png.exe", nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const char *type = KELPrefsFrameImageFinder::ContentTypeOf(c.name);
+    EXPECT_EQ(type ? std::string(type) : "none", c.type ? std::string(c.type) : "none");
+  }
+  EXPECT_EQ(KELPrefsFrameImageFinder::ContentTypeOf(std::string("a\0.png", 6)), nullptr);
+}
+
+TEST(KELPrefsFrameImageFinder, FindsARegularFileInTheFirstFolderThatHoldsIt) {
+  KELTempDir first, second;
+  second.Write("both.png", "second");
+  first.Write("both.png", "first");
+  second.Write("only.svg", "<svg/>");
+  second.Write("folder.png/x", "a folder named like an image");
+  KELPrefsFrameImageFinder finder(std::vector<std::string>{first.Path().string(), second.Path().string()});
+  std::string path, error;
+  ASSERT_TRUE(finder.Find("both.png", path, error)) << error;
+  EXPECT_EQ(path, (first.Path() / "both.png").string());
+  ASSERT_TRUE(finder.Find("only.svg", path, error)) << error;
+  EXPECT_EQ(path, (second.Path() / "only.svg").string());
+  EXPECT_FALSE(finder.Find("folder.png", path, error));
+  EXPECT_EQ(error, "The image \"folder.png\" is in none of the icon folders.");
+  EXPECT_FALSE(finder.Find("../only.svg", path, error));
+  EXPECT_EQ(error, "\"../only.svg\" is not the name of a png, svg, jpg or gif image without a folder.");
+}
