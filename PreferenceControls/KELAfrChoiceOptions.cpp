@@ -8,6 +8,11 @@ KELString KELAfrChoiceOptions::OptionKey(const KELString &name, int index) {
   return name + KELString::Format("%d", index);
 }
 
+KELUnicodeString KELAfrChoiceOptions::Title(const KELString &catalog, const KELString &name, int index) {
+  KELString key = OptionKey(name, index);
+  return KELAfrMessageLookup::Get(catalog, key + ".Title", KELUnicodeString(key));
+}
+
 int KELAfrChoiceOptions::ReadMaxIndex(const KELString &catalog, const KELString &name) {
   KELString key = name + ".MaxIndex";
   KELString text = KELAfrMessageLookup::GetResource(catalog, key);
@@ -25,7 +30,7 @@ void KELAfrChoiceOptions::Enumerate(const KELString &catalog, const KELString &n
     if (count != 0 && i > count)
       return;
     KELString key = OptionKey(name, i);
-    KELUnicodeString title = KELAfrMessageLookup::Get(catalog, key + ".Title", KELUnicodeString(key));
+    KELUnicodeString title = Title(catalog, name, i);
     if (KELAfrMessageLookup::LastLookupFailed(key + ".Title")) {
       if (count == 0)
         return;
@@ -37,12 +42,16 @@ void KELAfrChoiceOptions::Enumerate(const KELString &catalog, const KELString &n
   }
 }
 
-std::vector<int> KELAfrChoiceOptions::EnumerateImages(const KELString &catalog, const KELString &name) {
+std::vector<int> KELAfrChoiceOptions::EnumerateImages(const KELString &catalog, const KELString &name,
+                                                      KELListValKELUnicodeString *imagePaths) {
   std::vector<int> storedValues;
   for (int i = 0; i <= MostOptions; ++i) {
     KELString key = OptionKey(name, i);
-    if (KELAfrMessageLookup::GetResource(catalog, key + ".ImagePath").IsEmpty())
+    KELString path = KELAfrMessageLookup::GetResource(catalog, key + ".ImagePath");
+    if (path.IsEmpty())
       break;
+    if (imagePaths)
+      imagePaths->Append(KELUnicodeString(path));
     int stored = i;
     KELAfrNumberText::ReadInt(KELAfrMessageLookup::GetResource(catalog, key + ".ImageStoreValue"), stored);
     storedValues.push_back(stored);

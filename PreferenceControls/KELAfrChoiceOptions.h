@@ -21,6 +21,9 @@ public:
   static constexpr int MostOptions = 10000;
 
   static KELString OptionKey(const KELString &name, int index);
+  /// The title of option `index`: the message option key + ".Title", the
+  /// option key itself when there is none.
+  static KELUnicodeString Title(const KELString &catalog, const KELString &name, int index);
   /// The highest option index: the resource Name + ".MaxIndex", else the
   /// message of that key; 0 when it is missing or not a number.
   static int ReadMaxIndex(const KELString &catalog, const KELString &name);
@@ -32,6 +35,8 @@ public:
                         std::vector<int> &indices);
   /// The stored values of an image choice: one per option while the option's
   /// ".ImagePath" resource is not empty; the option's ".ImageStoreValue"
-  /// number, or its index when that is empty or not a number.
-  static std::vector<int> EnumerateImages(const KELString &catalog, const KELString &name);
+  /// number, or its index when that is empty or not a number. The image
+  /// paths are appended to `imagePaths` (when given), in the same order.
+  static std::vector<int> EnumerateImages(const KELString &catalog, const KELString &name,
+                                          KELListValKELUnicodeString *imagePaths = nullptr);
 };

@@ -7,6 +7,7 @@
 #include "KELAfrMessageLookup.h"
 #include "KELAfrNumberText.h"
 #include "KELAfrRepositoryKind.h"
+#include "KELAfrTitledOptions.h"
 #include "KELBoxingOfKELUnicodeString.h"
 #include "KELBoxingOfKELVidRGBA.h"
 #include "KELBoxingOfdouble.h"
@@ -313,21 +314,9 @@ void KELAfrIntegerControl<T>::BuildChoice(KELCAfrFormItem &formItem, const Metad
   case Path::Combo:
     BuildCombo(formItem);
     return;
-  case Path::Radio: {
-    std::vector<int> storedValues;
-    if (_representationType == "Radio") {
-      KELAfrChoiceOptions::Enumerate(ChoiceCatalog(), _settingName.ConvertToChar(), nullptr, storedValues);
-    } else {
-      _representationType = "Radio";
-      for (int value = 0; value < metadata.enumCount; ++value)
-        storedValues.push_back(value);
-    }
-    if (storedValues.empty())
-      AddMismatchLabel(formItem);
-    else
-      BuildRadio(storedValues);
+  case Path::Radio:
+    BuildRadio(formItem, metadata);
     return;
-  }
   case Path::ImageCombo:
     BuildImageCombo(formItem);
     return;
@@ -353,11 +342,6 @@ void KELAfrIntegerControl<T>::BuildChoice(KELCAfrFormItem &formItem, const Metad
   }
 }
 
-template <typename T> void KELAfrIntegerControl<T>::AddMismatchLabel(KELCAfrFormItem &formItem) {
-  formItem.AddField("Label", "KELUnicodeString", "Label",
-                    BoxedText(KELUnicodeString(KELAfrChoiceOptions::MismatchText)).Get());
-}
-
 template <typename T> void KELAfrIntegerControl<T>::BuildCombo(KELCAfrFormItem &formItem) {
   KELString name = _settingName.ConvertToChar();
   _valueTexts = KELListValKELUnicodeString();
@@ -375,7 +359,7 @@ template <typename T> void KELAfrIntegerControl<T>::BuildCombo(KELCAfrFormItem &
     KELAfrChoiceOptions::Enumerate(ChoiceCatalog(), name, &_valueTexts, _storedValues);
   }
   if (_storedValues.empty()) {
-    AddMismatchLabel(formItem);
+    KELAfrTitledOptions::AddMismatchLabel(formItem);
     return;
   }
   ApplyValueRule(static_cast<T>(_storedValues.front()));
@@ -389,48 +373,33 @@ template <typename T> void KELAfrIntegerControl<T>::BuildCombo(KELCAfrFormItem &
   formItem.SetFieldLabelDimension(name, KELMathPoint2Df{static_cast<float>(_labelWidth), 20});
   formItem.SetFieldDimension(name, KELMathPoint2Df{1, 1});
   formItem.SetFieldDimension(fieldName, KELMathPoint2Df{100, 0});
-  if (KELCAfrFormItemField *field = formItem.FindField(fieldName)) {
-    std::vector<KELSmartPtr<KELBaseUnknown>> choices;
-    for (int i = 1; i <= _valueTexts.Size(); ++i)
-      choices.emplace_back(BoxedText(_valueTexts[i]).Get());
-    field->SetChoices(choices, NonEditableCombo());
+  if (KELCAfrFormItemField *field = formItem.FindField(fieldName))
+    KELAfrTitledOptions::SetChoiceTexts(*field, _valueTexts, NonEditableCombo());
+}
+
+template <typename T>
+void KELAfrIntegerControl<T>::BuildRadio(KELCAfrFormItem &formItem, const MetadataValues &metadata) {
+  KELString name = _settingName.ConvertToChar();
+  KELString catalog = ChoiceCatalog();
+  std::vector<int> storedValues;
+  KELListValKELUnicodeString titles;
+  if (_representationType == "Radio") {
+    KELAfrChoiceOptions::Enumerate(catalog, name, &titles, storedValues);
+  } else {
+    _representationType = "Radio";
+    for (int value = 0; value < metadata.enumCount; ++value) {
+      storedValues.push_back(value);
+      titles.Append(KELAfrChoiceOptions::Title(catalog, name, value));
+    }
   }
-}
-
-template <typename T> KELString KELAfrIntegerControl<T>::RadioFieldName(int storedValue) const {
-  KELString key = KELAfrChoiceOptions::OptionKey(_settingName.ConvertToChar(), storedValue);
-  return LabelClickSwitch() ? key : "Radio_" + key;
-}
-
-template <typename T> void KELAfrIntegerControl<T>::BuildRadio(const std::vector<int> &storedValues) {
+  if (storedValues.empty()) {
+    KELAfrTitledOptions::AddMismatchLabel(formItem);
+    return;
+  }
   _storedValues = storedValues;
   ApplyValueRule(static_cast<T>(_storedValues.front()));
-  for (int storedValue : _storedValues)
-    AddRadioOption(storedValue);
-}
-
-template <typename T> void KELAfrIntegerControl<T>::AddRadioOption(int storedValue) {
-  KELICAfrComponent *made = nullptr;
-  if (FAILED(_controlForm->CreateChild("KELCAfrFormItem", KELString::Format("RadioControl%d", storedValue), nullptr,
-                                       &made)) ||
-      !made)
-    return;
-  KELSmartPtr<KELICAfrComponent> holder = KELSmartPtr<KELICAfrComponent>::Adopt(made);
-  auto *option = dynamic_cast<KELCAfrFormItem *>(made);
-  if (!option)
-    return;
-  KELString key = KELAfrChoiceOptions::OptionKey(_settingName.ConvertToChar(), storedValue);
-  auto selected = Boxed<KELBoxingOfint>(static_cast<long long>(_values[0]) == storedValue ? 1 : 0);
-  AddIndentation(*option);
-  if (LabelClickSwitch()) {
-    option->AddField(key, "int", "Radio", selected.Get());
-  } else {
-    option->AddField("Radio_" + key, "int", "", selected.Get());
-    option->AddField(key, "KELUnicodeString", "Label", BoxedText(KELUnicodeString()).Get());
-    option->SetTweakerClass("Radio_" + key, "KELAfrCtlTweakerRadioButton");
-  }
-  option->SetFieldLabelDimension(key, KELMathPoint2Df{static_cast<float>(_labelWidth), 20});
-  option->SetFieldDimension(key, KELMathPoint2Df{1, 1});
+  KELAfrTitledOptions::BuildRadioItems(*_controlForm, {name, _labelWidth, _indent == 1, LabelClickSwitch()},
+                                       _storedValues, titles, static_cast<int>(_values[0]));
 }
 
 template <typename T>
@@ -449,14 +418,19 @@ void KELAfrIntegerControl<T>::AddIntegerField(KELCAfrFormItem &formItem, const K
 
 template <typename T> void KELAfrIntegerControl<T>::BuildImageCombo(KELCAfrFormItem &formItem) {
   KELString name = _settingName.ConvertToChar();
-  _storedValues = KELAfrChoiceOptions::EnumerateImages(ChoiceCatalog(), name);
+  KELListValKELUnicodeString images;
+  _storedValues = KELAfrChoiceOptions::EnumerateImages(ChoiceCatalog(), name, &images);
   if (_storedValues.empty()) {
-    AddMismatchLabel(formItem);
+    KELAfrTitledOptions::AddMismatchLabel(formItem);
     return;
   }
   ApplyValueRule(static_cast<T>(_storedValues.front()));
-  AddIntegerField(formItem, "ImageCombo_" + name, StoredValueIndex(_values[0]), 21, KELMathPoint2Df{100, 21},
+  KELString fieldName = "ImageCombo_" + name;
+  AddIntegerField(formItem, fieldName, StoredValueIndex(_values[0]), 21, KELMathPoint2Df{100, 21},
                   "KELAfrCtlTweakerImageCombo");
+  // The chooser draws the option images: the field lists their names.
+  if (KELCAfrFormItemField *field = formItem.FindField(fieldName))
+    KELAfrTitledOptions::SetChoiceTexts(*field, images, true);
 }
 
 template <typename T> void KELAfrIntegerControl<T>::BuildGraphic(KELCAfrFormItem &formItem) {
@@ -571,7 +545,7 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::ShowRadioText(const KELUn
   if (!KELAfrNumberText::ReadInt(text.ConvertToChar(), value) || value < 0 || StoredValueIndex(value) < 0)
     return S_OK;
   _formItemName = KELString::Format("RadioControl%d", value);
-  _valueFieldName = RadioFieldName(value);
+  _valueFieldName = KELAfrTitledOptions::RadioFieldName(_settingName.ConvertToChar(), value, LabelClickSwitch());
   SetFieldValue(Boxed<KELBoxingOfint>(1).Get());
   _values[0] = static_cast<T>(value);
   _valueText = text;
@@ -657,16 +631,10 @@ HRESULT KELAfrIntegerControl<T>::ChoiceChanged(KELBaseUnknown *value, KELUnicode
 template <typename T>
 HRESULT KELAfrIntegerControl<T>::RadioChanged(KELBaseUnknown *value, const KELString &event,
                                               KELUnicodeString &status) {
-  auto *boxed = dynamic_cast<KELBoxingOfint *>(value);
-  if (!boxed)
+  if (!dynamic_cast<KELBoxingOfint *>(value))
     return E_INVALIDARG;
-  KELString name = _settingName.ConvertToChar();
-  KELString prefix = event.Contains("Radio_") ? "Radio_" + name : name;
-  int storedValue = -1;
-  bool known = event.StartsWith(prefix.View()) &&
-               KELAfrNumberText::ReadInt(event.SubString(prefix.GetLengthInChar()), storedValue) &&
-               event == prefix + KELString::Format("%d", storedValue) && StoredValueIndex(storedValue) >= 0;
-  bool selected = boxed->GetValue() == 1 && known;
+  int storedValue = KELAfrTitledOptions::OptionFromEvent(event, _settingName.ConvertToChar());
+  bool selected = KELAfrTitledOptions::FlagOf(value) == 1 && storedValue >= 0 && StoredValueIndex(storedValue) >= 0;
   if (IsOnlyUnboxNew(status)) {
     status = selected ? KELUnicodeString(Format(static_cast<T>(storedValue))) : KELUnicodeString("Ignore");
     return S_OK;

@@ -72,11 +72,9 @@ private:
   bool Accepts(long long value) const;
   /// The 0-based position of `value` in the stored values, or -1.
   int StoredValueIndex(long long value) const;
-  void AddMismatchLabel(KELCAfrFormItem &formItem);
   void BuildCombo(KELCAfrFormItem &formItem);
-  void BuildRadio(const std::vector<int> &storedValues);
-  void AddRadioOption(int storedValue);
-  KELString RadioFieldName(int storedValue) const;
+  /// A radio group of titled options, or of the metadata "enum" values.
+  void BuildRadio(KELCAfrFormItem &formItem, const MetadataValues &metadata);
   void BuildImageCombo(KELCAfrFormItem &formItem);
   void BuildGraphic(KELCAfrFormItem &formItem);
   void BuildDate(KELCAfrFormItem &formItem);

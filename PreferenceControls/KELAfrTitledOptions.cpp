@@ -1,4 +1,4 @@
-//===- KELAfrTitledOptions.cpp - Titled options of text and place-holder choices ===//
+//===- KELAfrTitledOptions.cpp - The fields of choice controls ------------===//
 #include "KELAfrTitledOptions.h"
 
 #include "KELAfrChoiceOptions.h"
@@ -11,29 +11,54 @@ namespace {
 template <typename Box, typename Value> KELSmartPtr<Box> Boxed(Value value) {
   return KELSmartPtr<Box>::Adopt(new Box(value));
 }
+
+KELSmartPtr<KELBoxingOfKELUnicodeString> BoxedText(const KELUnicodeString &text) {
+  return Boxed<KELBoxingOfKELUnicodeString>(text);
+}
+
+void AddRadioOption(KELCAfrFormItem &formItem, const KELAfrTitledOptions::RadioLayout &layout, int option,
+                    const KELUnicodeString &title, bool checked) {
+  if (layout.indent)
+    formItem.AddField("Indentation", "KELUnicodeString", "Label", BoxedText(KELUnicodeString()).Get());
+  KELString key = KELAfrChoiceOptions::OptionKey(layout.name, option);
+  KELString field = KELAfrTitledOptions::RadioFieldName(layout.name, option, layout.labelClick);
+  auto flag = Boxed<KELBoxingOfint>(checked ? 1 : 0);
+  if (layout.labelClick) {
+    formItem.AddField(field, "int", "Radio", flag.Get());
+  } else {
+    formItem.AddField(field, "int", "", flag.Get());
+    formItem.AddField(key, "KELUnicodeString", "Label", BoxedText(KELUnicodeString()).Get());
+    formItem.SetTweakerClass(field, "KELAfrCtlTweakerRadioButton");
+  }
+  formItem.SetFieldTitle(field, title);
+  formItem.SetFieldLabelDimension(key, KELMathPoint2Df(static_cast<float>(layout.labelWidth), 20));
+  formItem.SetFieldDimension(key, KELMathPoint2Df(1, 1));
+}
 } // namespace
 
 void KELAfrTitledOptions::AddMismatchLabel(KELCAfrFormItem &formItem) {
   formItem.AddField("Label", "KELUnicodeString", "Label",
-                    Boxed<KELBoxingOfKELUnicodeString>(KELUnicodeString(KELAfrChoiceOptions::MismatchText)).Get());
+                    BoxedText(KELUnicodeString(KELAfrChoiceOptions::MismatchText)).Get());
 }
 
-void KELAfrTitledOptions::SetComboChoices(KELCAfrFormItemField &field, const KELListValKELUnicodeString &titles,
-                                          bool nonEditable) {
+void KELAfrTitledOptions::SetChoiceTexts(KELCAfrFormItemField &field, const KELListValKELUnicodeString &texts,
+                                         bool nonEditable) {
   std::vector<KELSmartPtr<KELBaseUnknown>> choices;
-  for (const KELUnicodeString &title : titles)
-    choices.emplace_back(Boxed<KELBoxingOfKELUnicodeString>(title).Get());
+  for (const KELUnicodeString &text : texts)
+    choices.emplace_back(BoxedText(text).Get());
   field.SetChoices(choices, nonEditable);
 }
 
 KELString KELAfrTitledOptions::RadioFieldName(const KELString &name, int option, bool labelClick) {
-  KELString key = name + KELString::Format("%d", option);
+  KELString key = KELAfrChoiceOptions::OptionKey(name, option);
   return labelClick ? key : "Radio_" + key;
 }
 
 void KELAfrTitledOptions::BuildRadioItems(KELICAfrComponent &form, const RadioLayout &layout,
-                                          const std::vector<int> &indices, int selected) {
-  for (int option : indices) {
+                                          const std::vector<int> &indices, const KELListValKELUnicodeString &titles,
+                                          int selected) {
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    int option = indices[i];
     KELICAfrComponent *made = nullptr;
     if (FAILED(form.CreateChild("KELCAfrFormItem", KELString::Format("RadioControl%d", option), nullptr, &made)) ||
         !made)
@@ -42,31 +67,18 @@ void KELAfrTitledOptions::BuildRadioItems(KELICAfrComponent &form, const RadioLa
     auto *formItem = dynamic_cast<KELCAfrFormItem *>(made);
     if (!formItem)
       continue;
-    if (layout.indent)
-      formItem->AddField("Indentation", "KELUnicodeString", "Label",
-                         Boxed<KELBoxingOfKELUnicodeString>(KELUnicodeString()).Get());
-    KELString key = layout.name + KELString::Format("%d", option);
-    KELString field = RadioFieldName(layout.name, option, layout.labelClick);
-    auto flag = Boxed<KELBoxingOfint>(option == selected ? 1 : 0);
-    if (layout.labelClick) {
-      formItem->AddField(field, "int", "Radio", flag.Get());
-    } else {
-      formItem->AddField(field, "int", "", flag.Get());
-      formItem->AddField(key, "KELUnicodeString", "Label", Boxed<KELBoxingOfKELUnicodeString>(KELUnicodeString()).Get());
-      formItem->SetTweakerClass(field, "KELAfrCtlTweakerRadioButton");
-    }
-    formItem->SetFieldLabelDimension(key, KELMathPoint2Df(static_cast<float>(layout.labelWidth), 20));
-    formItem->SetFieldDimension(key, KELMathPoint2Df(1, 1));
+    int position = static_cast<int>(i) + 1;
+    KELUnicodeString title = position <= titles.Size() ? titles[position] : KELUnicodeString();
+    AddRadioOption(*formItem, layout, option, title, option == selected);
   }
 }
 
 int KELAfrTitledOptions::OptionFromEvent(const KELString &event, const KELString &name) {
   KELString prefix = event.Contains("Radio_") ? "Radio_" + name : name;
-  int at = event.Search(prefix.View());
-  if (at < 0)
-    return -1;
   int option = -1;
-  if (!KELAfrNumberText::ReadInt(event.SubString(at + prefix.GetLengthInChar()), option) || option < 0)
+  if (!event.StartsWith(prefix.View()) || !KELAfrNumberText::ReadInt(event.SubString(prefix.GetLengthInChar()), option))
+    return -1;
+  if (option < 0 || event != prefix + KELString::Format("%d", option))
     return -1;
   return option;
 }

@@ -1,4 +1,4 @@
-//===- KELAfrTitledOptions.h - Titled options of text and place-holder choices -*- C++ -*-===//
+//===- KELAfrTitledOptions.h - The fields of choice controls ----*- C++ -*-===//
 #pragma once
 
 #include "KELICAfrComponent.h"
@@ -11,18 +11,18 @@
 class KELCAfrFormItem;
 class KELCAfrFormItemField;
 
-/// The fields that show the titled options (KELAfrChoiceOptions) of a combo
-/// or radio group of the text and place-holder controls, and the reading of
-/// the changes they report.
+/// The fields that show the options (KELAfrChoiceOptions) of a combo, a
+/// radio group or an image combo of the integer, text and place-holder
+/// controls, and the reading of the radio changes they report.
 class KELAfrTitledOptions {
 public:
   /// Adds the single label field "Label" that tells the page author the
   /// options are missing.
   static void AddMismatchLabel(KELCAfrFormItem &formItem);
 
-  /// Gives a combo field its titles as choices.
-  static void SetComboChoices(KELCAfrFormItemField &field, const KELListValKELUnicodeString &titles,
-                              bool nonEditable);
+  /// Gives a field its choices: the titles of a combo, the image names of
+  /// an image combo.
+  static void SetChoiceTexts(KELCAfrFormItemField &field, const KELListValKELUnicodeString &texts, bool nonEditable);
 
   /// What the radio form items need to know about their control.
   struct RadioLayout {
@@ -32,14 +32,16 @@ public:
     bool labelClick = false;
   };
   /// Creates one form item "RadioControl" + v per option index v in `form`,
-  /// the option of `selected` checked.
+  /// the option of `selected` checked. Entry i of `titles` is the title of
+  /// option `indices[i]`; the option's field shows it beside its button.
   static void BuildRadioItems(KELICAfrComponent &form, const RadioLayout &layout, const std::vector<int> &indices,
-                              int selected);
+                              const KELListValKELUnicodeString &titles, int selected);
   /// The option's value field: "Radio_" + option key, or the option key with
   /// the label click switch.
   static KELString RadioFieldName(const KELString &name, int option, bool labelClick);
-  /// The option index named by the field of a radio event; -1 when the event
-  /// names none.
+  /// The option index named by the field of a radio event: the field name
+  /// less "Radio_" + Name (when it holds "Radio_") or less Name must be a
+  /// decimal index and nothing else; -1 when it is not.
   static int OptionFromEvent(const KELString &event, const KELString &name);
   /// The checked flag of a radio change (a boxed int or text), or -1.
   static int FlagOf(KELBaseUnknown *value);

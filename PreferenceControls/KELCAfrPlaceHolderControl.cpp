@@ -199,7 +199,7 @@ void KELCAfrPlaceHolderControl::BuildCombo(KELCAfrFormItem &formItem) {
   KELString field = "Combo" + Name();
   AddValueField(formItem, field, "KELUnicodeString", BoxedText(selected).Get());
   if (KELCAfrFormItemField *combo = formItem.FindField(field))
-    KELAfrTitledOptions::SetComboChoices(*combo, _valueTexts, NonEditableCombo());
+    KELAfrTitledOptions::SetChoiceTexts(*combo, _valueTexts, NonEditableCombo());
   _valueText = KELUnicodeString(KELAfrNumberText::FromInt(_optionIndices[static_cast<std::size_t>(position - 1)]));
   SetSizes(formItem, field, 21, false, KELMathPoint2Df(100, 21));
 }
@@ -294,7 +294,8 @@ void KELCAfrPlaceHolderControl::BuildLabel(KELCAfrFormItem &formItem) {
 }
 
 void KELCAfrPlaceHolderControl::BuildRadio(KELCAfrFormItem &formItem) {
-  KELAfrChoiceOptions::Enumerate(TextsCatalog(), Name(), nullptr, _optionIndices);
+  KELListValKELUnicodeString titles;
+  KELAfrChoiceOptions::Enumerate(TextsCatalog(), Name(), &titles, _optionIndices);
   if (_optionIndices.empty()) {
     KELAfrTitledOptions::AddMismatchLabel(formItem);
     return;
@@ -307,7 +308,7 @@ void KELCAfrPlaceHolderControl::BuildRadio(KELCAfrFormItem &formItem) {
   if (PositionOfValue(value) < 0)
     value = _optionIndices.front();
   KELAfrTitledOptions::BuildRadioItems(*_controlForm, {Name(), _labelWidth, _indent == 1, LabelClickSwitch()},
-                                       _optionIndices, value);
+                                       _optionIndices, titles, value);
   _valueText = KELUnicodeString(KELAfrNumberText::FromInt(value));
 }
 
@@ -427,7 +428,8 @@ void KELCAfrPlaceHolderControl::BuildCustomTweaker(KELCAfrFormItem &placeHolder)
 
 void KELCAfrPlaceHolderControl::BuildImageCombo(KELCAfrFormItem &formItem) {
   KELString resourceFile = GetResourceFile();
-  _optionIndices = KELAfrChoiceOptions::EnumerateImages(resourceFile, Name());
+  KELListValKELUnicodeString images;
+  _optionIndices = KELAfrChoiceOptions::EnumerateImages(resourceFile, Name(), &images);
   // Without images there are no stored values to choose from.
   if (_optionIndices.empty()) {
     KELAfrTitledOptions::AddMismatchLabel(formItem);
@@ -446,6 +448,9 @@ void KELCAfrPlaceHolderControl::BuildImageCombo(KELCAfrFormItem &formItem) {
   AddLabelField(formItem);
   KELString field = "ImageCombo_" + Name();
   AddValueField(formItem, field, "int", Boxed<KELBoxingOfint>(choice).Get());
+  // The chooser draws the option images: the field lists their names.
+  if (KELCAfrFormItemField *chooser = formItem.FindField(field))
+    KELAfrTitledOptions::SetChoiceTexts(*chooser, images, true);
   _valueText = KELUnicodeString(KELAfrNumberText::FromInt(_optionIndices[static_cast<std::size_t>(choice)]));
   formItem.SetTweakerClass(field, "KELAfrCtlTweakerImageCombo");
   SetSizes(formItem, field, 21, false, KELMathPoint2Df(100, 21));

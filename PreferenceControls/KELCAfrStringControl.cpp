@@ -355,7 +355,7 @@ void KELCAfrStringControl::BuildOptions(KELCAfrFormItem &formItem) {
   _valueText = KELUnicodeString(KELAfrNumberText::FromInt(optionIndex));
   if (radio) {
     KELAfrTitledOptions::BuildRadioItems(*_controlForm, {name, _labelWidth, _indent == 1, LabelClickSwitch()},
-                                         _optionIndices, optionIndex);
+                                         _optionIndices, _valueTexts, optionIndex);
     return;
   }
   AddIndentation(formItem);
@@ -368,7 +368,7 @@ void KELCAfrStringControl::BuildOptions(KELCAfrFormItem &formItem) {
   formItem.SetFieldDimension(name, KELMathPoint2Df(1, 1));
   formItem.SetFieldDimension(field, KELMathPoint2Df(100, 0));
   if (KELCAfrFormItemField *combo = formItem.FindField(field))
-    KELAfrTitledOptions::SetComboChoices(*combo, _valueTexts, NonEditableCombo());
+    KELAfrTitledOptions::SetChoiceTexts(*combo, _valueTexts, NonEditableCombo());
 }
 
 HRESULT KELCAfrStringControl::SetValueText(const KELUnicodeString &text) {

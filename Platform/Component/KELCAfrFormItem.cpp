@@ -3,6 +3,7 @@
 
 #include "KELVidTweakerKinds.h"
 
+#include "KELBoxingOfint.h"
 #include "KELCAfrComponentControllerArg.h"
 #include "KELIKnwParm.h"
 #include "KELSYPValue.h"
@@ -83,6 +84,16 @@ KELUnicodeString ShownValue(const KELCAfrFormItemField &field) {
   return magnitude ? magnitude->value : field.GetValueText();
 }
 
+// What the controller is told of a user change: the field's value, or what
+// the field's tweaker reports in its place.
+KELSmartPtr<KELBaseUnknown> ReportedValue(const KELCAfrFormItemField &field) {
+  const KELVidTweakerKind *kind = KELVidTweakerKinds::Find(field.GetTweakerClass().View());
+  auto *index = dynamic_cast<KELBoxingOfint *>(field.GetValue());
+  if (kind && kind->reportsFromOne && index)
+    return KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfint(index->GetValue() + 1));
+  return KELSmartPtr<KELBaseUnknown>(field.GetValue());
+}
+
 KELUnicodeString SizeText(const KELMathPoint2Df &size) { return KELUnicodeString::Format("%g %g", size.x, size.y); }
 
 KELUnicodeString BoxText(KELBaseUnknown *boxed, const KELString &valueType) {
@@ -119,6 +130,10 @@ KELListValKELString KELCAfrFormItem::GetFieldNames() const {
   for (const auto &field : _fields)
     names.Append(field->GetName());
   return names;
+}
+
+HRESULT KELCAfrFormItem::SetFieldTitle(const KELString &field, const KELUnicodeString &title) {
+  return ChangeField(field, [&](KELCAfrFormItemField &f) { f.SetTitle(title); });
 }
 
 HRESULT KELCAfrFormItem::SetNoColorState(const KELString &field, unsigned char noColor) {
@@ -166,8 +181,10 @@ HRESULT KELCAfrFormItem::PrepareEvent(KELCAfrComponentControllerArg &arg) {
                                              : field->SetValueFromText(text);
   if (FAILED(status))
     return status;
+  if (field->GetValueTypeName() == "KELVidRGBA")
+    field->SetNoColorState(false);
   arg.SetPropertyID(field->GetName());
-  arg.SetValue(KELSYPValue::Object(field->GetValue()));
+  arg.SetValue(KELSYPValue::Object(ReportedValue(*field).Get()));
   return S_OK;
 }
 
@@ -193,6 +210,7 @@ void KELCAfrFormItem::ShowField(const KELCAfrFormItemField &field) {
   widget->SetProperty("Maximum", BoxText(field.GetMaximum(), field.GetValueTypeName()));
   widget->SetProperty("ShortHelp", field.GetShortHelp());
   widget->SetProperty("LongHelp", field.GetLongHelp());
+  widget->SetProperty("Title", field.GetTitle());
   widget->SetDimension({static_cast<int>(field.GetDimension().x), static_cast<int>(field.GetDimension().y)});
 }
 
@@ -223,7 +241,8 @@ void KELCAfrFormItem::WriteOwnSnapshot(nlohmann::json &out) const {
                       {"dimension", SizeText(field->GetDimension()).ConvertToUTF8()},
                       {"labelDimension", SizeText(field->GetLabelDimension()).ConvertToUTF8()},
                       {"shortHelp", field->GetShortHelp().ConvertToUTF8()},
-                      {"longHelp", field->GetLongHelp().ConvertToUTF8()}};
+                      {"longHelp", field->GetLongHelp().ConvertToUTF8()},
+                      {"title", field->GetTitle().ConvertToUTF8()}};
     if (std::optional<ShownMagnitude> magnitude = MagnitudeOf(*field)) {
       entry["minimum"] = magnitude->minimum.ConvertToUTF8();
       entry["maximum"] = magnitude->maximum.ConvertToUTF8();

@@ -12,7 +12,9 @@
 /// event names the field in its first item id and carries the new value (a
 /// box of the field's type, or a text read as one); the field takes it and
 /// the controller receives the field's name as property id and the boxed
-/// value.
+/// value. The form item answers for the field's tweaker as the tweaker
+/// would: a chooser that reports positions from one passes the field's
+/// index + 1 on, and a colour the user picks ends the no-colour state.
 class KELCAfrFormItem : public KELCAfrComponent, public KELICAfrFormItemBehaviors {
   KEL_DECLARE_CLASS(KELCAfrFormItem)
 public:
@@ -24,6 +26,8 @@ public:
                                  KELBaseUnknown *initialValue);
   KELCAfrFormItemField *FindField(const KELString &name) const;
   KELListValKELString GetFieldNames() const;
+  /// The text shown beside a field (a radio option's title).
+  HRESULT SetFieldTitle(const KELString &field, const KELUnicodeString &title);
 
   HRESULT SetNoColorState(const KELString &field, unsigned char noColor) override;
   HRESULT SetTweakerClass(const KELString &field, const KELString &className) override;

@@ -150,3 +150,8 @@ void KELCAfrFormItemField::SetUnit(KELBaseUnknown *unit) {
   _unit = unit;
   Changed();
 }
+
+void KELCAfrFormItemField::SetTitle(const KELUnicodeString &text) {
+  _title = text;
+  Changed();
+}

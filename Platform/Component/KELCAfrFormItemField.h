@@ -15,8 +15,9 @@
 /// its representation ("Label", "CheckBox", "bool", "Radio" ... or empty), a
 /// boxed value, an optional minimum, maximum and step, a list of choices, and
 /// the decorations the form item's behaviours set (tweaker class, sizes, help
-/// texts, unit, no-colour state). A value of another box type than the
-/// field's value type is refused.
+/// texts, unit, no-colour state) and a title shown beside the field (a radio
+/// option's text). A value of another box type than the field's value type
+/// is refused.
 class KELCAfrFormItemField {
 public:
   KELCAfrFormItemField(KELString name, KELString valueType, KELString representation);
@@ -59,6 +60,8 @@ public:
   const KELUnicodeString &GetLongHelp() const { return _longHelp; }
   void SetUnit(KELBaseUnknown *unit);
   KELBaseUnknown *GetUnit() const { return _unit.Get(); }
+  void SetTitle(const KELUnicodeString &text);
+  const KELUnicodeString &GetTitle() const { return _title; }
 
   /// Called after every change, so that the form item's view follows.
   void SetChangeObserver(std::function<void(const KELCAfrFormItemField &)> observer) { _observer = std::move(observer); }
@@ -83,5 +86,6 @@ private:
   KELUnicodeString _shortHelp;
   KELUnicodeString _longHelp;
   KELSmartPtr<KELBaseUnknown> _unit;
+  KELUnicodeString _title;
   std::function<void(const KELCAfrFormItemField &)> _observer;
 };

@@ -19,6 +19,7 @@ TEST(KELCAfrIntControl, WithLabelClicksARadioOptionIsOneFieldNamedLikeItsKey) {
   EXPECT_EQ(field->GetRepresentation(), "Radio");
   EXPECT_EQ(IntOf(field->GetValue()), 1);
   EXPECT_TRUE(field->GetTweakerClass().IsEmpty());
+  EXPECT_EQ(field->GetTitle(), KELUnicodeString("Three")) << "the option's one field shows its title";
   EXPECT_EQ(field->GetLabelDimension(), (KELMathPoint2Df{60, 20}));
   EXPECT_EQ(IntOf(installation.Field("RadioControl0", "Grid0")->GetValue()), 0);
 
