@@ -6,9 +6,14 @@
 // installation and names every file and key at fault.
 //
 //===----------------------------------------------------------------------===//
+#include "KELAfrLock.h"
 #include "KELAfrPreferencesRegistration.h"
+#include "KELAfrPrefItem.h"
+#include "KELAfrPrefItemGroup.h"
 #include "KELAfrSettingsMetadata.h"
 #include "KELCAfrComponentServices.h"
+#include "KELCAfrFormItem.h"
+#include "KELCAfrFormItemField.h"
 #include "KELCAfrPreferencePage.h"
 #include "KELCatalogCache.h"
 #include "KELCatalogFile.h"
@@ -18,6 +23,7 @@
 #include "KELIKnwUnit.h"
 #include "KELKnwGlobalFunctions.h"
 #include "KELKnwParmDictionary.h"
+#include "KELSYPValue.h"
 #include "KELSettingInfo.h"
 #include "KELSettingStore.h"
 #include "KELSysSettingRepository.h"
@@ -90,6 +96,16 @@ struct Item {
   std::string repository; // the item's, else its nearest group's, else the page's
   std::string control;
   std::string moreInfo;
+
+  bool IsPlaceHolder() const { return moreInfo.find("PlaceHolderControl") != std::string::npos; }
+};
+
+// An item group or a more-options section of a page.
+struct Container {
+  std::string model;
+  std::string name;
+  std::string title;
+  std::string resource;
 };
 
 struct Page {
@@ -99,7 +115,9 @@ struct Page {
   std::string title;
   std::string resource;
   std::string repository;
+  std::size_t directChildren = 0;
   std::vector<Item> items;
+  std::vector<Container> containers;
 };
 
 std::string Property(const pugi::xml_node &component, const char *name) {
@@ -109,15 +127,17 @@ std::string Property(const pugi::xml_node &component, const char *name) {
   return {};
 }
 
-void CollectItems(const pugi::xml_node &container, const std::string &repository, std::vector<Item> &items) {
+void CollectItems(const pugi::xml_node &container, const std::string &repository, Page &page) {
   for (pugi::xml_node child : container.children("Component")) {
     std::string model = child.attribute("Model").value();
     std::string own = Property(child, "RepositoryName");
-    if (model == "KELAfrPrefItem")
-      items.push_back({Property(child, "Name"), Property(child, "Title"), own.empty() ? repository : own,
-                       Property(child, "UserDefinedCtr"), Property(child, "MoreInfo")});
-    else
-      CollectItems(child, model == "KELAfrPrefItemGroup" && !own.empty() ? own : repository, items);
+    if (model == "KELAfrPrefItem") {
+      page.items.push_back({Property(child, "Name"), Property(child, "Title"), own.empty() ? repository : own,
+                            Property(child, "UserDefinedCtr"), Property(child, "MoreInfo")});
+      continue;
+    }
+    page.containers.push_back({model, Property(child, "Name"), Property(child, "Title"), Property(child, "Resource")});
+    CollectItems(child, model == "KELAfrPrefItemGroup" && !own.empty() ? own : repository, page);
   }
 }
 
@@ -142,7 +162,8 @@ std::optional<Page> ReadPage(const fs::path &relative, std::string &problem) {
   page.title = Property(node, "Title");
   page.resource = Property(node, "Resource");
   page.repository = Property(node, "RepositoryName");
-  CollectItems(node, page.repository, page.items);
+  page.directChildren = static_cast<std::size_t>(std::distance(node.children("Component").begin(), node.children("Component").end()));
+  CollectItems(node, page.repository, page);
   return page;
 }
 
@@ -289,6 +310,8 @@ std::vector<Page> AddOnPages() {
 class KELSampleInstallationTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // Script libraries are found below the installation root.
+    setenv("KELInstallationRoot", SampleRoot().c_str(), 1);
     KELAfrPreferencesRegisterClasses();
     KELCAfrComponentServices::SetComponentDirectories(
         {KELString(Components().string()), KELString(FrameComponents().string())});
@@ -322,7 +345,7 @@ TEST_F(KELSampleInstallationTest, EveryPageFileInstantiatesAsAPreferencePage) {
     ASSERT_NE(model, nullptr) << "the class's root holds the page model";
     EXPECT_EQ(model->GetRepositoryName().ConvertToUTF8(), page.repository);
     EXPECT_EQ(model->GetResourceFile().Str(), page.resource);
-    EXPECT_EQ(model->GetChildren().size(), page.items.size()) << "every item is a child of the page";
+    EXPECT_EQ(model->GetChildren().size(), page.directChildren) << "every item, group and section is a child of the page";
     component.Reset();
     EXPECT_EQ(KELCAfrComponentServices::KELCAfrDeleteComponent(name), S_OK);
   }
@@ -414,6 +437,9 @@ TEST_F(KELSampleInstallationTest, ResourceNumbersOfNumericSettingsAreNumbers) {
   for (const Page &page : Pages())
     for (const Item &item : page.items) {
       for (const char *suffix : {".Default", ".Min", ".Max", ".StepValue", ".MinFlag", ".MaxFlag"}) {
+        // An image viewer's default is the file name of its image.
+        if (item.control == "ImageViewer" && std::string(suffix) == ".Default")
+          continue;
         std::optional<std::string> text = CatalogLanguage::Resource(page.resource, item.name + suffix);
         if (text) {
           EXPECT_TRUE(Number(*text)) << page.resource << ": " << item.name << suffix << " = \"" << *text << "\"";
@@ -462,6 +488,10 @@ TEST_F(KELSampleInstallationTest, EveryItemsSettingIsDescribedInItsRepositorysMe
       ASSERT_TRUE(metadata.HasDocument()) << "no metadata file " << item.repository << ".xml";
       KELString dataType;
       KELXMLDOMNode node = metadata.FindSettingNode(KELUnicodeString(item.name.c_str()), dataType);
+      if (item.IsPlaceHolder()) {
+        EXPECT_TRUE(node.IsNull()) << "a place-holder item keeps no setting, so the metadata names none";
+        continue;
+      }
       EXPECT_FALSE(node.IsNull()) << "the setting is not in the metadata";
       EXPECT_TRUE(dataTypes.count(dataType.Str())) << "data type \"" << dataType.Str() << "\"";
       if (!MagnitudeName(item.moreInfo).empty()) {
@@ -489,8 +519,14 @@ TEST_F(KELSampleInstallationTest, NumericRangesHoldTheirDefaultsAndSteps) {
       std::optional<double> min = Number(type.child_value("min")), max = Number(type.child_value("max")),
                             step = Number(type.child_value("step"));
       if (!type.child("min") && !type.child("max"))
-        continue; // a choice among enumerated values
+        continue; // a choice among titled options
       ASSERT_TRUE(min && max) << where;
+      if (*min == *max) {
+        // Equal bounds make a radio group over the "enum" values.
+        EXPECT_GE(std::distance(type.child("enum").children("value").begin(), type.child("enum").children("value").end()), 2)
+            << where << ": equal bounds without the values to choose from";
+        continue;
+      }
       EXPECT_LT(*min, *max) << where;
       if (step) {
         EXPECT_TRUE(*step > 0 && *step <= *max - *min) << where << " step " << *step;
@@ -609,7 +645,7 @@ struct AdministeredSetting {
   char lock;
 };
 
-TEST_F(KELSampleInstallationTest, TheAdministratorLevelLocksTwoSettingsAndPresetsOthers) {
+TEST_F(KELSampleInstallationTest, TheAdministratorLevelLocksAndPresetsWhatItSays) {
   fs::path level = SampleRoot() / "admin/level1";
   ASSERT_EQ(KELSettingStore::Configure(userFolder.Path().string(), {level.string()}), S_OK);
   const AdministeredSetting settings[] = {
@@ -617,6 +653,10 @@ TEST_F(KELSampleInstallationTest, TheAdministratorLevelLocksTwoSettingsAndPreset
       {"PerformanceSettings", "WorkerThreads", 8, 'r'},
       {"FrameGeneral", "UndoLevels", 20, 'v'},
       {"PerformanceSettings", "CacheSize", 2048, 'v'},
+      {"FrameSession", "SessionUpdates", 1, 'r'},
+      {"FrameSession", "CheckForUpdates", 1, 'r'},
+      {"FrameSession", "SendUsageStatistics", 0, 'r'},
+      {"UnsetColorButtonSetting", "MePrefAppearance_HiddenEdgeColor", 1, 'v'},
   };
   for (const AdministeredSetting &expected : settings) {
     SCOPED_TRACE(std::string(expected.repository) + " " + expected.setting);
@@ -649,10 +689,218 @@ TEST_F(KELSampleInstallationTest, AdministeredSettingsAreDescribedWithTheirType)
     ASSERT_TRUE(level.is_object()) << entry.path();
     for (const auto &[setting, stored] : level["settings"].items()) {
       KELString dataType;
-      metadata.FindSettingNode(KELUnicodeString(setting.c_str()), dataType);
-      EXPECT_EQ(dataType.Str(), stored.value("type", "")) << repository << ": " << setting;
+      KELXMLDOMNode node = metadata.FindSettingNode(KELUnicodeString(setting.c_str()), dataType);
+      std::string expected = dataType.Str();
+      if (expected == "boolean") // a check box is stored as a number
+        expected = Lower(node.GetAttribute("StorageType").ConvertToUTF8()) == "uint" ? "uint" : "int";
+      EXPECT_EQ(stored.value("type", ""), expected) << repository << ": " << setting << " is described as " << dataType.Str();
     }
   }
   EXPECT_GT(files, 0);
+}
+// --- Pages as the window builds them ---------------------------------------
+
+// Texts a control shows in place of its field when the page file, the catalogs
+// or the metadata do not agree, and the notice over an unapproved tweaker.
+const char *const kFaultTexts[] = {
+    "****Name mismatch in XML and Resource File or Entries not found****",
+    "**** No Attribute with name -> ",
+    "**** Not supported",
+    "Entry not found in Resource file",
+    "**** Please get this tweaker approved from ergonomic team (QZT) ****",
+};
+
+// The faults the sample shows on purpose, by setting: the custom tweaker that
+// the approval list leaves out.
+const std::map<std::string, std::string> kShownOnPurpose = {};
+
+void CollectModelItems(const KELAfrModelBase &node, std::vector<KELAfrPrefItem *> &items) {
+  for (const KELSmartPtr<KELAfrModelBase> &child : node.GetChildren()) {
+    if (auto *item = dynamic_cast<KELAfrPrefItem *>(child.Get()))
+      items.push_back(item);
+    else
+      CollectModelItems(*child, items);
+  }
+}
+
+KELAfrModelBase *FindModelNode(const KELAfrModelBase &node, const std::string &name) {
+  for (const KELSmartPtr<KELAfrModelBase> &child : node.GetChildren()) {
+    if (child->GetName().Str() == name)
+      return child.Get();
+    if (KELAfrModelBase *found = FindModelNode(*child, name))
+      return found;
+  }
+  return nullptr;
+}
+
+// The texts of the label fields of every form item below `component`.
+void CollectLabelTexts(const KELICAfrComponent &component, std::vector<std::string> &texts) {
+  for (const KELSmartPtr<KELICAfrComponent> &child : component.GetChildren()) {
+    if (auto *formItem = dynamic_cast<KELCAfrFormItem *>(child.Get()))
+      for (const KELString &name : formItem->GetFieldNames()) {
+        const KELCAfrFormItemField *field = formItem->FindField(name);
+        if (field && field->GetRepresentation() == "Label")
+          texts.push_back(field->GetValueText().ConvertToUTF8());
+      }
+    CollectLabelTexts(*child, texts);
+  }
+}
+
+// One page file instantiated and expanded, as the window shows it.
+class ExpandedPage {
+public:
+  ExpandedPage(const Page &page, const std::string &instance) : _instance(instance) {
+    KELICAfrComponent *made = nullptr;
+    HRESULT status = KELCAfrComponentServices::KELCAfrInstantiateComponent(
+        KELString(page.relative.string()), KELString(page.className), KELString(instance), &made);
+    _component = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+    EXPECT_EQ(status, S_OK) << page.relative << ": " << KELCAfrComponentServices::GetLastError().Str();
+    if (_component)
+      _page = dynamic_cast<KELCAfrPreferencePage *>(_component->GetModel());
+    if (_page)
+      _page->SetExpandFlag(true);
+  }
+  ~ExpandedPage() {
+    _component.Reset();
+    KELCAfrComponentServices::KELCAfrDeleteComponent(KELString(_instance));
+  }
+  KELCAfrPreferencePage *Model() const { return _page; }
+  std::vector<KELAfrPrefItem *> Items() const {
+    std::vector<KELAfrPrefItem *> items;
+    if (_page)
+      CollectModelItems(*_page, items);
+    return items;
+  }
+
+private:
+  std::string _instance;
+  KELSmartPtr<KELICAfrComponent> _component;
+  KELCAfrPreferencePage *_page = nullptr;
+};
+
+class KELSamplePagesTest : public KELSampleInstallationTest {
+protected:
+  void SetUp() override {
+    KELSampleInstallationTest::SetUp();
+    KELCAfrPreferencePage::CreatePageRegistry();
+  }
+  void TearDown() override {
+    KELCAfrPreferencePage::ReleasePageRegistry();
+    KELSampleInstallationTest::TearDown();
+  }
+  std::string NextInstance() { return "SampleExpandedPage" + std::to_string(++_instances); }
+
+private:
+  int _instances = 0;
+};
+
+TEST_F(KELSamplePagesTest, EveryPageBuildsAControlForEachItemWithoutAFaultLabelInEachLanguage) {
+  std::vector<Page> pages = Pages();
+  for (const char *language : kLanguages) {
+    CatalogLanguage catalogs(language);
+    std::set<std::string> purposeShown;
+    for (const Page &page : pages) {
+      ExpandedPage expanded(page, NextInstance());
+      ASSERT_NE(expanded.Model(), nullptr) << page.relative;
+      std::vector<KELAfrPrefItem *> items = expanded.Items();
+      EXPECT_EQ(items.size(), page.items.size()) << page.relative;
+      for (KELAfrPrefItem *item : items) {
+        std::string setting = item->GetSettingName().ConvertToUTF8();
+        std::string where = std::string(language) + " " + page.relative.string() + ": " + setting;
+        KELSmartPtr<KELICAfrComponent> instance = item->GetTemplateInstance();
+        ASSERT_TRUE(instance) << where << " has no control form";
+        EXPECT_NE(item->GetControl(), nullptr) << where << " has no control";
+        std::vector<std::string> labels;
+        CollectLabelTexts(*instance, labels);
+        auto onPurpose = kShownOnPurpose.find(setting);
+        for (const std::string &label : labels)
+          for (const char *fault : kFaultTexts) {
+            if (label.find(fault) == std::string::npos)
+              continue;
+            if (onPurpose != kShownOnPurpose.end() && onPurpose->second == fault)
+              purposeShown.insert(setting);
+            else
+              ADD_FAILURE() << where << " shows \"" << label << "\"";
+          }
+      }
+    }
+    for (const auto &[setting, notice] : kShownOnPurpose)
+      EXPECT_TRUE(purposeShown.count(setting)) << language << ": " << setting << " does not show \"" << notice << "\"";
+  }
+}
+
+struct LockedByAdministrator {
+  const char *page;    // below the component folder
+  const char *setting; // an item, or a group with a group lock
+};
+
+TEST_F(KELSamplePagesTest, SettingsLockedByTheAdministratorShowTheHighLockAndCannotBeEdited) {
+  ASSERT_EQ(KELSettingStore::Configure(userFolder.Path().string(), {(SampleRoot() / "admin/level1").string()}), S_OK);
+  CatalogLanguage catalogs("English");
+  const LockedByAdministrator items[] = {
+      {"MainPreferences/General/1_General.xml", "AutoSaveInterval"},
+      {"MainPreferences/General/Performance/1_Performance.xml", "WorkerThreads"},
+      {"MainPreferences/General/4_Session.xml", "CheckForUpdates"},
+      {"MainPreferences/General/4_Session.xml", "SendUsageStatistics"},
+  };
+  std::string problem;
+  for (const LockedByAdministrator &locked : items) {
+    SCOPED_TRACE(std::string(locked.page) + ": " + locked.setting);
+    std::optional<Page> page = ReadPage(locked.page, problem);
+    ASSERT_TRUE(page) << problem;
+    ExpandedPage expanded(*page, NextInstance());
+    ASSERT_NE(expanded.Model(), nullptr);
+    auto *item = dynamic_cast<KELAfrPrefItem *>(FindModelNode(*expanded.Model(), locked.setting));
+    ASSERT_NE(item, nullptr);
+    auto *lock = dynamic_cast<KELAfrLock *>(item->GetLock());
+    ASSERT_NE(lock, nullptr) << "the item is shown without its lock";
+    EXPECT_EQ(lock->GetNormalIcon().ConvertToUTF8(), "CheckHighLock");
+    EXPECT_EQ(lock->GetEditable(), 0);
+    KELSmartPtr<KELICAfrComponent> form = item->GetTemplateInstance()->FindChild("ControlFrom");
+    ASSERT_TRUE(form);
+    KELSYPValue enabled;
+    int flag = -1;
+    ASSERT_TRUE(SUCCEEDED(form->GetProperty("EnableFlag", enabled)) && enabled.GetInt(flag));
+    EXPECT_EQ(flag, 0) << "the control can still be edited";
+  }
+  std::optional<Page> session = ReadPage("MainPreferences/General/4_Session.xml", problem);
+  ASSERT_TRUE(session) << problem;
+  ExpandedPage expanded(*session, NextInstance());
+  ASSERT_NE(expanded.Model(), nullptr);
+  auto *group = dynamic_cast<KELAfrPrefItemGroup *>(FindModelNode(*expanded.Model(), "SessionUpdates"));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetNormalIcon().ConvertToUTF8(), "CheckHighLock") << "the group lock of SessionUpdates";
+  EXPECT_EQ(group->GetContainerSensitivity(), 0) << "the group SessionUpdates can still be edited";
+}
+
+TEST_F(KELSampleInstallationTest, EveryImageThatAResourceNamesIsAnImageOfTheInstallation) {
+  CatalogLanguage catalogs("English");
+  fs::path icons = SampleRoot() / "application/resources/icons";
+  std::vector<std::pair<std::string, std::string>> named; // where, file name
+  for (const fs::directory_entry &entry : fs::directory_iterator(Catalogs())) {
+    if (entry.path().extension() != ".KELRsc")
+      continue;
+    KELCatalogFile catalog = ParseCatalog(entry.path());
+    for (const std::string &key : catalog.Keys())
+      if (key.ends_with(".ImagePath"))
+        named.emplace_back(entry.path().filename().string() + ": " + key, *catalog.Find(key));
+  }
+  for (const Page &page : Pages())
+    for (const Item &item : page.items)
+      if (item.control == "ImageViewer") {
+        std::optional<std::string> image = CatalogLanguage::Resource(page.resource, item.name + ".Default");
+        named.emplace_back(page.resource + ".KELRsc: " + item.name + ".Default", image.value_or(""));
+      }
+  ASSERT_FALSE(named.empty());
+  const std::string pngSignature = "\x89PNG\r\n\x1a\n";
+  for (const auto &[where, name] : named) {
+    EXPECT_EQ(fs::path(name).filename().string(), name) << where << ": a plain file name, no folder";
+    fs::path file = icons / name;
+    ASSERT_TRUE(fs::is_regular_file(file)) << where << " names " << file << ", which does not exist";
+    std::string bytes = ReadFile(file);
+    bool image = (name.ends_with(".png") && bytes.starts_with(pngSignature)) ||
+                 (name.ends_with(".svg") && bytes.find("<svg") != std::string::npos);
+    EXPECT_TRUE(image) << where << ": " << file << " is not a PNG or SVG image";
+  }
 }
 } // namespace

@@ -76,8 +76,8 @@ TEST_F(KELSampleTreesTest, EveryNodeListsItsPagesInPositionOrder) {
   ASSERT_GE(manager->Build(""), 0);
   const NodePages nodes[] = {
       {"MainPreferences\\Profile", "UserProfile.xml"},
-      {"MainPreferences\\General", "1_General.xml, 2_UnitsAndDimensions.xml"},
-      {"MainPreferences\\General\\Display", "1_Display.xml, 2_Visualization.xml"},
+      {"MainPreferences\\General", "1_General.xml, 2_UnitsAndDimensions.xml, 3_Documents.xml, 4_Session.xml"},
+      {"MainPreferences\\General\\Display", "1_Display.xml, 2_Visualization.xml, 3_Appearance.xml"},
       {"MainPreferences\\General\\Performance", "1_Performance.xml"},
       {"MainPreferences\\General2\\SearchPreferences", "SearchOptions.xml"},
       {"MainPreferences\\Tools\\Measure", "MeasureTools.xml"},
