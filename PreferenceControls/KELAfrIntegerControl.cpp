@@ -614,11 +614,7 @@ HRESULT KELAfrIntegerControl<T>::ColourChanged(KELBaseUnknown *value, KELUnicode
 template <typename T>
 HRESULT KELAfrIntegerControl<T>::ChoiceChanged(KELBaseUnknown *value, KELUnicodeString &status) {
   int index = -1;
-  if (auto *boxedIndex = dynamic_cast<KELBoxingOfint *>(value))
-    index = boxedIndex->GetValue();
-  else if (auto *boxedTitle = dynamic_cast<KELBoxingOfKELUnicodeString *>(value))
-    index = _valueTexts.Locate(boxedTitle->GetValue()) - 1;
-  else
+  if (!KELAfrTitledOptions::ChoiceOf(value, _valueTexts, index))
     return E_INVALIDARG;
   if (index < 0 || index >= static_cast<int>(_storedValues.size())) {
     if (IsOnlyUnboxNew(status))

@@ -83,6 +83,18 @@ int KELAfrTitledOptions::OptionFromEvent(const KELString &event, const KELString
   return option;
 }
 
+bool KELAfrTitledOptions::ChoiceOf(KELBaseUnknown *value, const KELListValKELUnicodeString &titles, int &index) {
+  if (auto *boxedIndex = dynamic_cast<KELBoxingOfint *>(value)) {
+    index = boxedIndex->GetValue();
+    return true;
+  }
+  if (auto *boxedTitle = dynamic_cast<KELBoxingOfKELUnicodeString *>(value)) {
+    index = titles.Locate(boxedTitle->GetValue()) - 1;
+    return true;
+  }
+  return false;
+}
+
 int KELAfrTitledOptions::FlagOf(KELBaseUnknown *value) {
   if (auto *boxed = dynamic_cast<KELBoxingOfint *>(value))
     return boxed->GetValue();

@@ -43,6 +43,9 @@ public:
   /// less "Radio_" + Name (when it holds "Radio_") or less Name must be a
   /// decimal index and nothing else; -1 when it is not.
   static int OptionFromEvent(const KELString &event, const KELString &name);
+  /// The 0-based choice of a combo change: a boxed index, or a boxed title
+  /// placed by `titles` (-1 for none); false for a value of another kind.
+  static bool ChoiceOf(KELBaseUnknown *value, const KELListValKELUnicodeString &titles, int &index);
   /// The checked flag of a radio change (a boxed int or text), or -1.
   static int FlagOf(KELBaseUnknown *value);
 };

@@ -450,11 +450,7 @@ HRESULT KELCAfrStringControl::OnValueChanged(const KELUnicodeString &, KELBaseUn
 
 HRESULT KELCAfrStringControl::ChangeCombo(KELBaseUnknown *value, KELUnicodeString &status) {
   int position = -1;
-  if (auto *index = dynamic_cast<KELBoxingOfint *>(value))
-    position = index->GetValue();
-  else if (auto *title = dynamic_cast<KELBoxingOfKELUnicodeString *>(value))
-    position = _valueTexts.Locate(title->GetValue()) - 1;
-  else
+  if (!KELAfrTitledOptions::ChoiceOf(value, _valueTexts, position))
     return E_INVALIDARG;
   if (position < 0 || position >= static_cast<int>(_optionIndices.size()))
     return S_OK;
