@@ -712,7 +712,9 @@ const char *const kFaultTexts[] = {
 
 // The faults the sample shows on purpose, by setting: the custom tweaker that
 // the approval list leaves out.
-const std::map<std::string, std::string> kShownOnPurpose = {};
+const std::map<std::string, std::string> kShownOnPurpose = {
+    {"GpuBenchmark", "**** Please get this tweaker approved from ergonomic team (QZT) ****"},
+};
 
 void CollectModelItems(const KELAfrModelBase &node, std::vector<KELAfrPrefItem *> &items) {
   for (const KELSmartPtr<KELAfrModelBase> &child : node.GetChildren()) {

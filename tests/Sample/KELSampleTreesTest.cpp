@@ -78,7 +78,7 @@ TEST_F(KELSampleTreesTest, EveryNodeListsItsPagesInPositionOrder) {
       {"MainPreferences\\Profile", "UserProfile.xml"},
       {"MainPreferences\\General", "1_General.xml, 2_UnitsAndDimensions.xml, 3_Documents.xml, 4_Session.xml"},
       {"MainPreferences\\General\\Display", "1_Display.xml, 2_Visualization.xml, 3_Appearance.xml"},
-      {"MainPreferences\\General\\Performance", "1_Performance.xml"},
+      {"MainPreferences\\General\\Performance", "1_Performance.xml, 2_Diagnostics.xml"},
       {"MainPreferences\\General2\\SearchPreferences", "SearchOptions.xml"},
       {"MainPreferences\\Tools\\Measure", "MeasureTools.xml"},
       {"AllPreferences\\Infrastructure\\PartInfrastructure", "1_PartGeneral.xml"},
@@ -86,7 +86,7 @@ TEST_F(KELSampleTreesTest, EveryNodeListsItsPagesInPositionOrder) {
       {"AllPreferences\\MechanicalDesign\\PartDesign", "1_PartDesign.xml"},
       {"AllPreferences\\MechanicalDesign\\Sketcher", "Sketcher.xml"},
       {"AllPreferences\\MechanicalDesign\\AssemblyDesign", "AssemblyDesign.xml"},
-      {"AllPreferences\\MechanicalDesign\\Drafting", "Drafting.xml"},
+      {"AllPreferences\\MechanicalDesign\\Drafting", "Drafting.xml, LinesAndSymbols.xml"},
       {"MainPreferences\\General2", ""},
   };
   for (const NodePages &node : nodes)
