@@ -6,6 +6,8 @@
 #include "KELICAfrComponent.h"
 #include "KELSYPValue.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -153,4 +155,15 @@ KELBaseUnknown *KELAfrLock::GenericRepCreation(KELBaseUnknown *container) {
 void KELAfrLock::SetPresentedView(KELBaseUnknown *view) {
   if (view != _presentedView.Get())
     _presentedView = KELSmartPtr<KELBaseUnknown>(view);
+}
+
+void KELAfrLock::WriteOwnSnapshot(nlohmann::json &out) const {
+  out["setting"] = _lockSettingName.ConvertToUTF8();
+  out["normalIcon"] = _normalIcon.ConvertToUTF8();
+  out["activationWidget"] = _activation;
+  out["enableWidget"] = _enableWidget;
+  out["mode"] = _mode;
+  out["editable"] = _editable;
+  out["toolTip"] = _toolTip.ConvertToUTF8();
+  out["controlIcon"] = _controlIcon.ConvertToUTF8();
 }

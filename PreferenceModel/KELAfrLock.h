@@ -86,6 +86,7 @@ public:
   /// Shows the node as the lock mapping decided (visible before any) and
   /// builds its view.
   KELBaseUnknown *GenericRepCreation(KELBaseUnknown *container) override;
+  void WriteOwnSnapshot(nlohmann::json &out) const override;
 
   KELBaseUnknown *GetPresentedView() const override { return _presentedView.Get(); }
   void SetPresentedView(KELBaseUnknown *view) override;

@@ -13,6 +13,8 @@
 #include "KELSYPMetaClassRegistry.h"
 #include "KELVidCtlButton.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -191,7 +193,6 @@ KELBaseUnknown *KELAfrMorePreferences::GenericRepCreation(KELBaseUnknown *contai
   KELVidWidget *own = GetModelView();
   if (!own)
     return view;
-  MakeButtonsCheckable(*own);
   KELVidWidget *frame = GetItemsFrame();
   if (!frame) {
     KELSmartPtr<KELVidWidget> made = KELCAfrViewTemplate::MakeWidgetOfClass("KELVidFraFrame");
@@ -212,14 +213,6 @@ KELBaseUnknown *KELAfrMorePreferences::GenericRepCreation(KELBaseUnknown *contai
   }
   ShowItems();
   return view;
-}
-
-void KELAfrMorePreferences::MakeButtonsCheckable(KELVidWidget &view) {
-  // The toolkit makes push buttons of the template's buttons; the section's
-  // button must keep its check state for the click to tell fold from unfold.
-  for (const auto &child : view.GetChildren())
-    if (auto *button = dynamic_cast<KELVidCtlButton *>(child.Get()); button && button->GetProperty("Checkable") == "1")
-      button->SetType(KELVidCtlButton::Type::Check);
 }
 
 void KELAfrMorePreferences::ShowItems() {
@@ -263,4 +256,10 @@ void KELAfrMorePreferences::AlignLabels() {
   for (auto &child : children)
     if (auto *item = dynamic_cast<KELAfrPrefItem *>(child.Get()))
       item->SetLabelWidth(width);
+}
+
+void KELAfrMorePreferences::WriteOwnSnapshot(nlohmann::json &out) const {
+  out["expanded"] = _expanded;
+  out["moreLabel"] = (_expanded ? _expandedLabel : _collapsedLabel).ConvertToUTF8();
+  out["moreTooltip"] = (_expanded ? _expandedTooltip : _collapsedTooltip).ConvertToUTF8();
 }

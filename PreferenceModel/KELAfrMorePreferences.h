@@ -47,6 +47,7 @@ public:
   /// Builds the section's view with the frame of its children; a section
   /// asked again asks its children again.
   KELBaseUnknown *GenericRepCreation(KELBaseUnknown *container) override;
+  void WriteOwnSnapshot(nlohmann::json &out) const override;
   /// The frame holding the children's views, or null before the view exists.
   KELVidWidget *GetItemsFrame() const;
 
@@ -67,7 +68,6 @@ protected:
 
 private:
   void LookUpLabels();
-  static void MakeButtonsCheckable(KELVidWidget &view);
   void ShowItems();
   void ForEachChild(void (KELAfrPrefPageChild::*pass)());
 

@@ -13,6 +13,8 @@
 #include "KELSYPMetaClassBuilder.h"
 #include "KELSettingInfo.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -346,4 +348,15 @@ void KELAfrPrefItemGroup::CollectColumnWidths(KELListVal<int> &widths) {
       container->AlignLabels();
     }
   }
+}
+
+void KELAfrPrefItemGroup::WriteOwnSnapshot(nlohmann::json &out) const {
+  out["border"] = _border;
+  out["align"] = _align;
+  out["withLock"] = _withLock;
+  if (!_groupLock)
+    return;
+  nlohmann::json &lock = out["lock"];
+  _groupLock->WriteOwnSnapshot(lock);
+  lock["visibility"] = _groupLock->GetVisibility();
 }

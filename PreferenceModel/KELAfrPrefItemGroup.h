@@ -73,6 +73,7 @@ public:
   /// asked again asks its children again, so that items shown before their
   /// page was expanded build their controls.
   KELBaseUnknown *GenericRepCreation(KELBaseUnknown *container) override;
+  void WriteOwnSnapshot(nlohmann::json &out) const override;
 
   KELBaseUnknown *GetPresentedView() const override { return _presentedView.Get(); }
   void SetPresentedView(KELBaseUnknown *view) override;

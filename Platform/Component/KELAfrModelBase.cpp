@@ -162,3 +162,5 @@ void KELAfrModelBase::DropView() {
   _modelView.Reset();
   _finalizeView = false;
 }
+
+void KELAfrModelBase::WriteOwnSnapshot(nlohmann::json &) const {}

@@ -10,6 +10,8 @@
 #include "KELUnicodeString.h"
 #include "KELVidWidget.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <vector>
 
@@ -74,6 +76,9 @@ public:
   /// Calls the handlers that the view template routes from `eventId`;
   /// S_FALSE when there is no view or no route.
   HRESULT RouteViewEvent(const KELString &eventId, KELSYPEventArgs &args) const;
+  /// Adds the node's own state to its entry of a window snapshot, read from
+  /// its fields (a getter may change state when read).
+  virtual void WriteOwnSnapshot(nlohmann::json &out) const;
 
 protected:
   ~KELAfrModelBase() override;

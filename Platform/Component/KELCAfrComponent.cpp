@@ -70,6 +70,7 @@ void WriteModelSnapshot(const KELAfrModelBase &model, nlohmann::json &out) {
     out["tooltip"] = root->GetTooltip().ConvertToUTF8();
     out["icon"] = root->GetIcon().ConvertToUTF8();
   }
+  model.WriteOwnSnapshot(out);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 //===- KELCAfrEventSeam.cpp - JSON snapshot and event entry of a window ---===//
 #include "KELCAfrEventSeam.h"
 
+#include "KELAfrModelBase.h"
 #include "KELCAfrComponentServices.h"
 #include "KELVidWidget.h"
 
@@ -44,6 +45,38 @@ bool ReadItems(const nlohmann::json &items, KELListValKELString &out) {
     out.Append(KELString(item.get<std::string>()));
   }
   return true;
+}
+// A user's event does not reach a disabled component, nor one inside a
+// disabled component (the control form of a setting its administrator locked).
+bool IsDisabled(const KELICAfrComponent &component) {
+  for (const KELICAfrComponent *above = &component; above; above = above->GetParentComponent()) {
+    KELSYPValue flag;
+    int enabled = 1;
+    if (SUCCEEDED(above->GetProperty("EnableFlag", flag)) && (flag.GetInt(enabled) ? enabled == 0 : flag.ToText() == "0"))
+      return true;
+  }
+  return false;
+}
+
+// The widget of the component's model view that the user acted on: a
+// widget of the view that shows a model node rather than a component.
+KELVidWidget *ViewWidget(const KELICAfrComponent &component, const KELString &name) {
+  KELAfrModelBase *model = component.GetModel();
+  KELVidWidget *view = model ? model->GetModelView() : nullptr;
+  if (!view || view->GetName() == name)
+    return view;
+  return view->FindDescendant(name);
+}
+
+HRESULT DeliverToWidget(const KELICAfrComponent &target, const KELString &chain, const KELString &name,
+                        const KELString &eventId, const KELSYPValue &value, KELString *error) {
+  KELSmartPtr<KELVidWidget> widget(ViewWidget(target, name));
+  if (!widget)
+    return Refuse(error, E_FAIL, "the component \"" + chain + "\" shows no widget \"" + name + "\"");
+  HRESULT status = widget->HandleUserInput(eventId, value.ToText());
+  if (FAILED(status))
+    Refuse(error, status, "the widget \"" + name + "\" of \"" + chain + "\" refused the event \"" + eventId + "\"");
+  return status;
 }
 } // namespace
 
@@ -103,6 +136,10 @@ HRESULT KELCAfrEventSeam::DispatchEvent(KELICAfrComponent *window, const std::st
   KELSmartPtr<KELICAfrComponent> target = FindByChain(root.Get(), chain);
   if (!target)
     return Refuse(error, E_FAIL, "no component \"" + chain + "\" below \"" + root->GetComponentName() + "\"");
+  if (KELString widget = text("widget"); !widget.IsEmpty())
+    return DeliverToWidget(*target, chain, widget, eventId, value, error);
+  if (IsDisabled(*target))
+    return Refuse(error, E_ACCESSDENIED, "the component \"" + chain + "\" is disabled and takes no event");
   HRESULT status = target->FireEvent(eventId, items, value);
   if (FAILED(status))
     Refuse(error, status, "the component \"" + chain + "\" refused the event \"" + eventId + "\"");

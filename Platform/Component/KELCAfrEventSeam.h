@@ -16,7 +16,11 @@
 ///
 /// "component" is a chain of child names below the window, joined by "/" or
 /// "\\" (empty: the window itself); "items" may be one text or a list; the
-/// value may be a text, a number or a boolean.
+/// value may be a text, a number or a boolean. With "widget", the event is
+/// the user's action on that widget of the view of the component's model
+/// (the lock button of a lock, the button of a more-options section) and
+/// goes through the widget as a user input: a disabled or hidden widget
+/// refuses it.
 class KELCAfrEventSeam {
 public:
   /// {"component": the component tree, "view": the widget tree (null before
@@ -26,8 +30,9 @@ public:
 
   /// Delivers the event to the component it names below `window` (or below
   /// the instance named by "window" when `window` is null). Returns the
-  /// component's status; E_INVALIDARG for text that is not such an event and
-  /// E_FAIL for a component that is not found, with `error` filled.
+  /// component's status; E_INVALIDARG for text that is not such an event,
+  /// E_FAIL for a component that is not found and E_ACCESSDENIED for a
+  /// component that is disabled or inside a disabled one, with `error` filled.
   static HRESULT DispatchEvent(KELICAfrComponent *window, const std::string &json, KELString *error = nullptr);
 
   /// The component at `chain` below `root` (names joined by "/" or "\\"),

@@ -3,6 +3,7 @@
 
 #include "KELAfrModelBase.h"
 #include "KELISYPIntrospectable.h"
+#include "KELVidCtlButton.h"
 #include "KELVidWidget.h"
 
 KELCAfrViewBinding::KELCAfrViewBinding(KELAfrModelBase &model) : _model(model) {
@@ -22,6 +23,21 @@ void KELCAfrViewBinding::SetRoot(KELVidWidget *root) {
 
 void KELCAfrViewBinding::Bind(KELVidWidget *widget, const KELString &widgetProperty, const KELString &modelProperty) {
   _entries.push_back({KELSmartPtr<KELVidWidget>(widget), widgetProperty, modelProperty});
+  if (widgetProperty == "Checked")
+    WriteBackCheckState(_entries.back());
+}
+
+// The user's check goes back into the property; a read-only property keeps
+// its value, and the button shows the property's value again either way.
+void KELCAfrViewBinding::WriteBackCheckState(const Entry &entry) {
+  KELString property = entry.modelProperty;
+  int id = entry.widget->AddCallback(KELVidCtlButton::CheckStateChangedEvent,
+                                     [this, property](KELVidWidget &sender, const KELString &, const KELUnicodeString &value) {
+                                       if (auto introspectable = KELQueryInterface<KELISYPIntrospectable>(&_model))
+                                         introspectable->SetPropertyFromText(property, value);
+                                       Apply({KELSmartPtr<KELVidWidget>(&sender), "Checked", property});
+                                     });
+  _callbacks.push_back({entry.widget, id});
 }
 
 void KELCAfrViewBinding::AddEventRoute(const KELString &eventId, const KELString &handlerName, KELVidWidget *reporter,
@@ -68,6 +84,10 @@ void KELCAfrViewBinding::Apply(const Entry &entry) const {
     entry.widget->SetVisible(flag != 0);
   else if (entry.widgetProperty == "Enabled" && value.GetInt(flag))
     entry.widget->SetEnabled(flag != 0);
-  else
+  else if (auto *button = dynamic_cast<KELVidCtlButton *>(entry.widget.Get());
+           button && entry.widgetProperty == "Checked" && value.GetInt(flag)) {
+    button->SetCheckState(flag);
+    button->SetProperty(entry.widgetProperty, value.ToText());
+  } else
     entry.widget->SetProperty(entry.widgetProperty, value.ToText());
 }

@@ -14,7 +14,8 @@ class KELAfrModelBase;
 /// of a bound property writes the property's new value into the widgets
 /// bound to it ("Visible" and "Enabled" set the widget's flags, any other
 /// name a text property). The root widget always follows "Visibility" and
-/// "EnableFlag". Events of the view reach the node's handlers through weak
+/// "EnableFlag". A check button's "Checked" bound to a writable property is
+/// two-way: the user's check writes the property. Events of the view reach the node's handlers through weak
 /// references. The node owns the binding; the binding leaves the node's
 /// listeners when it goes.
 class KELCAfrViewBinding {
@@ -45,6 +46,7 @@ private:
     KELString modelProperty;
   };
   void Apply(const Entry &entry) const;
+  void WriteBackCheckState(const Entry &entry);
   struct Callback {
     KELSmartPtr<KELVidWidget> widget;
     int id;

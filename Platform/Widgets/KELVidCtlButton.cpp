@@ -31,6 +31,10 @@ const char *TypeName(KELVidCtlButton::Type type) {
 
 KELVidCtlButton::KELVidCtlButton(KELString name, Type type) : KELVidCtl(std::move(name)), _type(type) {}
 
+KELVidCtlButton::Type KELVidCtlButton::GetType() const {
+  return _type == Type::Push && GetProperty("Checkable") == KELUnicodeString("1") ? Type::Check : _type;
+}
+
 KELVidCtlButton::KELVidCtlButton(KELVidWidget *parent, KELString name, Type type)
     : KELVidCtl(parent, std::move(name)), _type(type) {}
 
@@ -60,7 +64,8 @@ HRESULT KELVidCtlButton::OnUserInput(const KELString &eventId, const KELUnicodeS
   bool click = eventId == ClickEvent;
   if (!click && eventId != SetCheckStateEvent)
     return S_FALSE;
-  if (_type == Type::Push) {
+  Type type = GetType();
+  if (type == Type::Push) {
     if (!click)
       return E_INVALIDARG;
     DispatchCallbacks(ClickEvent, value);
@@ -68,7 +73,7 @@ HRESULT KELVidCtlButton::OnUserInput(const KELString &eventId, const KELUnicodeS
   }
   bool wanted = true;
   if (click)
-    wanted = _type == Type::Radio ? true : !_checked;
+    wanted = type == Type::Radio ? true : !_checked;
   else if (value == KELUnicodeString("0") || value == KELUnicodeString("1"))
     wanted = value == KELUnicodeString("1");
   else
@@ -83,13 +88,13 @@ HRESULT KELVidCtlButton::OnUserInput(const KELString &eventId, const KELUnicodeS
 
 KELVidDimension KELVidCtlButton::GetContentSize() const {
   KELMathPoint2Df text = KELVidTextUtilities::GetDefaultStringSize(GetText());
-  int extra = _type == Type::Push ? PushPadding : IndicatorWidth;
+  int extra = GetType() == Type::Push ? PushPadding : IndicatorWidth;
   return {static_cast<int>(std::ceil(text.x)) + extra, std::max(MinimumHeight, static_cast<int>(std::ceil(text.y)))};
 }
 
 void KELVidCtlButton::WriteOwnSnapshot(nlohmann::json &out) const {
   KELVidCtl::WriteOwnSnapshot(out);
-  out["buttonType"] = TypeName(_type);
+  out["buttonType"] = TypeName(GetType());
   out["checkState"] = GetCheckState();
   if (_type == Type::Radio)
     out["radioGroup"] = _radioGroup.Str();

@@ -24,7 +24,9 @@ public:
   KELVidCtlButton(KELVidWidget *parent, KELString name, Type type = Type::Push);
 
   void SetType(Type type) { _type = type; }
-  Type GetType() const { return _type; }
+  /// A push button whose "Checkable" property is "1" (as a view template
+  /// sets it) is a check button.
+  Type GetType() const;
 
   /// 1 when checked, 0 otherwise. Setting it from the program reports nothing
   /// and leaves the other radio buttons alone.

@@ -79,6 +79,20 @@ TEST(KELVidCtlButton, APushButtonOnlyReportsClicks) {
   EXPECT_EQ(log.entries, (std::vector<std::string>{"Apply:Click="}));
 }
 
+TEST(KELVidCtlButton, APushButtonMadeCheckableByItsPropertyToggles) {
+  // View templates make their check buttons from the class with "Checkable".
+  auto button = KELSmartPtr<KELVidCtlButton>::Adopt(new KELVidCtlButton("MoreButton"));
+  button->SetProperty("Checkable", "1");
+  EventLog log;
+  log.Listen(*button);
+  EXPECT_EQ(button->GetType(), Type::Check);
+  EXPECT_EQ(button->HandleUserInput(KELVidCtlButton::ClickEvent), S_OK);
+  EXPECT_EQ(button->HandleUserInput(KELVidCtlButton::SetCheckStateEvent, "0"), S_OK);
+  EXPECT_EQ(button->GetCheckState(), 0);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"MoreButton:CheckStateChanged=1", "MoreButton:Click=1",
+                                                   "MoreButton:CheckStateChanged=0"}));
+}
+
 TEST(KELVidCtlButton, HiddenOrDisabledButtonsRefuseInput) {
   auto panel = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget("Panel"));
   auto button = KELSmartPtr<KELVidCtlButton>::Adopt(new KELVidCtlButton(panel.Get(), "Flag", Type::Check));

@@ -2,6 +2,7 @@
 #include "KELAfrLock.h"
 #include "KELAfrPreferencesRegistration.h"
 #include "KELCAfrComponentServices.h"
+#include "KELCAfrEventSeam.h"
 #include "KELCatalogPath.h"
 #include "KELEnvironment.h"
 #include "KELICAfrComponent.h"
@@ -459,6 +460,90 @@ TEST_F(KELAfrLockTest, TheViewShowsTheLockAndKeepsAHiddenIndicatorHidden) {
   EXPECT_FALSE(free.lock->GetVisibility());
   ASSERT_TRUE(free.lock->GetModelView());
   EXPECT_FALSE(free.lock->GetModelView()->IsVisible());
+}
+
+// The window's lock button reaches the lock through the event seam as a
+// user's check, and the window snapshot shows the lock's state.
+struct LockButtonClick {
+  std::string check;
+  HRESULT operator()(LockTemplate &made) const {
+    return KELCAfrEventSeam::DispatchEvent(made.instance.Get(), nlohmann::json{{"component", "L"}, {"widget", "LockButton"},
+                                                                               {"event", "SetCheckState"}, {"value", check}}
+                                                                    .dump());
+  }
+};
+
+nlohmann::json LockSnapshot(const LockTemplate &made) {
+  nlohmann::json snapshot = nlohmann::json::parse(KELCAfrEventSeam::Snapshot(*made.instance));
+  for (const auto &child : snapshot["component"]["children"])
+    if (child["name"] == "L")
+      return child["model"];
+  return nullptr;
+}
+
+TEST_F(KELAfrLockTest, TheLockButtonLocksThroughTheSeamAndTheSnapshotShowsIt) {
+  UseAdministratorMode();
+  LockTemplate made;
+  ASSERT_TRUE(made.lock);
+  made.lock->InitLock("Free", nullptr, Open().Get(), made.form.Get());
+  made.instance->RefreshView();
+  nlohmann::json before = LockSnapshot(made);
+  EXPECT_EQ(before["normalIcon"], "CheckUnlock");
+  EXPECT_EQ(before["activationWidget"], 0);
+  EXPECT_EQ(before["enableWidget"], 1);
+
+  ASSERT_EQ(LockButtonClick{"1"}(made), S_OK);
+  EXPECT_EQ(StoreLock("Free"), 'O');
+  nlohmann::json after = LockSnapshot(made);
+  EXPECT_EQ(after["normalIcon"], "CheckLock");
+  EXPECT_EQ(after["activationWidget"], 1);
+  EXPECT_EQ(after["setting"], "Free");
+  EXPECT_EQ(made.lock->GetModelView()->FindDescendant("LockButton")->GetProperty("Checked"), KELUnicodeString("1"));
+}
+
+TEST_F(KELAfrLockTest, AUsersLockButtonCannotUnlockAnAdministratorsLock) {
+  UseUserMode();
+  LockTemplate made;
+  ASSERT_TRUE(made.lock);
+  made.lock->InitLock("TopLocked", nullptr, Open().Get(), made.form.Get());
+  made.instance->RefreshView();
+  LockButtonClick{"0"}(made);
+  EXPECT_EQ(StoreLock("TopLocked"), 'r');
+  EXPECT_EQ(made.lock->GetActivationWidget(), 1);
+  EXPECT_EQ(made.lock->GetModelView()->FindDescendant("LockButton")->GetProperty("Checked"), KELUnicodeString("1"))
+      << "the button shows the lock that stayed";
+  EXPECT_EQ(LockSnapshot(made)["editable"], 0);
+
+  // The locked control takes no user event, also in a form item inside it.
+  KELICAfrComponent *madeItem = nullptr;
+  ASSERT_EQ(made.form->CreateChild("KELCAfrFormItem", "Field", nullptr, &madeItem), S_OK);
+  KELSmartPtr<KELICAfrComponent> item = KELSmartPtr<KELICAfrComponent>::Adopt(madeItem);
+  KELString error;
+  EXPECT_EQ(KELCAfrEventSeam::DispatchEvent(made.instance.Get(), R"({"component": "ControlFrom/Field", "event": "Click"})",
+                                            &error),
+            E_ACCESSDENIED);
+  EXPECT_NE(error.Str().find("disabled"), std::string::npos) << error.Str();
+
+  // An unlocked setting of a user shows no indicator: its button takes no input.
+  LockTemplate free;
+  free.lock->InitLock("Free", nullptr, Open().Get(), free.form.Get());
+  free.instance->RefreshView();
+  EXPECT_EQ(LockButtonClick{"1"}(free), E_ACCESSDENIED);
+  EXPECT_EQ(StoreLock("Free"), 'v');
+  EXPECT_FALSE(FAILED(KELCAfrEventSeam::DispatchEvent(free.instance.Get(), R"({"component": "ControlFrom", "event": "Click"})")))
+      << "a control its user may change takes events";
+}
+
+TEST_F(KELAfrLockTest, AWidgetEventNamingNoWidgetIsRefusedWithItsName) {
+  UseUserMode();
+  LockTemplate made;
+  ASSERT_TRUE(made.lock);
+  made.instance->RefreshView();
+  KELString error;
+  EXPECT_EQ(KELCAfrEventSeam::DispatchEvent(made.instance.Get(),
+                                            R"({"component": "L", "widget": "NoSuchButton", "event": "Click"})", &error),
+            E_FAIL);
+  EXPECT_NE(error.Str().find("NoSuchButton"), std::string::npos) << error.Str();
 }
 
 TEST_F(KELAfrLockTest, DescribedPropertiesAndTheirNotices) {

@@ -9,6 +9,8 @@
 #include "KELSYPMetaClassRegistry.h"
 #include "KELVidCtlButton.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -80,6 +82,25 @@ TEST_F(KELAfrMorePreferencesTest, TheButtonFoldsAndUnfoldsTheItems) {
   EXPECT_EQ(section->GetExpanded(), 0);
   EXPECT_FALSE(IsShown(folded->GetModelView()));
   EXPECT_EQ(button->GetText(), KELUnicodeString("More Options"));
+}
+
+TEST_F(KELAfrMorePreferencesTest, TheWindowSnapshotShowsWhatTheButtonShows) {
+  UseManager();
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
+  KELSmartPtr<KELAfrMorePreferences> section = AddSection(*page, "Plain");
+  AddItem(*section, "Tolerance");
+  page->GenericRepCreation(nullptr);
+  page->SetExpandFlag(true);
+  KELVidCtlButton *button = MoreButton(*section);
+  ASSERT_NE(button, nullptr);
+  for (int expanded : {1, 0}) {
+    ASSERT_EQ(button->HandleUserInput(KELVidCtlButton::ClickEvent), S_OK);
+    nlohmann::json shown;
+    section->WriteOwnSnapshot(shown);
+    EXPECT_EQ(shown["expanded"], expanded);
+    EXPECT_EQ(shown["moreLabel"], button->GetText().ConvertToUTF8());
+    EXPECT_EQ(shown["moreTooltip"], button->GetProperty("ToolTip").ConvertToUTF8());
+  }
 }
 
 TEST_F(KELAfrMorePreferencesTest, LabelsAndToolTipsComeFromTheCatalogsWithDefaults) {

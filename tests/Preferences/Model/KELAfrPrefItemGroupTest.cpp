@@ -8,6 +8,9 @@
 #include "KELSYPMetaClassRegistry.h"
 #include "KELSettingInfo.h"
 #include "KELSettingStore.h"
+#include "KELVidCtlButton.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <string>
@@ -315,6 +318,42 @@ TEST_F(KELAfrGroupLockTest, LocksOnlyTheVisibleItemsAlsoInNestedGroupsWithoutALo
   group->SetActivationWidget(0);
   for (const char *setting : {"GroupLockSetting", "Shown", "NestedShown"})
     EXPECT_EQ(LockOf(setting), 'V') << setting << " is unlocked again";
+}
+
+TEST_F(KELAfrGroupLockTest, TheGroupsLockButtonTogglesTheGroupLockAndTheSnapshotShowsIt) {
+  // Reading the window file brings in the view templates of the groups.
+  KELICAfrComponent *templates = nullptr;
+  ASSERT_EQ(KELCAfrComponentServices::KELCAfrInstantiateComponent("PreferenceWindow.xml", "ControlWithoutLock",
+                                                                  "GroupLockTemplates", &templates),
+            S_OK);
+  KELSmartPtr<KELICAfrComponent>::Adopt(templates);
+  KELCAfrComponentServices::KELCAfrDeleteComponent("GroupLockTemplates");
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
+  KELSmartPtr<KELAfrPrefItemGroup> group = AddGroup(*page, "");
+  group->SetName("GroupLockSetting");
+  group->SetWithLock(true);
+  AddItem(*group, "Shown");
+  KELSmartPtr<KELAfrPrefItemGroup> plain = AddGroup(*page, "");
+  group->GenericRepCreation(nullptr);
+  plain->GenericRepCreation(nullptr);
+  auto *button = dynamic_cast<KELVidCtlButton *>(group->GetModelView()->FindDescendant("LockButton"));
+  ASSERT_NE(button, nullptr) << "the group's view shows its lock button";
+  EXPECT_TRUE(button->IsVisible());
+  EXPECT_FALSE(plain->GetModelView()->FindDescendant("LockButton")->IsVisible()) << "a group without a lock shows none";
+
+  ASSERT_EQ(button->HandleUserInput(KELVidCtlButton::ClickEvent), S_OK);
+  EXPECT_EQ(group->GetActivationWidget(), 1) << "the button's check writes the group's ActivationWidget";
+  EXPECT_EQ(LockOf("Shown"), 'O');
+  nlohmann::json shown;
+  group->WriteOwnSnapshot(shown);
+  EXPECT_EQ(shown["withLock"], true);
+  EXPECT_EQ(shown["lock"]["normalIcon"], "CheckLock");
+  EXPECT_EQ(shown["lock"]["activationWidget"], 1);
+  EXPECT_EQ(shown["lock"]["setting"], "GroupLockSetting");
+  EXPECT_EQ(button->GetProperty("Icon"), KELUnicodeString("CheckLock"));
+
+  ASSERT_EQ(button->HandleUserInput(KELVidCtlButton::ClickEvent), S_OK);
+  EXPECT_EQ(LockOf("Shown"), 'V');
 }
 
 TEST_F(KELAfrGroupLockTest, AGroupWithoutALockLocksNothing) {
