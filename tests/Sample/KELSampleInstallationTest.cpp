@@ -432,6 +432,55 @@ TEST_F(KELSampleInstallationTest, EveryPageAndItemHasItsTextsInEachLanguage) {
   }
 }
 
+// The message keys a place-holder item reads besides its title and help texts,
+// by representation.
+const std::map<std::string, std::vector<const char *>> kPlaceHolderMessages = {
+    {"Combo", {".Default"}},     {"Radio", {".Default"}},    {"Bool", {".Default"}},
+    {"ColorCombo", {".Default"}}, {"LineType", {".Default"}}, {"Label", {".Default"}},
+    {"TextEdt", {".Default"}},   {"TextEditor", {".Default"}}, {"FileChooser", {".Default"}},
+    {"Slider", {".Min", ".Max", ".StepValue", ".Default"}},
+};
+
+TEST_F(KELSampleInstallationTest, EveryGroupSectionChoiceAndPlaceHolderHasItsTextsInEachLanguage) {
+  std::vector<Page> pages = Pages();
+  for (const char *language : kLanguages) {
+    CatalogLanguage catalogs(language);
+    for (const Page &page : pages) {
+      std::string where = std::string(language) + " " + page.relative.string() + ": ";
+      for (const Container &container : page.containers) {
+        std::string catalog = container.resource.empty() ? page.resource : container.resource;
+        if (container.model == "KELAfrPrefItemGroup") {
+          std::optional<std::string> title = CatalogLanguage::Message(catalog, container.name + ".Title");
+          EXPECT_TRUE(title && !title->empty()) << where << catalog << " has no " << container.name << ".Title";
+          if (title && std::string(language) == "English") {
+            EXPECT_EQ(*title, container.title) << where << "the page file shows the English title of " << container.name;
+          }
+          continue;
+        }
+        for (const char *suffix : {".UncheckState.Title", ".CheckState.Title", ".ShortHelp"})
+          EXPECT_TRUE(CatalogLanguage::Message(catalog, container.name + suffix))
+              << where << catalog << " has no " << container.name << suffix;
+      }
+      for (const Item &item : page.items) {
+        if (std::string(language) == "English") {
+          EXPECT_EQ(CatalogLanguage::Message(page.resource, item.name + ".Title").value_or(""), item.title)
+              << where << "the page file shows the English title of " << item.name;
+        }
+        if (item.control == "Combo" && item.moreInfo.find("RuntimeValues") == std::string::npos) {
+          EXPECT_TRUE(CatalogLanguage::Message(page.resource, item.name + "0.Title"))
+              << where << page.resource << " has no first option " << item.name << "0.Title";
+        }
+        auto keys = kPlaceHolderMessages.find(item.control);
+        if (!item.IsPlaceHolder() || keys == kPlaceHolderMessages.end())
+          continue;
+        for (const char *suffix : keys->second)
+          EXPECT_TRUE(CatalogLanguage::Message(page.resource, item.name + suffix))
+              << where << page.resource << " has no " << item.name << suffix;
+      }
+    }
+  }
+}
+
 TEST_F(KELSampleInstallationTest, ResourceNumbersOfNumericSettingsAreNumbers) {
   CatalogLanguage catalogs("English");
   for (const Page &page : Pages())
