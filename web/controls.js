@@ -2,10 +2,14 @@
 // the first kind whose test takes a field draws it. A field no kind takes is
 // shown as its plain text, so a new tweaker is visible before it is drawn.
 import { element } from './patch.js';
+import { choiceKinds } from './controls/choices.js';
 import { numberKinds } from './controls/numbers.js';
+import { textKinds } from './controls/texts.js';
 
 const KINDS = [
+  ...choiceKinds,
   ...numberKinds,
+  ...textKinds,
 ];
 
 // The label field of a control only names it: the item's label shows it.
