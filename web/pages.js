@@ -2,6 +2,7 @@
 // groups as frames; items with their labels aligned to the width the items
 // computed, and a control per field of their forms (drawn in controls.js).
 import { fieldControl, isLabelField } from './controls.js';
+import { lockIndicator } from './lock.js';
 import { chainOf, element, reconcile, signature } from './patch.js';
 
 const modelClass = (component) => component.model?.class || '';
@@ -57,13 +58,18 @@ function contentEntries(component, chain, actions, controls) {
     const kind = modelClass(child);
     if (!child.visible || child.model?.visibility === false) continue;
     if (kind === 'KELAfrPrefItem') entries.push(itemEntry(child, childChain, actions, controls));
-    else if (kind === 'KELAfrPrefItemGroup' || kind === 'KELAfrMorePreferences') entries.push(groupEntry(child, childChain, actions, controls));
+    else if (kind === 'KELAfrPrefItemGroup') entries.push(groupEntry(child, childChain, actions, controls));
+    else if (kind === 'KELAfrMorePreferences') entries.push(sectionEntry(child, childChain, actions, controls));
     else entries.push(...contentEntries(child, childChain, actions, controls));
   }
   return entries;
 }
 
+// A group is a frame, with a border or without, laying its content out in a
+// column or a row; a group lock shows its indicator beside the title.
 function groupEntry(group, chain, actions, controls) {
+  const model = group.model || {};
+  const lock = model.lock && model.lock.visibility !== false ? model.lock : null;
   return {
     key: chain, kind: 'group', sig: signature(group),
     create: () => {
@@ -71,9 +77,47 @@ function groupEntry(group, chain, actions, controls) {
       frame.append(element('legend'), element('div', 'group-content'));
       return frame;
     },
-    update: (frame) => { frame.querySelector('legend').textContent = titleOf(group); },
+    update: (frame) => {
+      frame.dataset.layout = /Horizontal/.test(model.representationType || '') ? 'row' : 'column';
+      frame.dataset.border = String(model.border !== 0);
+      frame.setAttribute('aria-label', titleOf(group));
+      const legend = frame.querySelector('legend');
+      legend.replaceChildren(document.createTextNode(titleOf(group)));
+      legend.hidden = !titleOf(group) && !lock;
+      if (lock) {
+        const toggle = (value) => actions.event({ component: chain, widget: 'LockButton', event: 'SetCheckState', value });
+        legend.append(lockIndicator(lock, toggle));
+      }
+      frame.dataset.locked = String(model.lock?.editable === 0);
+    },
     host: (frame) => frame.querySelector('.group-content'),
     kids: contentEntries(group, chain, actions, controls),
+  };
+}
+
+// A more-options section: its check button (labelled "More Options" or "Less
+// Options" by the catalogs) folds and unfolds what it holds.
+function sectionEntry(section, chain, actions, controls) {
+  const model = section.model || {};
+  const open = model.expanded === 1;
+  return {
+    key: chain, kind: 'section', sig: signature(section),
+    create: () => {
+      const frame = element('div', 'more-options');
+      const button = element('button', 'more-button', { type: 'button' });
+      button.addEventListener('click', () => actions.event({ component: frame.dataset.key, widget: 'MoreButton', event: 'Click' }));
+      frame.append(button, element('div', 'more-content'));
+      return frame;
+    },
+    update: (frame) => {
+      const button = frame.querySelector('.more-button');
+      button.textContent = model.moreLabel || (open ? 'Less Options' : 'More Options');
+      button.title = model.moreTooltip || '';
+      button.setAttribute('aria-expanded', String(open));
+      frame.querySelector('.more-content').hidden = !open;
+    },
+    host: (frame) => frame.querySelector('.more-content'),
+    kids: contentEntries(section, chain, actions, controls),
   };
 }
 
@@ -84,21 +128,41 @@ function controlOf(field, form, actions) {
   return fieldControl(field, send, { event, form: form.form, actions });
 }
 
+// The parts of an item's control template: its lock ("L") and its control
+// form ("ControlFrom"), which its lock disables for a locked setting.
+function templatePart(control, name) {
+  return control?.component.children.find((child) => child.name === name) || null;
+}
+
+const isLockShown = (lock) => lock?.model?.class === 'KELAfrLock' && lock.visible && lock.model.visibility !== false;
+
+function itemLock(control, actions) {
+  const lock = templatePart(control, 'L');
+  if (!isLockShown(lock)) return null;
+  const toggle = (value) => actions.event({ window: control.instance, component: 'L', widget: 'LockButton', event: 'SetCheckState', value });
+  return lockIndicator(lock.model, toggle);
+}
+
 function itemEntry(item, chain, actions, controls) {
   const control = controls[chain];
   const forms = control ? formItemsBelow(control.component, control.instance) : [];
   const fields = forms.flatMap((form) => form.form.fields.filter((field) => !isLabelField(field)).map((field) => ({ field, form })));
   const labelWidth = labelWidthOf(forms.flatMap(({ form }) => form.fields));
+  const lockState = templatePart(control, 'L')?.model || null;
+  const locked = templatePart(control, 'ControlFrom')?.properties?.EnableFlag === '0';
   return {
-    key: chain, kind: 'item', sig: signature(item, { fields, labelWidth }),
+    key: chain, kind: 'item', sig: signature(item, { fields, labelWidth, lockState, locked }),
     create: () => element('div', 'item', { role: 'group' }),
     update: (row) => {
       const text = element('label', 'label');
       text.textContent = titleOf(item);
       if (labelWidth) text.style.width = `${labelWidth}px`;
       row.setAttribute('aria-label', titleOf(item));
-      row.dataset.disabled = String(item.model?.enableFlag === false);
-      row.replaceChildren(text, ...fields.map(({ field, form }) => controlOf(field, form, actions)));
+      row.dataset.disabled = String(item.model?.enableFlag === false || locked);
+      const lock = itemLock(control, actions);
+      row.replaceChildren(text, ...fields.map(({ field, form }) => controlOf(field, form, actions)), ...(lock ? [lock] : []));
+      // A setting locked for this user shows its value and takes no change.
+      if (locked) for (const input of row.querySelectorAll('input, select, textarea, button:not(.lock)')) input.disabled = true;
       const first = row.querySelector('input, select, textarea, button');
       if (first) { first.id = `field-${chain}`; text.htmlFor = first.id; }
     },

@@ -33,7 +33,7 @@ nlohmann::json Lines(const std::string &text) {
 /// it names one of the items' control instances.
 nlohmann::json SeamEvent(const nlohmann::json &event, const KELPrefsFrameControlIndex &controls) {
   nlohmann::json out = nlohmann::json::object();
-  for (const char *key : {"component", "event", "items", "value"})
+  for (const char *key : {"component", "widget", "event", "items", "value"})
     if (event.contains(key))
       out[key] = event[key];
   std::string root = event.value("window", std::string());

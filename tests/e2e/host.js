@@ -1,4 +1,5 @@
 // Starts the host and headless Chromium for the end-to-end tests.
+import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -19,9 +20,10 @@ process.on('exit', () => { for (const child of running) child.kill('SIGKILL'); }
 
 export const freshFolder = (name) => mkdtempSync(path.join(tmpdir(), `kel-e2e-${name}-`));
 
-// Starts `prefs-frame serve` on the sample installation; its URL comes once printed.
-export function startHost(settings, record) {
-  const args = [...installation, '--settings', settings, 'serve', '--port', '0', ...(record ? ['--record', record] : [])];
+// Starts `prefs-frame serve` on the sample installation; its URL comes once
+// printed. `options` go before "serve" (an administrator level, a path ...).
+export function startHost(settings, record, options = []) {
+  const args = [...installation, '--settings', settings, ...options, 'serve', '--port', '0', ...(record ? ['--record', record] : [])];
   const child = spawn(host, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   running.add(child);
   child.once('exit', () => running.delete(child));
@@ -43,6 +45,22 @@ export function startHost(settings, record) {
     child.kill('SIGTERM');
   });
   return { url, stop };
+}
+
+// Starts the host and opens its window in a new tab of `browser`, once the
+// trees are drawn. `options` are the host's options before "serve".
+export async function openWindowOn(browser, settings, { record, options = [] } = {}) {
+  const host = startHost(settings, record, options);
+  try {
+    const url = await host.url;
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForSelector('[role=tree] [role=treeitem]');
+    return { host, page, url };
+  } catch (error) {
+    await host.stop();
+    throw error;
+  }
 }
 
 export function runHost(args) {
@@ -87,3 +105,46 @@ export async function answered(page, revision) {
 }
 
 export const revisionOf = (page) => page.evaluate(() => Number(document.body.dataset.revision || -1));
+
+// Selects a node of a tree and expands the page of that title.
+export async function showPage(page, { tab, node, title }) {
+  let mark = await revisionOf(page);
+  const tabs = page.locator('[role=tab]');
+  if ((await tabs.nth(tab).getAttribute('aria-selected')) !== 'true') await tabs.nth(tab).click();
+  const tree = page.locator('[role=tree]').nth(tab);
+  await tree.waitFor();
+  await tree.locator(`[role=treeitem][data-name="${node}"] > .row`).first().click();
+  mark = await answered(page, mark);
+  const shown = page.locator(`.page[aria-label="${title}"]`).first();
+  await shown.waitFor();
+  if ((await shown.getAttribute('data-expanded')) !== 'true') {
+    await shown.locator('.page-header').click();
+    await answered(page, mark);
+  }
+  await page.waitForSelector(`.page[aria-label="${title}"][data-expanded=true] .item`);
+  return page.locator(`.page[aria-label="${title}"][data-expanded=true]`).first();
+}
+
+export const itemOf = (shownPage, title) => shownPage.locator(`.item[aria-label="${title}"]`);
+
+// Types a number into an item's field and sends it.
+export async function typeInto(page, item, text) {
+  const field = item.locator('input[type=number]').first();
+  await field.fill(text);
+  const mark = await revisionOf(page);
+  await field.press('Enter');
+  return answered(page, mark);
+}
+
+export async function apply(page) {
+  const mark = await revisionOf(page);
+  await page.locator('.toolbar button', { hasText: 'Apply' }).click();
+  return answered(page, mark);
+}
+
+// The first stored value of a setting in a repository file of the settings folder.
+export function storedValue(settings, repository, setting) {
+  const text = settingsOnDisk(settings)[`${repository}.json`];
+  assert.ok(text, `no file ${repository}.json among ${Object.keys(settingsOnDisk(settings))}`);
+  return JSON.parse(text).settings[setting]?.values?.[0];
+}

@@ -5,26 +5,15 @@ import { existsSync, mkdirSync, rmdirSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  answered, artifacts, freshFolder, openBrowser, revisionOf, runHost, settingsOnDisk, startHost,
+  answered, apply, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, runHost, settingsOnDisk, showPage,
+  storedValue, typeInto,
 } from './host.js';
 
 let browser;
 before(async () => { browser = await openBrowser(); });
 after(async () => { await browser?.close(); });
 
-async function openWindow(settings, record) {
-  const host = startHost(settings, record);
-  try {
-    const url = await host.url;
-    const page = await browser.newPage();
-    await page.goto(url);
-    await page.waitForSelector('[role=tree] [role=treeitem]');
-    return { host, page, url };
-  } catch (error) {
-    await host.stop();
-    throw error;
-  }
-}
+const openWindow = (settings, record) => openWindowOn(browser, settings, { record });
 
 describe('the window', () => {
   test('shows both trees as tabs, the toolbar, and keeps the token out of the address', async () => {
@@ -171,49 +160,6 @@ describe('a value through Apply and Close', () => {
     assert.deepEqual(settingsOnDisk(replayed), settingsOnDisk(settings));
   });
 });
-
-// Selects a node of a tree and expands the page of that title.
-async function showPage(page, { tab, node, title }) {
-  let mark = await revisionOf(page);
-  const tabs = page.locator('[role=tab]');
-  if ((await tabs.nth(tab).getAttribute('aria-selected')) !== 'true') await tabs.nth(tab).click();
-  const tree = page.locator('[role=tree]').nth(tab);
-  await tree.waitFor();
-  await tree.locator(`[role=treeitem][data-name="${node}"] > .row`).first().click();
-  mark = await answered(page, mark);
-  const shown = page.locator(`.page[aria-label="${title}"]`).first();
-  await shown.waitFor();
-  if ((await shown.getAttribute('data-expanded')) !== 'true') {
-    await shown.locator('.page-header').click();
-    await answered(page, mark);
-  }
-  await page.waitForSelector(`.page[aria-label="${title}"][data-expanded=true] .item`);
-  return page.locator(`.page[aria-label="${title}"][data-expanded=true]`).first();
-}
-
-const itemOf = (shownPage, title) => shownPage.locator(`.item[aria-label="${title}"]`);
-
-// Types a number into an item's field and sends it.
-async function typeInto(page, item, text) {
-  const field = item.locator('input[type=number]').first();
-  await field.fill(text);
-  const mark = await revisionOf(page);
-  await field.press('Enter');
-  return answered(page, mark);
-}
-
-async function apply(page) {
-  const mark = await revisionOf(page);
-  await page.locator('.toolbar button', { hasText: 'Apply' }).click();
-  return answered(page, mark);
-}
-
-// The first stored value of a setting in a repository file of the settings folder.
-function storedValue(settings, repository, setting) {
-  const text = settingsOnDisk(settings)[`${repository}.json`];
-  assert.ok(text, `no file ${repository}.json among ${Object.keys(settingsOnDisk(settings))}`);
-  return JSON.parse(text).settings[setting]?.values?.[0];
-}
 
 describe('magnitude fields', () => {
   // The sample stores lengths in mm and angles in degrees (OverrideStorageUnit);
