@@ -25,7 +25,7 @@ export async function hostJson(route) {
 const $ = (id) => document.getElementById(id);
 const KIND_MARKS = { folder: '', file: '', link: '↪', other: '·' };
 
-const state = { kind: 'file', folder: null, entries: [], selected: -1, resolve: null };
+const state = { kind: 'file', folder: null, entries: [], selected: -1, resolve: null, opener: null };
 
 const joined = (folder, name) => (folder === '/' ? `/${name}` : `${folder}/${name}`);
 
@@ -102,8 +102,9 @@ async function activate(index) {
 
 function finish(path) {
   $('chooser').hidden = true;
-  const { resolve } = state;
-  state.resolve = null;
+  const { resolve, opener } = state;
+  Object.assign(state, { resolve: null, opener: null });
+  if (opener?.isConnected) opener.focus();
   resolve?.(path);
 }
 
@@ -139,6 +140,7 @@ export async function openChooser({ kind, start }) {
   wire();
   state.resolve?.(null);
   state.kind = kind;
+  state.opener = document.activeElement;
   $('chooser-title').textContent = kind === 'file' ? 'Choose a file' : 'Choose a folder';
   $('chooser').dataset.kind = kind;
   const chosen = new Promise((resolve) => { state.resolve = resolve; });

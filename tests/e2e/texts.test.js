@@ -253,6 +253,13 @@ describe('text, path, action and check box controls', () => {
       await page.click('#chooser-cancel');
       assert.equal(await page.locator('#chooser').isHidden(), true);
       assert.equal(await item(page, 'Export file').locator('input').inputValue(), path.join(folder, 'b.dat'), 'cancel changes nothing');
+
+      await item(page, 'Export folder').locator('button').click();
+      await page.waitForSelector('#chooser:not([hidden])');
+      await page.keyboard.press('Escape');
+      assert.equal(await page.locator('#chooser').isHidden(), true, 'Escape closes the chooser');
+      assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Choose a folder',
+        'the focus goes back to the button that opened it');
     } finally {
       await close(window);
     }
