@@ -1,0 +1,235 @@
+// The choice controls end to end: an add-on page of the fixture installation
+// (fixtures/choices) holds a combo, a radio group, a colour, the picture
+// choosers, an image combo and a date; what the window sends is read back
+// from the settings the host saves on Apply.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { answered, artifacts, freshFolder, openBrowser, revisionOf, settingsOnDisk } from './host.js';
+
+const fixture = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures', 'choices', 'resources');
+const sample = process.env.KEL_SAMPLE_ROOT;
+const SETTINGS_FILE = 'ChoiceControlsSettings.json';
+
+const hosts = new Set();
+process.on('exit', () => { for (const child of hosts) child.kill('SIGKILL'); });
+
+// The sample's window and pages, with the fixture's catalogs after them: its
+// add-on page makes the node "Choices" of the Main tree.
+function startHost(settings, switches) {
+  const catalogs = [`${sample}/application/resources/msgcatalog`, `${sample}/resources/msgcatalog`, `${fixture}/msgcatalog`];
+  const args = ['--root', sample, '--catalogs', catalogs.join(';'), '--settings', settings, '--path', 'MainPreferences\\Choices',
+    ...switches.flatMap((entry) => ['--switch', entry]), 'serve', '--port', '0'];
+  const child = spawn(process.env.PREFS_FRAME, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  hosts.add(child);
+  child.once('exit', () => hosts.delete(child));
+  let printed = '';
+  child.stderr.on('data', (chunk) => { printed += chunk; });
+  const url = new Promise((resolve, reject) => {
+    child.stdout.on('data', (chunk) => {
+      printed += chunk;
+      const found = /the Preferences window is at (\S+)/.exec(printed);
+      if (found) resolve(found[1]);
+    });
+    child.once('exit', (code) => reject(new Error(`the host ended with ${code}:\n${printed}`)));
+  });
+  const stop = () => new Promise((resolve) => {
+    if (child.exitCode !== null) return resolve(child.exitCode);
+    child.once('exit', resolve);
+    child.kill('SIGTERM');
+  });
+  return { url, stop };
+}
+
+let browser;
+before(async () => { browser = await openBrowser(); });
+after(async () => { await browser?.close(); });
+
+async function openChoices(switches = []) {
+  const settings = freshFolder('choices-settings');
+  const host = startHost(settings, switches);
+  const page = await browser.newPage();
+  const events = [];
+  page.on('request', (request) => {
+    if (request.url().endsWith('/api/event')) events.push(JSON.parse(request.postData()));
+  });
+  await page.goto(await host.url);
+  await page.waitForSelector('.item[aria-label="Grid style"]');
+  const close = async () => { await page.close(); assert.equal(await host.stop(), 0, 'the host ends cleanly'); };
+  return { page, settings, events, close };
+}
+
+const row = (page, title) => page.locator(`.item[aria-label="${title}"]`);
+
+// Runs `action` and waits for the window to draw the answers of `count` events.
+async function changing(page, action, count = 1) {
+  const revision = await revisionOf(page);
+  await action();
+  await page.waitForFunction(([before, after]) => Number(document.body.dataset.revision) >= before + after, [revision, count]);
+}
+
+async function applied(page, settings) {
+  await changing(page, () => page.locator('.toolbar button', { hasText: 'Apply' }).click());
+  return JSON.parse(settingsOnDisk(settings)[SETTINGS_FILE] || '{"settings": {}}').settings;
+}
+
+const storedValues = (settings, name) => settings[name]?.values;
+
+describe('the choice controls', () => {
+  test('a combo lists its titles and the title chosen is written on Apply', async () => {
+    const { page, settings, close } = await openChoices();
+    try {
+      const combo = row(page, 'Grid style');
+      assert.equal(await combo.locator('input[role=combobox]').inputValue(), 'Dots');
+      await combo.locator('.choice-button').click();
+      assert.deepEqual(await combo.locator('[role=option]').allTextContents(), ['Lines', 'Dots', 'Crosses']);
+      await page.screenshot({ path: path.join(artifacts, 'choices-combo.png') });
+      await changing(page, () => combo.locator('[role=option]', { hasText: 'Crosses' }).click());
+      assert.equal(await combo.locator('input[role=combobox]').inputValue(), 'Crosses');
+      assert.deepEqual(storedValues(await applied(page, settings), 'GridStyle'), [2]);
+
+      // A typed text that names no option is taken by the field and written nowhere.
+      await changing(page, async () => {
+        await combo.locator('input[role=combobox]').fill('Squares');
+        await combo.locator('input[role=combobox]').press('Enter');
+      });
+      assert.deepEqual(storedValues(await applied(page, settings), 'GridStyle'), [2]);
+    } finally {
+      await close();
+    }
+  });
+
+  test('with the non-editable switch a combo only selects among its titles', async () => {
+    const { page, settings, close } = await openChoices(['MePref_Non_Editable_Combo=1']);
+    try {
+      const select = row(page, 'Grid style').locator('select');
+      assert.deepEqual(await select.locator('option').allTextContents(), ['Lines', 'Dots', 'Crosses']);
+      assert.equal(await select.inputValue(), 'Dots');
+      await changing(page, () => select.selectOption('Lines'));
+      assert.deepEqual(storedValues(await applied(page, settings), 'GridStyle'), [0]);
+    } finally {
+      await close();
+    }
+  });
+
+  test('a radio click selects one option of the group and writes it once', async () => {
+    const { page, settings, events, close } = await openChoices();
+    try {
+      const radios = row(page, 'Snap').locator('input[type=radio]');
+      const titles = await row(page, 'Snap').locator('.choice-radio').allTextContents();
+      assert.deepEqual(titles, ['Off', 'To grid', 'To objects']);
+      assert.equal(await row(page, 'Snap').locator('.choice-radio').nth(1).getAttribute('title'), 'Points snap to the nearest grid point');
+      const checked = () => radios.evaluateAll((inputs) => inputs.map((input) => input.checked));
+      assert.deepEqual(await checked(), [true, false, false]);
+
+      const before = events.length;
+      await changing(page, () => row(page, 'Snap').getByText('To objects').click(), 2);
+      assert.deepEqual(events.slice(before).map(({ component, items, value }) => [component.split('/').pop(), items[0], value]),
+        [['RadioControl2', 'Radio_SnapMode2', 1], ['RadioControl0', 'Radio_SnapMode0', 0]],
+        'the selection, then the deselection of the option checked before');
+      assert.deepEqual(await checked(), [false, false, true]);
+      assert.deepEqual(storedValues(await applied(page, settings), 'SnapMode'), [2]);
+
+      // The arrow keys move the selection within the group.
+      await radios.nth(2).focus();
+      await changing(page, () => page.keyboard.press('ArrowUp'), 2);
+      assert.deepEqual(await checked(), [false, true, false]);
+      assert.deepEqual(storedValues(await applied(page, settings), 'SnapMode'), [1]);
+      await row(page, 'Snap').screenshot({ path: path.join(artifacts, 'choices-radio.png') });
+    } finally {
+      await close();
+    }
+  });
+
+  test('a colour in the no-colour state is crossed, offers "No colour" and takes a colour picked', async () => {
+    const { page, settings, close } = await openChoices();
+    try {
+      const colour = row(page, 'Highlight colour');
+      assert.match(await colour.locator('.choice-swatch').getAttribute('aria-label'), /: No colour$/);
+      assert.equal(await colour.locator('.choice-swatch .swatch.no-colour').count(), 1);
+      await colour.locator('.choice-swatch').click();
+      assert.equal(await colour.getByRole('button', { name: 'No colour', exact: true }).getAttribute('aria-pressed'), 'true');
+      await page.screenshot({ path: path.join(artifacts, 'choices-colour.png') });
+      await colour.getByRole('button', { name: 'No colour', exact: true }).click();
+      assert.equal(await colour.locator('.choice-picker').isHidden(), true, 'leaving no colour closes the picker');
+      assert.equal(storedValues(await applied(page, settings), 'HighlightColour'), undefined, 'and writes nothing');
+
+      await colour.locator('.choice-swatch').click();
+      await changing(page, () => colour.locator('input[type=color]').fill('#102030'));
+      assert.match(await colour.locator('.choice-swatch').getAttribute('aria-label'), /: #102030$/);
+      assert.equal(await colour.locator('.swatch.no-colour').count(), 0);
+      assert.deepEqual(storedValues(await applied(page, settings), 'HighlightColour'), [16, 32, 48, 255]);
+    } finally {
+      await close();
+    }
+  });
+
+  test('the picture choosers show their pictures and write the picture chosen', async () => {
+    const { page, settings, close } = await openChoices();
+    try {
+      const lineType = row(page, 'Edge line type');
+      assert.equal(await lineType.locator('.choice-button').getAttribute('aria-label'), 'Edge line type: Line type 2');
+      await lineType.locator('.choice-button').click();
+      const options = lineType.locator('[role=option]');
+      assert.equal(await options.count(), 8, 'the variant "8" offers eight line types');
+      assert.equal(await options.nth(2).getAttribute('aria-label'), 'Line type 3');
+      assert.equal(await lineType.locator('[role=option] svg').count(), 8);
+      await page.screenshot({ path: path.join(artifacts, 'choices-line-types.png') });
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('ArrowDown');
+      await changing(page, () => page.keyboard.press('Enter'));
+      assert.equal(await lineType.locator('.choice-button').getAttribute('aria-label'), 'Edge line type: Line type 4');
+      assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Edge line type: Line type 4',
+        'the chooser keeps the focus');
+
+      const counts = { 'Edge thickness': 55, 'Marker symbol': 9, Pointer: 10, 'Dimension arrow': 4, 'Centre mark': 4 };
+      for (const [title, count] of Object.entries(counts)) {
+        await row(page, title).locator('.choice-button').click();
+        assert.equal(await row(page, title).locator('[role=option] svg').count(), count, title);
+        await page.keyboard.press('Escape');
+      }
+      // The second thickness chooser reports positions from one; the window
+      // sends the index like every chooser and the stored value follows it.
+      const curve = row(page, 'Curve thickness');
+      await curve.locator('.choice-button').click();
+      await changing(page, () => curve.getByRole('option', { name: 'Line thickness 5', exact: true }).click());
+      assert.equal(await curve.locator('.choice-button').getAttribute('aria-label'), 'Curve thickness: Line thickness 5');
+      await page.locator('.page').screenshot({ path: path.join(artifacts, 'choices-page.png') });
+      const stored = await applied(page, settings);
+      assert.deepEqual(storedValues(stored, 'EdgeLineType'), [4]);
+      assert.deepEqual(storedValues(stored, 'CurveThickness'), [5]);
+    } finally {
+      await close();
+    }
+  });
+
+  test('an image combo shows the option images of the installation and writes the stored value of the one chosen', async () => {
+    const { page, settings, close } = await openChoices();
+    try {
+      const images = row(page, 'View preset');
+      await images.locator('.choice-button').click();
+      assert.deepEqual(await images.locator('[role=option]').evaluateAll((options) => options.map((option) => option.getAttribute('aria-label'))),
+        ['I_ViewFront.png', 'I_ViewTop.png', 'I_ViewIso.png']);
+      await images.locator('[role=option] img').nth(2).waitFor();
+      assert.match(await images.locator('[role=option] img').nth(2).getAttribute('src'), /^blob:/);
+      await changing(page, () => images.getByRole('option', { name: 'I_ViewIso.png' }).click());
+      assert.deepEqual(storedValues(await applied(page, settings), 'ViewPreset'), [30]);
+    } finally {
+      await close();
+    }
+  });
+
+  test('a date chooser shows its day and writes the seconds of the day chosen', async () => {
+    const { page, settings, close } = await openChoices();
+    try {
+      const date = row(page, 'Next review').locator('input[type=date]');
+      assert.equal(await date.inputValue(), '2026-01-01');
+      await changing(page, () => date.fill('2027-03-15'));
+      assert.deepEqual(storedValues(await applied(page, settings), 'ReviewDate'), [Date.UTC(2027, 2, 15) / 1000]);
+    } finally {
+      await close();
+    }
+  });
+});
