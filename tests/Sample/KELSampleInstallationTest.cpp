@@ -432,6 +432,23 @@ TEST_F(KELSampleInstallationTest, EveryPageAndItemHasItsTextsInEachLanguage) {
   }
 }
 
+// The number of "enum" values of a setting whose metadata bounds are equal,
+// which makes it a radio group over those values; 0 for any other setting.
+int EnumRadioOptions(const std::string &repository, const std::string &setting) {
+  pugi::xml_document document;
+  if (!document.load_file((Metadata() / (repository + ".xml")).c_str()))
+    return 0;
+  pugi::xml_node attribute = document.document_element().find_child_by_attribute("s:attribute", "name", setting.c_str());
+  for (pugi::xml_node type : attribute.children()) {
+    if (type.type() != pugi::node_element || !type.child("min") || !type.child("max"))
+      continue;
+    if (std::string(type.child_value("min")) != type.child_value("max"))
+      return 0;
+    return static_cast<int>(std::distance(type.child("enum").children("value").begin(), type.child("enum").children("value").end()));
+  }
+  return 0;
+}
+
 // The message keys a place-holder item reads besides its title and help texts,
 // by representation.
 const std::map<std::string, std::vector<const char *>> kPlaceHolderMessages = {
@@ -470,6 +487,9 @@ TEST_F(KELSampleInstallationTest, EveryGroupSectionChoiceAndPlaceHolderHasItsTex
           EXPECT_TRUE(CatalogLanguage::Message(page.resource, item.name + "0.Title"))
               << where << page.resource << " has no first option " << item.name << "0.Title";
         }
+        for (int option = 0; option < EnumRadioOptions(item.repository, item.name); ++option)
+          EXPECT_TRUE(CatalogLanguage::Message(page.resource, item.name + std::to_string(option) + ".Title"))
+              << where << page.resource << " has no title of option " << option << " of " << item.name;
         auto keys = kPlaceHolderMessages.find(item.control);
         if (!item.IsPlaceHolder() || keys == kPlaceHolderMessages.end())
           continue;
