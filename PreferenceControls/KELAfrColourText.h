@@ -2,6 +2,7 @@
 #pragma once
 
 #include "KELString.h"
+#include "KELVidRGBA.h"
 
 /// The value text of a colour setting: red, green, blue and alpha as decimal
 /// numbers joined by single blanks ("10 20 30 255").
@@ -21,6 +22,9 @@ public:
   /// the text counts only as the alpha, after exactly three numbers; so
   /// "10 20 30 40" gives (10, 20, 30, 40) and "10 20 30" gives
   /// (10, 20, 0, 255), the colour of red and green only. Missing components
-  /// stay 0, the alpha 255.
-  static Components Read(const KELString &text);
+  /// stay 0, the alpha 255. `taken` (when given) tells how many of the four
+  /// components the text gave.
+  static Components Read(const KELString &text, int *taken = nullptr);
+  /// The colour of a colour field (each component as a byte).
+  static KELVidRGBA ToRGBA(const Components &colour);
 };

@@ -14,7 +14,6 @@
 #include "KELBoxingOfint.h"
 #include "KELCAfrFormItem.h"
 #include "KELIAfrControlPage.h"
-#include "KELSettingRepository.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,13 +29,6 @@ KELSmartPtr<KELBoxingOfKELUnicodeString> BoxedText(const KELUnicodeString &text)
 
 bool IsOnlyUnboxNew(const KELUnicodeString &status) { return status == KELUnicodeString("OnlyUnboxNew"); }
 
-KELVidRGBA ToRGBA(const KELAfrColourText::Components &colour) {
-  return KELVidRGBA{static_cast<std::uint8_t>(colour.red), static_cast<std::uint8_t>(colour.green),
-                    static_cast<std::uint8_t>(colour.blue), static_cast<std::uint8_t>(colour.alpha)};
-}
-
-/// The repository that remembers which colour fields the user left unset.
-constexpr const char *kUnsetColourRepository = "UnsetColorButtonSetting";
 } // namespace
 
 template <typename T>
@@ -496,35 +488,20 @@ void KELAfrIntegerControl<T>::BuildColour(KELCAfrFormItem &formItem, const Metad
   KELString name = _settingName.ConvertToChar();
   KELString fieldName = "ColorPicker_" + name;
   AddIndentation(formItem);
-  formItem.AddField(fieldName, "KELVidRGBA", "", Boxed<KELBoxingOfKELVidRGBA>(ToRGBA(Colour())).Get());
+  formItem.AddField(fieldName, "KELVidRGBA", "", Boxed<KELBoxingOfKELVidRGBA>(KELAfrColourText::ToRGBA(Colour())).Get());
   AddLabelField(formItem);
   _valueFieldName = fieldName;
   _valueText = KELUnicodeString(KELAfrColourText::Format(Colour()));
   formItem.SetFieldLabelDimension(name, KELMathPoint2Df{static_cast<float>(_labelWidth), 20});
   formItem.SetFieldDimension(name, KELMathPoint2Df{1, 1});
   formItem.SetTweakerClass(fieldName, "KELAfrTweakerColorValidation");
-  ApplyNoColourState(formItem);
-}
-
-template <typename T> void KELAfrIntegerControl<T>::ApplyNoColourState(KELCAfrFormItem &formItem) const {
-  if (_values[0] != 0 || _values[1] != 0 || _values[2] != 0)
-    return;
-  auto repository = KELSmartPtr<KELSettingRepository>::Adopt(
-      KELSettingRepository::GetRepository(kUnsetColourRepository, 0, 1, nullptr));
-  if (!repository)
-    return;
-  KELString resourceFile = ChoiceCatalog();
-  KELString name = _settingName.ConvertToChar();
-  unsigned int flag = 0;
-  KELAfrNumberText::ReadUInt(KELAfrMessageLookup::GetResource(resourceFile, name + ".NoColorFlag"), flag);
-  repository->ReadSetting(resourceFile + "_" + name, &flag, 1);
-  if (flag != 0)
-    formItem.SetNoColorState(_valueFieldName, static_cast<unsigned char>(std::min(flag, 255u)));
+  if (_values[0] == 0 && _values[1] == 0 && _values[2] == 0)
+    KELAfrTitledOptions::ApplyNoColourState(formItem, fieldName, ChoiceCatalog(), name);
 }
 
 template <typename T> HRESULT KELAfrIntegerControl<T>::ShowColourText(const KELUnicodeString &text) {
   SetColour(KELAfrColourText::Read(text.ConvertToChar()));
-  SetFieldValue(Boxed<KELBoxingOfKELVidRGBA>(ToRGBA(Colour())).Get());
+  SetFieldValue(Boxed<KELBoxingOfKELVidRGBA>(KELAfrColourText::ToRGBA(Colour())).Get());
   _valueText = text;
   return S_OK;
 }

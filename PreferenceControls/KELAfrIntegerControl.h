@@ -81,7 +81,6 @@ private:
   /// A check box of the values 0 and 1.
   void BuildCheckBox(KELCAfrFormItem &formItem);
   void BuildColour(KELCAfrFormItem &formItem, const MetadataValues &metadata);
-  void ApplyNoColourState(KELCAfrFormItem &formItem) const;
   /// Adds the value field `name` of type "int" after the indentation and the
   /// label, with its sizes and tweaker.
   void AddIntegerField(KELCAfrFormItem &formItem, const KELString &name, int shown, float labelHeight,

@@ -2,10 +2,14 @@
 #include "KELAfrTitledOptions.h"
 
 #include "KELAfrChoiceOptions.h"
+#include "KELAfrMessageLookup.h"
 #include "KELAfrNumberText.h"
 #include "KELBoxingOfKELUnicodeString.h"
 #include "KELBoxingOfint.h"
 #include "KELCAfrFormItem.h"
+#include "KELSettingRepository.h"
+
+#include <algorithm>
 
 namespace {
 template <typename Box, typename Value> KELSmartPtr<Box> Boxed(Value value) {
@@ -47,6 +51,20 @@ void KELAfrTitledOptions::SetChoiceTexts(KELCAfrFormItemField &field, const KELL
   for (const KELUnicodeString &text : texts)
     choices.emplace_back(BoxedText(text).Get());
   field.SetChoices(choices, nonEditable);
+}
+
+void KELAfrTitledOptions::ApplyNoColourState(KELCAfrFormItem &formItem, const KELString &field,
+                                             const KELString &resourceFile, const KELString &name) {
+  auto unset = KELSmartPtr<KELSettingRepository>::Adopt(
+      KELSettingRepository::GetRepository("UnsetColorButtonSetting", 0, 1, nullptr));
+  if (!unset)
+    return;
+  unsigned int flag = 0;
+  KELAfrNumberText::ReadUInt(KELAfrMessageLookup::GetResource(resourceFile, name + ".NoColorFlag"), flag);
+  unset->ReadSetting(resourceFile + "_" + name, &flag, 1);
+  // The form item keeps a byte: a larger flag must not wrap to 0.
+  if (flag != 0)
+    formItem.SetNoColorState(field, static_cast<unsigned char>(std::min(flag, 255u)));
 }
 
 KELString KELAfrTitledOptions::RadioFieldName(const KELString &name, int option, bool labelClick) {

@@ -13,7 +13,8 @@ class KELCAfrFormItemField;
 
 /// The fields that show the options (KELAfrChoiceOptions) of a combo, a
 /// radio group or an image combo of the integer, text and place-holder
-/// controls, and the reading of the radio changes they report.
+/// controls, the no-colour state of their colour fields, and the reading of
+/// the combo and radio changes they report.
 class KELAfrTitledOptions {
 public:
   /// Adds the single label field "Label" that tells the page author the
@@ -23,6 +24,14 @@ public:
   /// Gives a field its choices: the titles of a combo, the image names of
   /// an image combo.
   static void SetChoiceTexts(KELCAfrFormItemField &field, const KELListValKELUnicodeString &texts, bool nonEditable);
+
+  /// Sets the no-colour state of the colour field `field` when the setting
+  /// `name` is remembered as unset: the resource Name + ".NoColorFlag" of
+  /// `resourceFile`, read over by the setting resourceFile + "_" + Name of
+  /// the repository "UnsetColorButtonSetting", is not 0. Nothing happens
+  /// when that repository does not open. Callers ask only for black.
+  static void ApplyNoColourState(KELCAfrFormItem &formItem, const KELString &field, const KELString &resourceFile,
+                                 const KELString &name);
 
   /// What the radio form items need to know about their control.
   struct RadioLayout {

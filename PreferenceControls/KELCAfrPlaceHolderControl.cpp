@@ -3,6 +3,8 @@
 
 #include "KELAfrCheckBoxFields.h"
 #include "KELAfrChoiceOptions.h"
+#include "KELAfrColourText.h"
+#include "KELAfrGraphicChoice.h"
 #include "KELAfrMessageLookup.h"
 #include "KELAfrNumberText.h"
 #include "KELAfrRepositoryKind.h"
@@ -14,7 +16,6 @@
 #include "KELBoxingOfint.h"
 #include "KELCAfrFormItem.h"
 #include "KELIAfrControlPage.h"
-#include "KELSettingRepository.h"
 
 KEL_IMPLEMENT_CLASS(KELCAfrPlaceHolderControl, KELCAfrPreferenceControl, "AfrPreferenceControls")
 
@@ -34,48 +35,10 @@ bool IsOnlyUnboxNew(const KELUnicodeString &status) { return status == KELUnicod
 constexpr const char *kRuntimeMarker = "#*#";
 constexpr const char *kChooserRefresh = "##*##";
 
-/// Reads a colour text number by number into `components` (red, green, blue,
-/// alpha): a number followed by a blank is taken, the last number only as the
-/// alpha after three others. Answers how many components were taken.
-int ReadColourText(const KELUnicodeString &colour, int (&components)[4]) {
-  KELString text = colour.ConvertToChar().Stripped();
-  int taken = 0;
-  while (!text.IsEmpty()) {
-    int blank = text.Search(" ");
-    if (blank < 0) {
-      if (taken == 3 && KELAfrNumberText::ReadInt(text, components[3]))
-        ++taken;
-      break;
-    }
-    if (taken < 4)
-      KELAfrNumberText::ReadInt(text.SubString(0, blank), components[taken++]);
-    text = text.SubString(blank + 1).Stripped();
-  }
-  return taken;
-}
-
-KELVidRGBA ColourOf(const int (&components)[4]) {
-  auto byte = [](int value) { return static_cast<std::uint8_t>(value); };
-  return KELVidRGBA{byte(components[0]), byte(components[1]), byte(components[2]), byte(components[3])};
-}
-
-/// The line type chooser of the ".LineType" variant and its highest value.
-struct LineTypeVariant {
-  const char *variant;
-  const char *tweaker;
-  int highest;
-};
-constexpr LineTypeVariant kLineTypes[] = {
-    {"63", "KELAfrCtlTweakerLineType63", 63},
-    {"8", "KELAfrCtlTweakerLineType8", 8},
-    {"", "KELAfrCtlTweakerLineType", 7},
-};
-
-const LineTypeVariant &LineTypeOf(const KELString &variant) {
-  for (const LineTypeVariant &row : kLineTypes)
-    if (variant == row.variant)
-      return row;
-  return kLineTypes[std::size(kLineTypes) - 1];
+/// The line type chooser of the ".LineType" variant, the same as the
+/// integer controls choose.
+const KELAfrGraphicChoice &LineTypeOf(const KELString &variant) {
+  return *KELAfrGraphicChoice::Find("LineType", variant);
 }
 } // namespace
 
@@ -316,12 +279,11 @@ void KELCAfrPlaceHolderControl::BuildColour(KELCAfrFormItem &formItem) {
   KELUnicodeString text = DefaultMessage().value_or(KELUnicodeString("0 0 0 255"));
   if (KELUnicodeString runtime = RuntimeValue(); !runtime.IsEmpty())
     text = runtime;
-  int components[4] = {0, 0, 0, 255};
-  if (ReadColourText(text, components) < 3) {
-    components[0] = components[1] = components[2] = 100;
-    components[3] = 255;
-  }
-  KELVidRGBA colour = ColourOf(components);
+  int taken = 0;
+  KELAfrColourText::Components components = KELAfrColourText::Read(text.ConvertToChar(), &taken);
+  if (taken < 3)
+    components = {100, 100, 100, 255};
+  KELVidRGBA colour = KELAfrColourText::ToRGBA(components);
   AddIndentation(formItem);
   KELString field = "ColorPicker_" + Name();
   AddValueField(formItem, field, "KELVidRGBA", Boxed<KELBoxingOfKELVidRGBA>(colour).Get());
@@ -331,20 +293,7 @@ void KELCAfrPlaceHolderControl::BuildColour(KELCAfrFormItem &formItem) {
   formItem.SetFieldDimension(Name(), KELMathPoint2Df(1, 1));
   formItem.SetTweakerClass(field, "KELAfrTweakerColorValidation");
   if (colour.red == 0 && colour.green == 0 && colour.blue == 0)
-    ApplyNoColourState(formItem, field);
-}
-
-void KELCAfrPlaceHolderControl::ApplyNoColourState(KELCAfrFormItem &formItem, const KELString &field) const {
-  auto unset = KELSmartPtr<KELSettingRepository>::Adopt(
-      KELSettingRepository::GetRepository("UnsetColorButtonSetting", 0, 1, nullptr));
-  if (!unset)
-    return;
-  KELString resourceFile = GetResourceFile();
-  unsigned int flag = 0;
-  KELAfrNumberText::ReadUInt(KELAfrMessageLookup::GetResource(resourceFile, Name() + ".NoColorFlag"), flag);
-  unset->ReadSetting(resourceFile + "_" + Name(), &flag);
-  if (flag)
-    formItem.SetNoColorState(field, static_cast<unsigned char>(flag));
+    KELAfrTitledOptions::ApplyNoColourState(formItem, field, GetResourceFile(), Name());
 }
 
 void KELCAfrPlaceHolderControl::BuildCheckBox(KELCAfrFormItem &formItem) {
@@ -374,7 +323,7 @@ void KELCAfrPlaceHolderControl::BuildLineType(KELCAfrFormItem &formItem) {
   KELString field = "LineType_" + Name();
   AddValueField(formItem, field, "int", Boxed<KELBoxingOfint>(value - 1).Get());
   _valueText = KELUnicodeString(KELAfrNumberText::FromInt(value));
-  formItem.SetTweakerClass(field, LineTypeOf(_lineTypeVariant).tweaker);
+  formItem.SetTweakerClass(field, LineTypeOf(_lineTypeVariant).tweakerClass);
   SetSizes(formItem, field, 20, true, KELMathPoint2Df(100, 0));
 }
 
@@ -685,9 +634,8 @@ HRESULT KELCAfrPlaceHolderControl::SetValueText(const KELUnicodeString &text) {
     SetFieldValue(BoxedText(text).Get());
     break;
   case Path::Colour: {
-    int components[4] = {0, 0, 0, 255};
-    ReadColourText(text, components);
-    SetFieldValue(Boxed<KELBoxingOfKELVidRGBA>(ColourOf(components)).Get());
+    KELVidRGBA colour = KELAfrColourText::ToRGBA(KELAfrColourText::Read(text.ConvertToChar()));
+    SetFieldValue(Boxed<KELBoxingOfKELVidRGBA>(colour).Get());
     break;
   }
   default: {

@@ -75,7 +75,6 @@ private:
   void BuildEditorWithButton(KELCAfrFormItem &formItem);
   void BuildImageViewer(KELCAfrFormItem &formItem);
   void BuildLegacyOptionPage(KELCAfrFormItem &formItem);
-  void ApplyNoColourState(KELCAfrFormItem &formItem, const KELString &field) const;
 
   /// The new value text of a change; false when the change selects nothing.
   bool TextOfChange(KELBaseUnknown *value, const KELString &event, KELUnicodeString &text) const;

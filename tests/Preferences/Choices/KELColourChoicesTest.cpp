@@ -42,6 +42,12 @@ TEST(KELAfrColourText, ReadsTheNumbersAndTheAlphaOnlyAsTheFourth) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(KELAfrColourText::Read(c.text), c.colour) << '"' << c.text << '"';
+  struct Count { const char *text; int taken; };
+  for (Count c : {Count{"10 20 30 40", 4}, Count{"10 20 30", 2}, Count{"1 2 3 4 5", 4}, Count{"", 0}, Count{"7 8", 1}}) {
+    int taken = -1;
+    KELAfrColourText::Read(c.text, &taken);
+    EXPECT_EQ(taken, c.taken) << '"' << c.text << '"';
+  }
   EXPECT_EQ(KELAfrColourText::Format({10, 0, 255, 7}), "10 0 255 7");
   EXPECT_EQ(KELAfrColourText::Read(KELAfrColourText::Format({1, 2, 3, 4})), (C{1, 2, 3, 4}));
 }
@@ -149,6 +155,7 @@ TEST(KELCAfrIntControl, ABlackColourLeftUnsetShowsTheNoColourState) {
       {{0, 0, 0}, "Pen.NoColorFlag = \"1\";\n", -1, true},
       {{0, 0, 0}, "Pen.NoColorFlag = \"1\";\n", 0, false}, // the user's entry wins
       {{0, 0, 1}, "", 1, false},                           // not black
+      {{0, 0, 0}, "", 256, true},                          // a flag past a byte still counts
   };
   for (const Case &c : cases) {
     KELChoicesTestInstallation installation("", c.resources);
@@ -161,5 +168,20 @@ TEST(KELCAfrIntControl, ABlackColourLeftUnsetShowsTheNoColourState) {
     installation.Build("int", "Pen", kThreeDefaults, "ColorCombo");
     EXPECT_EQ(installation.Field("IntControlPen", "ColorPicker_Pen")->GetNoColorState(), c.noColour)
         << c.resources << " entry " << c.unsetEntry << " blue " << c.stored[2];
+  }
+}
+
+TEST(KELCAfrPlaceHolderControl, ABlackColourLeftUnsetShowsTheNoColourState) {
+  struct Case { const char *colour; int unsetEntry; bool noColour; };
+  const Case cases[] = {{"0 0 0 255", 1, true}, {"0 0 0 255", 256, true}, {"0 0 0 255", 0, false}, {"0 0 1 255", 1, false}};
+  for (const Case &c : cases) {
+    KELChoicesTestInstallation installation(std::string("Pen.Default = \"") + c.colour + "\";\n");
+    auto unset = KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("UnsetColorButtonSetting"));
+    unsigned int flag = static_cast<unsigned int>(c.unsetEntry);
+    ASSERT_EQ(unset->WriteSetting("ChoTest_Pen", &flag), S_OK);
+    installation.Build("PlaceHolderControl", "Pen", "", "ColorCombo");
+    KELCAfrFormItemField *field = installation.Field("PlaceHolderControlPen", "ColorPicker_Pen");
+    ASSERT_TRUE(field) << c.colour;
+    EXPECT_EQ(field->GetNoColorState(), c.noColour) << c.colour << " entry " << c.unsetEntry;
   }
 }
