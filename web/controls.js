@@ -26,7 +26,7 @@ function plainText(field) {
 export function fieldControl(field, send, context) {
   const kind = kindOf(field);
   const control = kind ? kind.make(field, send, context) : plainText(field);
-  control.dataset.kind = kind ? kind.name : 'text';
+  control.dataset.kind = kind ? kind.name : 'plain';
   if (field.longHelp || field.shortHelp) control.title = field.longHelp || field.shortHelp;
   return control;
 }
