@@ -21,9 +21,12 @@ export function imageUrl(name) {
 }
 
 let fontFamilies = null;
+// The machine's font families, asked once; a failed answer is asked again next time.
 function fonts() {
-  fontFamilies ||= hostJson('fonts').then((answer) => answer.families || []);
-  fontFamilies.catch(() => { fontFamilies = null; });
+  if (!fontFamilies) {
+    fontFamilies = hostJson('fonts').then((answer) => answer.families || []);
+    fontFamilies.catch(() => { fontFamilies = null; });
+  }
   return fontFamilies;
 }
 
@@ -79,6 +82,7 @@ function multiLineEditor(field, send) {
 function passwordField(field, send) {
   const input = labelled(element('input', 'text-field password', { type: 'password', autocomplete: 'new-password', placeholder: '••••••••' }), field);
   input.style.width = `${Math.max(widthOf(field), 120)}px`;
+  input.disabled = field.nonEditable;
   input.addEventListener('change', () => {
     const typed = input.value;
     input.value = '';
