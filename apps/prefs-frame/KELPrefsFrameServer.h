@@ -23,8 +23,9 @@ struct Response;
 /// cookie for the page's files), static files of the web folder, GET
 /// /fonts/DejaVuSans.ttf and /fonts/DejaVuSans-Bold.ttf, and the window's
 /// routes GET /api/snapshot, /api/question, POST /api/event, /api/expand,
-/// /api/open, /api/answer. The
-/// window's routes take the token only from the header "X-KEL-Token".
+/// /api/open, /api/answer, and the routes added through AddRoutes (those
+/// of the local machine: /api/files, /api/image, /api/fonts). The window's
+/// routes take the token only from the header "X-KEL-Token".
 class KELPrefsFrameServer {
 public:
   /// Answers one window route ("snapshot", "question", "event", "expand",
