@@ -131,6 +131,10 @@ describe('the choice controls', () => {
         'the selection, then the deselection of the option checked before');
       assert.deepEqual(await checked(), [false, false, true]);
       assert.deepEqual(storedValues(await applied(page, settings), 'SnapMode'), [2]);
+      const sent = events.length;
+      await row(page, 'Snap').locator('label.label').click();
+      assert.deepEqual(await checked(), [false, false, true], 'clicking the item title chooses no option');
+      assert.equal(events.length, sent);
 
       // The arrow keys move the selection within the group.
       await radios.nth(2).focus();

@@ -259,7 +259,11 @@ function radioControl(field, send, context) {
   });
   queueMicrotask(() => {
     const row = option.closest('.item');
-    if (row) input.name = `${row.dataset.key}|${groupOf(field)}`;
+    if (!row) return;
+    input.name = `${row.dataset.key}|${groupOf(field)}`;
+    // The item's title names the whole group: clicking it chooses no option.
+    const title = row.querySelector(':scope > label.label');
+    if (title && title.htmlFor === input.id) title.removeAttribute('for');
   });
   option.append(input, Object.assign(element('span', 'choice-radio-title'), { textContent: field.title || groupOf(field) }));
   return option;
