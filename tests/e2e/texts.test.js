@@ -125,7 +125,7 @@ describe('text, path, action and check box controls', () => {
     }
   });
 
-  test('a text, a font, a check box clicked twice and a push button are written on Apply', async () => {
+  test('a text, a font, a check box clicked twice, an object name, an editor with its button and a push button are written on Apply', async () => {
     const window = await openTexts();
     const { page, settings } = window;
     try {
@@ -149,6 +149,19 @@ describe('text, path, action and check box controls', () => {
       await acted(page, () => item(page, 'Show tips').locator('input[type=checkbox]').click());
       await apply(page);
       assert.equal(savedSetting(settings, 'ShowTips'), 0);
+
+      const objectName = item(page, 'Model object').locator('input');
+      assert.equal(await objectName.getAttribute('readonly'), '');
+      await item(page, 'Model object').locator('button').click();
+      await objectName.fill('Bracket-042');
+      await acted(page, () => objectName.press('Enter'));
+      const command = item(page, 'Start command').locator('input');
+      await command.fill('start --fast');
+      await acted(page, () => command.press('Enter'));
+      await acted(page, () => item(page, 'Start command').locator('button').click());
+      await apply(page);
+      assert.equal(savedSetting(settings, 'ModelObject'), 'Bracket-042');
+      assert.equal(savedSetting(settings, 'StartCommand'), 'start --fast');
 
       const answer = await acted(page, () => item(page, 'Check now').locator('button').click());
       assert.ok(answer > 0);
