@@ -102,10 +102,16 @@ KELPrefsFrameFolderListing::Fault KELPrefsFrameFolderListing::List(const std::st
   out = nlohmann::json::object();
   out["folder"] = folder;
   out["parent"] = folder == "/" ? nlohmann::json() : nlohmann::json(std::filesystem::path(folder).parent_path().string());
-  nlohmann::json &list = out["entries"];
-  list = nlohmann::json::array();
-  for (const Entry &entry : entries)
-    list.push_back({{"name", entry.name}, {"kind", entry.kind}, {"size", entry.size}});
+  nlohmann::json::array_t list;
+  list.reserve(entries.size());
+  for (Entry &entry : entries) {
+    nlohmann::json::object_t item;
+    item.emplace("name", std::move(entry.name));
+    item.emplace("kind", entry.kind);
+    item.emplace("size", entry.size);
+    list.emplace_back(std::move(item));
+  }
+  out["entries"] = std::move(list);
   out["truncated"] = truncated;
   return Fault::None;
 }
