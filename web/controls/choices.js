@@ -128,7 +128,7 @@ function listBox(label, options, current, pick, onClose) {
   let active = Math.max(0, current);
   const items = options.map((option, index) => {
     const item = element('li', 'choice-option', { role: 'option', id: `${listId}-${index}`,
-      'aria-label': option.name, 'aria-selected': String(index === current), 'data-index': String(index) });
+      'aria-label': option.name, 'aria-selected': String(index === current) });
     item.append(option.draw());
     item.addEventListener('mousedown', (event) => event.preventDefault());
     item.addEventListener('click', () => choose(index));
@@ -169,12 +169,12 @@ function dropDown(field, options, current, pick) {
   button.disabled = options.length === 0;
   let open = null;
   // The list leaves the page last: its focus moving away closes it too.
-  const close = (refocus) => {
+  const close = (focusButton) => {
     if (!open) return;
     const { list } = open;
     open = null;
     button.setAttribute('aria-expanded', 'false');
-    if (refocus) button.focus();
+    if (focusButton) button.focus();
     list.remove();
   };
   const show = () => {
@@ -185,6 +185,8 @@ function dropDown(field, options, current, pick) {
     open.list.focus();
     open.show();
   };
+  // A click on the button of an open list closes it: the list keeps the focus till then.
+  button.addEventListener('mousedown', (event) => open && event.preventDefault());
   button.addEventListener('click', show);
   button.addEventListener('keydown', (event) => {
     if (event.key === 'ArrowDown' || event.key === 'ArrowUp') { event.preventDefault(); show(); }
