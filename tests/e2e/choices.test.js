@@ -188,6 +188,10 @@ describe('the choice controls', () => {
       assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Edge line type: Line type 4',
         'the chooser keeps the focus');
 
+      await lineType.locator('.choice-button').click();
+      await lineType.locator('.choice-button').click();
+      assert.equal(await lineType.locator('[role=listbox]').count(), 0, 'a second click on the button closes the list');
+
       const counts = { 'Edge thickness': 55, 'Marker symbol': 9, Pointer: 10, 'Dimension arrow': 4, 'Centre mark': 4 };
       for (const [title, count] of Object.entries(counts)) {
         await row(page, title).locator('.choice-button').click();

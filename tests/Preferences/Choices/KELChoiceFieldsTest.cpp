@@ -171,9 +171,9 @@ TEST(KELChoiceFields, PictureChoosersStoreTheValueOfThePictureChosenInTheWindow)
     EXPECT_EQ(installation.Stored("Pen", -1), c.stored) << c.representation;
     EXPECT_EQ(IntOf(installation.Field("IntControlPen", c.field)->GetValue()), c.index)
         << c.representation << ": the field shows the picture chosen";
-    control->RefreshFromSetting();
+    control->SetValueText(KELUnicodeString(KELString::Format("%d", c.stored)));
     EXPECT_EQ(IntOf(installation.Field("IntControlPen", c.field)->GetValue()), c.index)
-        << c.representation << ": a refresh shows the same picture";
+        << c.representation << ": showing the stored value shows the same picture";
   }
 }
 
