@@ -407,5 +407,5 @@ export const choiceKinds = [
   { name: 'picture', matches: (field) => Object.hasOwn(PICTURES, tweaker(field)), make: keepingFocus(pictureControl) },
   { name: 'image-combo', matches: (field) => tweaker(field) === 'KELAfrCtlTweakerImageCombo', make: keepingFocus(imageComboControl) },
   { name: 'date', matches: (field) => tweaker(field) === 'KELAfrCtlTweakerKELDateTime', make: keepingFocus(dateControl) },
-  { name: 'combo', matches: (field) => (field.choices || []).length > 0 && !tweaker(field) && field.type === 'KELUnicodeString', make: keepingFocus(comboControl) },
+  { name: 'combo', matches: (field) => (field.choices || []).length > 0 && !tweaker(field) && !field.representation && field.type === 'KELUnicodeString', make: keepingFocus(comboControl) },
 ];
