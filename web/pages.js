@@ -51,13 +51,26 @@ function formItemsBelow(component, instance, chain = '', found = []) {
 // The page gives every item of it the same label width, on the label field.
 const labelWidthOf = (fields) => Math.max(0, ...fields.map((field) => pixels(field.labelDimension)));
 
+// The label width its container gave its items, read from the items that
+// have a label field: an item without one (a push button alone) still lines
+// its label up with theirs.
+function sharedLabelWidth(component, chain, controls) {
+  const widths = component.children.filter((child) => modelClass(child) === 'KELAfrPrefItem').map((child) => {
+    const control = controls[chainOf(chain, child.name)];
+    const forms = control ? formItemsBelow(control.component, control.instance) : [];
+    return labelWidthOf(forms.flatMap(({ form }) => form.fields));
+  });
+  return Math.max(0, ...widths);
+}
+
 function contentEntries(component, chain, actions, controls) {
   const entries = [];
+  const shared = sharedLabelWidth(component, chain, controls);
   for (const child of component.children) {
     const childChain = chainOf(chain, child.name);
     const kind = modelClass(child);
     if (!child.visible || child.model?.visibility === false) continue;
-    if (kind === 'KELAfrPrefItem') entries.push(itemEntry(child, childChain, actions, controls));
+    if (kind === 'KELAfrPrefItem') entries.push(itemEntry(child, childChain, actions, controls, shared));
     else if (kind === 'KELAfrPrefItemGroup') entries.push(groupEntry(child, childChain, actions, controls));
     else if (kind === 'KELAfrMorePreferences') entries.push(sectionEntry(child, childChain, actions, controls));
     else entries.push(...contentEntries(child, childChain, actions, controls));
@@ -143,11 +156,11 @@ function itemLock(control, actions) {
   return lockIndicator(lock.model, toggle);
 }
 
-function itemEntry(item, chain, actions, controls) {
+function itemEntry(item, chain, actions, controls, sharedWidth) {
   const control = controls[chain];
   const forms = control ? formItemsBelow(control.component, control.instance) : [];
   const fields = forms.flatMap((form) => form.form.fields.filter((field) => !isLabelField(field)).map((field) => ({ field, form })));
-  const labelWidth = labelWidthOf(forms.flatMap(({ form }) => form.fields));
+  const labelWidth = labelWidthOf(forms.flatMap(({ form }) => form.fields)) || sharedWidth;
   const lockState = templatePart(control, 'L')?.model || null;
   const locked = templatePart(control, 'ControlFrom')?.properties?.EnableFlag === '0';
   return {

@@ -36,5 +36,5 @@ export function numberControl(field, send) {
 
 export const numberKinds = [
   { name: 'magnitude', matches: (field) => isMagnitude(field), make: numberControl },
-  { name: 'number', matches: (field) => /Tweaker(SpinBox|DoubleSpinBox|Slider)/.test(field.tweaker || ''), make: numberControl },
+  { name: 'number', matches: (field) => /Tweaker(Double)?(SpinBox|Slider)/.test(field.tweaker || ''), make: numberControl },
 ];

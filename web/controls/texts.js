@@ -169,10 +169,11 @@ function approvalNotice(field) {
 }
 
 // A tweaker class of the page's own: this window cannot draw it, so it
-// shows which class it is and the value it holds.
+// shows which class it is and the value it holds. A class the approval list
+// does not name is never given to the field, which then shows none.
 function customTweaker(field) {
   const box = element('span', 'custom-tweaker', { 'data-field': field.name });
-  const name = Object.assign(element('span', 'custom-class'), { textContent: field.tweaker || 'No tweaker class' });
+  const name = Object.assign(element('span', 'custom-class'), { textContent: field.tweaker || 'Tweaker not approved' });
   const value = Object.assign(element('span', 'custom-value'), { textContent: field.value });
   box.append(name, value);
   return box;
