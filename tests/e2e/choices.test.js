@@ -161,6 +161,10 @@ describe('the choice controls', () => {
       assert.equal(storedValues(await applied(page, settings), 'HighlightColour'), undefined, 'and writes nothing');
 
       await colour.locator('.choice-swatch').click();
+      await page.locator('.page-pane').click({ position: { x: 5, y: 400 } });
+      assert.equal(await colour.locator('.choice-picker').isHidden(), true, 'a press elsewhere closes the picker');
+
+      await colour.locator('.choice-swatch').click();
       await changing(page, () => colour.locator('input[type=color]').fill('#102030'));
       assert.match(await colour.locator('.choice-swatch').getAttribute('aria-label'), /: #102030$/);
       assert.equal(await colour.locator('.swatch.no-colour').count(), 0);

@@ -294,11 +294,18 @@ function colourControl(field, send) {
   button.append(swatch, element('span', 'choice-arrow', { 'aria-hidden': 'true' }));
   const picker = element('div', 'choice-picker', { role: 'dialog', 'aria-label': 'Colour picker' });
   picker.hidden = true;
-  const toggle = (open) => {
+  // A press anywhere else closes the picker, leaving the colour as it is.
+  const outside = (event) => { if (!wrap.contains(event.target)) toggle(false, false); };
+  const toggle = (open, focusButton = true) => {
     picker.hidden = !open;
     button.setAttribute('aria-expanded', String(open));
-    if (open) picker.querySelector('input, button')?.focus();
-    else button.focus();
+    if (open) {
+      document.addEventListener('mousedown', outside);
+      picker.querySelector('input, button')?.focus();
+    } else {
+      document.removeEventListener('mousedown', outside);
+      if (focusButton) button.focus();
+    }
   };
   if (field.noColor) {
     const none = element('button', 'choice-no-colour', { type: 'button', 'aria-pressed': 'true' });
