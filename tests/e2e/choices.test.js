@@ -140,6 +140,7 @@ describe('the choice controls', () => {
       await radios.nth(2).focus();
       await changing(page, () => page.keyboard.press('ArrowUp'), 2);
       assert.deepEqual(await checked(), [false, true, false]);
+      assert.equal(await page.evaluate(() => document.activeElement?.dataset.field), 'Radio_SnapMode1', 'the option chosen keeps the focus');
       assert.deepEqual(storedValues(await applied(page, settings), 'SnapMode'), [1]);
       await row(page, 'Snap').screenshot({ path: path.join(artifacts, 'choices-radio.png') });
     } finally {

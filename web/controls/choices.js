@@ -36,9 +36,13 @@ function keepingFocus(make) {
     };
     node = make(field, sendKeepingFocus, context);
     const target = focusable(node);
+    // A change may be answered more than once (a radio's deselection follows
+    // its selection): each drawing takes the focus back while none has it.
     if (target && refocus.field === field.name && Date.now() <= refocus.until) {
-      refocus = { field: '', until: 0 };
-      queueMicrotask(() => target.isConnected && target.focus());
+      queueMicrotask(() => {
+        const lost = !document.activeElement || document.activeElement === document.body;
+        if (lost && target.isConnected) target.focus();
+      });
     }
     return node;
   };
