@@ -3,45 +3,22 @@
 // choosers, an image combo and a date; what the window sends is read back
 // from the settings the host saves on Apply.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { answered, artifacts, freshFolder, openBrowser, revisionOf, settingsOnDisk } from './host.js';
+import {
+  answered, artifacts, freshFolder, openBrowser, revisionOf, sampleCatalogs, settingsOnDisk, startHost,
+} from './host.js';
 
 const fixture = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures', 'choices', 'resources');
-const sample = process.env.KEL_SAMPLE_ROOT;
 const SETTINGS_FILE = 'ChoiceControlsSettings.json';
-
-const hosts = new Set();
-process.on('exit', () => { for (const child of hosts) child.kill('SIGKILL'); });
 
 // The sample's window and pages, with the fixture's catalogs after them: its
 // add-on page makes the node "Choices" of the Main tree.
-function startHost(settings, switches) {
-  const catalogs = [`${sample}/application/resources/msgcatalog`, `${sample}/resources/msgcatalog`, `${fixture}/msgcatalog`];
-  const args = ['--root', sample, '--catalogs', catalogs.join(';'), '--settings', settings, '--path', 'MainPreferences\\Choices',
-    ...switches.flatMap((entry) => ['--switch', entry]), 'serve', '--port', '0'];
-  const child = spawn(process.env.PREFS_FRAME, args, { stdio: ['ignore', 'pipe', 'pipe'] });
-  hosts.add(child);
-  child.once('exit', () => hosts.delete(child));
-  let printed = '';
-  child.stderr.on('data', (chunk) => { printed += chunk; });
-  const url = new Promise((resolve, reject) => {
-    child.stdout.on('data', (chunk) => {
-      printed += chunk;
-      const found = /the Preferences window is at (\S+)/.exec(printed);
-      if (found) resolve(found[1]);
-    });
-    child.once('exit', (code) => reject(new Error(`the host ended with ${code}:\n${printed}`)));
-  });
-  const stop = () => new Promise((resolve) => {
-    if (child.exitCode !== null) return resolve(child.exitCode);
-    child.once('exit', resolve);
-    child.kill('SIGTERM');
-  });
-  return { url, stop };
-}
+const catalogs = [...sampleCatalogs, `${fixture}/msgcatalog`];
+const startChoicesHost = (settings, switches) => startHost(settings, {
+  catalogs, options: ['--path', 'MainPreferences\\Choices', ...switches.flatMap((entry) => ['--switch', entry])],
+});
 
 let browser;
 before(async () => { browser = await openBrowser(); });
@@ -49,7 +26,7 @@ after(async () => { await browser?.close(); });
 
 async function openChoices(switches = []) {
   const settings = freshFolder('choices-settings');
-  const host = startHost(settings, switches);
+  const host = startChoicesHost(settings, switches);
   const page = await browser.newPage();
   const events = [];
   page.on('request', (request) => {

@@ -11,8 +11,10 @@ mkdirSync(artifacts, { recursive: true });
 const host = process.env.PREFS_FRAME;
 const root = process.env.KEL_SAMPLE_ROOT;
 // The sample keeps the frame's resources and the application's pages in two trees.
-const installation = ['--root', root,
-  '--catalogs', `${root}/application/resources/msgcatalog;${root}/resources/msgcatalog`];
+export const sampleCatalogs = [`${root}/application/resources/msgcatalog`, `${root}/resources/msgcatalog`];
+// The sample installation, or the sample's window with other catalog folders
+// (a test installation of its own beside or instead of the sample's pages).
+export const installationArgs = (catalogs = sampleCatalogs) => ['--root', root, '--catalogs', catalogs.join(';')];
 
 // Hosts still running when the tests end (a test failed half way) are stopped.
 const running = new Set();
@@ -20,37 +22,41 @@ process.on('exit', () => { for (const child of running) child.kill('SIGKILL'); }
 
 export const freshFolder = (name) => mkdtempSync(path.join(tmpdir(), `kel-e2e-${name}-`));
 
-// Starts `prefs-frame serve` on the sample installation; its URL comes once
-// printed. `options` go before "serve" (an administrator level, a path ...).
-export function startHost(settings, record, options = []) {
-  const args = [...installation, '--settings', settings, ...options, 'serve', '--port', '0', ...(record ? ['--record', record] : [])];
+// Starts `prefs-frame serve` on the sample installation (or on `catalogs`);
+// its URL comes once printed. `options` go before "serve" (an administrator
+// level, a path, switches ...). `output` gathers what the host prints.
+export function startHost(settings, { record, options = [], catalogs } = {}) {
+  const args = [...installationArgs(catalogs), '--settings', settings, ...options, 'serve', '--port', '0',
+    ...(record ? ['--record', record] : [])];
   const child = spawn(host, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   running.add(child);
   child.once('exit', () => running.delete(child));
-  let output = '';
-  let errors = '';
-  child.stderr.on('data', (chunk) => { errors += chunk; });
+  const output = { stdout: '', stderr: '' };
+  child.stderr.on('data', (chunk) => { output.stderr += chunk; });
   const url = new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`the host printed no URL in 60 s:\n${output}\n${errors}`)), 60000);
+    const timer = setTimeout(() => reject(new Error(`the host printed no URL in 60 s:\n${output.stdout}\n${output.stderr}`)), 60000);
     child.stdout.on('data', (chunk) => {
-      output += chunk;
-      const found = /the Preferences window is at (\S+)/.exec(output);
+      output.stdout += chunk;
+      const found = /the Preferences window is at (\S+)/.exec(output.stdout);
       if (found) { clearTimeout(timer); resolve(found[1]); }
     });
-    child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`the host ended with ${code}:\n${output}\n${errors}`)); });
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`the host ended with ${code}:\n${output.stdout}\n${output.stderr}`));
+    });
   });
   const stop = () => new Promise((resolve) => {
     if (child.exitCode !== null) return resolve(child.exitCode);
     child.once('exit', (code) => resolve(code));
     child.kill('SIGTERM');
   });
-  return { url, stop };
+  return { url, stop, output };
 }
 
 // Starts the host and opens its window in a new tab of `browser`, once the
-// trees are drawn. `options` are the host's options before "serve".
-export async function openWindowOn(browser, settings, { record, options = [] } = {}) {
-  const host = startHost(settings, record, options);
+// trees are drawn. The host's settings as for startHost.
+export async function openWindowOn(browser, settings, hostSettings = {}) {
+  const host = startHost(settings, hostSettings);
   try {
     const url = await host.url;
     const page = await browser.newPage();
@@ -63,8 +69,8 @@ export async function openWindowOn(browser, settings, { record, options = [] } =
   }
 }
 
-export function runHost(args) {
-  return spawnSync(host, [...installation, ...args], { encoding: 'utf8', timeout: 120000 });
+export function runHost(args, { catalogs } = {}) {
+  return spawnSync(host, [...installationArgs(catalogs), ...args], { encoding: 'utf8', timeout: 120000 });
 }
 
 function chromiumOnPath() {

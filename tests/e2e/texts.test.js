@@ -1,50 +1,25 @@
 // The text, path, action and check box controls end to end, on a page of
 // their own (fixtures/texts) placed in the Main tree beside the sample's.
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { answered, artifacts, freshFolder, openBrowser, revisionOf, settingsOnDisk } from './host.js';
+import {
+  answered, artifacts, freshFolder, openBrowser, revisionOf, runHost, settingsOnDisk, startHost,
+} from './host.js';
 
 const fixture = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures', 'texts', 'resources');
 const sample = process.env.KEL_SAMPLE_ROOT;
 const PAGE_PATH = 'MainPreferences\\TextControls';
 const SECRET = 'Pa55-w0rd!never-shown';
 
-const running = new Set();
-process.on('exit', () => { for (const child of running) child.kill('SIGKILL'); });
-
 // The host on the sample's window with the fixture's catalogs first; its
 // standard error is kept to look for what it must not print.
-const installationArgs = (settings) => ['--root', sample, '--catalogs', `${fixture}/msgcatalog;${sample}/resources/msgcatalog`,
-  '--settings', settings, '--path', PAGE_PATH];
-
-function startTextsHost(settings, { record, switches = [] } = {}) {
-  const args = [...installationArgs(settings), ...switches.flatMap((entry) => ['--switch', entry]),
-    'serve', '--port', '0', ...(record ? ['--record', record] : [])];
-  const child = spawn(process.env.PREFS_FRAME, args, { stdio: ['ignore', 'pipe', 'pipe'] });
-  running.add(child);
-  child.once('exit', () => running.delete(child));
-  const output = { stdout: '', stderr: '' };
-  child.stderr.on('data', (chunk) => { output.stderr += chunk; });
-  const url = new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`the host printed no URL in 60 s:\n${output.stderr}`)), 60000);
-    child.stdout.on('data', (chunk) => {
-      output.stdout += chunk;
-      const found = /the Preferences window is at (\S+)/.exec(output.stdout);
-      if (found) { clearTimeout(timer); resolve(found[1]); }
-    });
-    child.on('exit', (code) => { clearTimeout(timer); reject(new Error(`the host ended with ${code}:\n${output.stderr}`)); });
-  });
-  const stop = () => new Promise((resolve) => {
-    if (child.exitCode !== null) return resolve(child.exitCode);
-    child.once('exit', (code) => resolve(code));
-    child.kill('SIGTERM');
-  });
-  return { url, stop, output };
-}
+const catalogs = [`${fixture}/msgcatalog`, `${sample}/resources/msgcatalog`];
+const startTextsHost = (settings, { record, switches = [] } = {}) => startHost(settings, {
+  record, catalogs, options: ['--path', PAGE_PATH, ...switches.flatMap((entry) => ['--switch', entry])],
+});
 
 let browser;
 before(async () => { browser = await openBrowser(); });
@@ -202,8 +177,7 @@ describe('text, path, action and check box controls', () => {
     assert.ok(recorded.includes('"Boolean_ShowTips"') && /"value":"1"/.test(recorded), 'other changes keep their values');
     assert.ok(!host.output.stderr.includes(SECRET) && !host.output.stdout.includes(SECRET), 'nor does the log');
 
-    const replayed = spawnSync(process.env.PREFS_FRAME, [...installationArgs(freshFolder('texts-replay')), 'replay', record],
-      { encoding: 'utf8', timeout: 120000 });
+    const replayed = runHost(['--settings', freshFolder('texts-replay'), '--path', PAGE_PATH, 'replay', record], { catalogs });
     assert.equal(replayed.status, 0, replayed.stderr);
     assert.match(replayed.stdout, /the record holds no value for the masked field \["String_ServerPassword"\]; its change is not played/);
   });
