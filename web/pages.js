@@ -173,7 +173,10 @@ function itemEntry(item, chain, actions, controls, sharedWidth) {
       row.setAttribute('aria-label', titleOf(item));
       row.dataset.disabled = String(item.model?.enableFlag === false || locked);
       const lock = itemLock(control, actions);
-      row.replaceChildren(text, ...fields.map(({ field, form }) => controlOf(field, form, actions)), ...(lock ? [lock] : []));
+      // The fields wrap within their column, beside the label, when the row is narrow.
+      const column = element('div', 'fields');
+      column.append(...fields.map(({ field, form }) => controlOf(field, form, actions)), ...(lock ? [lock] : []));
+      row.replaceChildren(text, column);
       // A setting locked for this user shows its value and takes no change.
       if (locked) for (const input of row.querySelectorAll('input, select, textarea, button:not(.lock)')) input.disabled = true;
       const first = row.querySelector('input, select, textarea, button');
