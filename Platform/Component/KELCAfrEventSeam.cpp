@@ -46,6 +46,7 @@ bool ReadItems(const nlohmann::json &items, KELListValKELString &out) {
   }
   return true;
 }
+
 // A user's event does not reach a disabled component, nor one inside a
 // disabled component (the control form of a setting its administrator locked).
 bool IsDisabled(const KELICAfrComponent &component) {
