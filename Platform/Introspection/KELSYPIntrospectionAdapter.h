@@ -4,6 +4,8 @@
 #include "KELISYPIntrospectable.h"
 #include "KELWeakRef.h"
 
+#include <type_traits>
+
 class KELObjectModel;
 
 /// The introspection adapter of every KELSYPObject whose class (or an
@@ -29,6 +31,18 @@ public:
   /// notice. Without an adapter, reports the check failure "Bad
   /// Introspectable implementation!" with `source` and announces nothing.
   static void Announce(KELBaseUnknown *self, const char *property, const char *source);
+  /// Stores `value` in `field` of `self` and announces `property` as
+  /// Announce does, only when the value differs from what the field held;
+  /// true when it did.
+  template <typename Value>
+  static bool SetAndAnnounce(KELBaseUnknown *self, Value &field, const std::type_identity_t<Value> &value,
+                             const char *property, const char *source) {
+    if (field == value)
+      return false;
+    field = value;
+    Announce(self, property, source);
+    return true;
+  }
 
   /// Registers the adapter for every class of the object model.
   static void Register(KELObjectModel &model);
