@@ -101,10 +101,7 @@ int KELAfrLock::ApplyLockMode(char lock) {
   SetActivationWidget(mode.activation);
   _mappedVisibility = mode.shown == Shown::Always || HasReferencePath();
   SetVisibility(_mappedVisibility);
-  if (mode.enableWidget != _enableWidget) {
-    _enableWidget = mode.enableWidget;
-    Announce("EnableWidget");
-  }
+  SetAndAnnounce(_enableWidget, mode.enableWidget, "EnableWidget");
   _editable = mode.editable;
   return mode.editable;
 }
@@ -128,19 +125,9 @@ void KELAfrLock::SetActivationWidget(int activation) {
   Announce("ActivationWidget");
 }
 
-void KELAfrLock::SetSettingName(const KELUnicodeString &name) {
-  if (name == _settingName)
-    return;
-  _settingName = name;
-  Announce("Name");
-}
+void KELAfrLock::SetSettingName(const KELUnicodeString &name) { SetAndAnnounce(_settingName, name, "Name"); }
 
-void KELAfrLock::SetNormalIcon(const KELUnicodeString &icon) {
-  if (icon == _normalIcon)
-    return;
-  _normalIcon = icon;
-  Announce("NormalIcon");
-}
+void KELAfrLock::SetNormalIcon(const KELUnicodeString &icon) { SetAndAnnounce(_normalIcon, icon, "NormalIcon"); }
 
 void KELAfrLock::SetControlIcon(const KELUnicodeString &icon) {
   _controlIcon = icon;

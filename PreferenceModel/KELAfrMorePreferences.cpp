@@ -8,6 +8,7 @@
 #include "KELISYPCollection.h"
 #include "KELISYPIntrospectable.h"
 #include "KELObjectModel.h"
+#include "KELSYPClassDescriber.h"
 #include "KELSYPIntrospectionAdapter.h"
 #include "KELSYPMetaClassBuilder.h"
 #include "KELSYPMetaClassRegistry.h"
@@ -16,7 +17,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,47 +27,15 @@ using Section = KELAfrMorePreferences;
 
 constexpr const char *kWindowCatalog = "MePreferences";
 
-std::function<HRESULT(Section &, const KELSYPValue &)> UnicodeSetter(void (Section::*store)(const KELUnicodeString &)) {
-  return [store](Section &section, const KELSYPValue &value) -> HRESULT {
-    KELUnicodeString text;
-    if (!value.GetUnicode(text))
-      return E_INVALIDARG;
-    (section.*store)(text);
-    return S_OK;
-  };
-}
-
-std::function<HRESULT(Section &, const KELSYPValue &)> FlagSetter(std::function<void(Section &, bool)> store) {
-  return [store](Section &section, const KELSYPValue &value) -> HRESULT {
-    int flag = 0;
-    if (!value.GetInt(flag))
-      return E_INVALIDARG;
-    store(section, flag != 0);
-    return S_OK;
-  };
-}
-
 void DescribeSection(KELSYPMetaClass &meta) {
-  meta.AddTypedProperty<Section>("Name", "KELString", [](Section &s) { return KELSYPValue::String(s.GetName()); },
-                                 [](Section &s, const KELSYPValue &v) -> HRESULT {
-                                   KELString name;
-                                   if (!v.GetString(name))
-                                     return E_INVALIDARG;
-                                   s.SetName(name);
-                                   return S_OK;
-                                 });
-  meta.AddTypedProperty<Section>("Items", "KELISYPCollection",
-                                 [](Section &s) { return KELSYPValue::Object(static_cast<KELSYPObject *>(&s)); });
-  meta.AddTypedProperty<Section>("Visibility", "bool", [](Section &s) { return KELSYPValue::Int(s.GetVisibility()); },
-                                 FlagSetter([](Section &s, bool v) { s.SetVisibility(v); }));
-  meta.AddTypedProperty<Section>("EnableFlag", "bool", [](Section &s) { return KELSYPValue::Int(s.GetEnableFlag()); },
-                                 FlagSetter([](Section &s, bool v) { s.SetSectionEnableFlag(v); }));
-  meta.AddTypedProperty<Section>("MoreLabel", "KELUnicodeString", [](Section &s) { return KELSYPValue::Unicode(s.GetMoreLabel()); },
-                                 UnicodeSetter(&Section::SetMoreLabel));
-  meta.AddTypedProperty<Section>("MoreTooltip", "KELUnicodeString",
-                                 [](Section &s) { return KELSYPValue::Unicode(s.GetMoreTooltip()); },
-                                 UnicodeSetter(&Section::SetMoreTooltip));
-  meta.AddTypedEventHandler<Section>("MoreButtonClickCB", [](Section &s, KELSYPEventArgs &args) { s.MoreButtonClickCB(args); });
+  KELSYPClassDescriber<Section>(meta)
+      .Property("Name", "KELString", &Section::GetName, &Section::SetName)
+      .Collection("Items")
+      .Property("Visibility", "bool", &Section::GetVisibility, &Section::SetVisibility)
+      .Property("EnableFlag", "bool", &Section::GetEnableFlag, &Section::SetSectionEnableFlag)
+      .Property("MoreLabel", "KELUnicodeString", &Section::GetMoreLabel, &Section::SetMoreLabel)
+      .Property("MoreTooltip", "KELUnicodeString", &Section::GetMoreTooltip, &Section::SetMoreTooltip)
+      .Handler("MoreButtonClickCB", &Section::MoreButtonClickCB);
 }
 
 // The message `key` of the section's own catalog, or `fallback` when the

@@ -15,9 +15,10 @@
 #include "KELMsgCatalog.h"
 #include "KELObjectModel.h"
 #include "KELPlatformQueries.h"
+#include "KELSYPClassDescriber.h"
 #include "KELSYPIntrospectionAdapter.h"
-#include "KELSYPMetaClassRegistry.h"
 #include "KELSYPMetaClassBuilder.h"
+#include "KELSYPMetaClassRegistry.h"
 #include "KELVidTextUtilities.h"
 
 #include <algorithm>
@@ -43,62 +44,26 @@ int &ItemCounter() {
 constexpr const char *kChooserTypes[] = {"FileChooser", "FolderChooser", "ImageCombo",  "PushButton",
                                          "EditorWithPushButton", "PLMChooser", "ImageViewer"};
 
-template <typename Value, typename Store> std::function<HRESULT(Item &, const KELSYPValue &)> Setter(Store store) {
-  return [store](Item &item, const KELSYPValue &value) -> HRESULT {
-    Value typed{};
-    bool read = false;
-    if constexpr (std::is_same_v<Value, int>)
-      read = value.GetInt(typed);
-    else if constexpr (std::is_same_v<Value, KELString>)
-      read = value.GetString(typed);
-    else
-      read = value.GetUnicode(typed);
-    if (!read)
-      return E_INVALIDARG;
-    store(item, typed);
-    return S_OK;
-  };
-}
-
-KELSYPValue Text(const KELString &text) { return KELSYPValue::String(text); }
-KELSYPValue Unicode(const KELUnicodeString &text) { return KELSYPValue::Unicode(text); }
-KELSYPValue Flag(int flag) { return KELSYPValue::Int(flag); }
-
 void DescribeItem(KELSYPMetaClass &meta) {
-  meta.AddTypedProperty<Item>("Resource", "KELString", [](Item &i) { return Text(i.GetResourceFile()); },
-                              Setter<KELString>([](Item &i, const KELString &v) { i.SetResource(v); }));
-  meta.AddTypedProperty<Item>("UserDefinedCtr", "KELString", [](Item &i) { return Text(i.GetControlType()); },
-                              Setter<KELString>([](Item &i, const KELString &v) { i.SetControlType(v); }));
-  meta.AddTypedProperty<Item>("MoreInfo", "KELString", [](Item &i) { return Text(i.GetMoreInfo()); },
-                              Setter<KELString>([](Item &i, const KELString &v) { i.SetMoreInfo(v); }));
-  meta.AddTypedProperty<Item>("IconName", "KELString", [](Item &i) { return Text(i.GetIconName()); },
-                              Setter<KELString>([](Item &i, const KELString &v) { i.SetIconName(v); }));
-  meta.AddTypedProperty<Item>("Lock", "bool", [](Item &i) { return Flag(i.GetWithLock()); },
-                              Setter<int>([](Item &i, int v) { i.SetWithLock(v != 0); }));
-  meta.AddTypedProperty<Item>("WithoutLockAndIcon", "bool", [](Item &i) { return Flag(i.GetWithoutLockAndIcon()); },
-                              Setter<int>([](Item &i, int v) { i.SetWithoutLockAndIcon(v != 0); }));
-  meta.AddTypedProperty<Item>("WithoutLockOnlyIcon", "bool", [](Item &i) { return Flag(i.GetWithoutLockOnlyIcon()); },
-                              Setter<int>([](Item &i, int v) { i.SetWithoutLockOnlyIcon(v != 0); }));
-  meta.AddTypedProperty<Item>("Align", "bool", [](Item &i) { return Flag(i.GetAlign()); },
-                              Setter<int>([](Item &i, int v) { i.SetAlign(v != 0); }));
-  meta.AddTypedProperty<Item>("Visibility", "bool", [](Item &i) { return Flag(i.GetItemVisibility()); },
-                              Setter<int>([](Item &i, int v) { i.SetItemVisibility(v != 0); }));
-  meta.AddTypedProperty<Item>("EnableFlag", "bool", [](Item &i) { return Flag(i.GetEnableFlag()); },
-                              Setter<int>([](Item &i, int v) { i.SetEnableFlag(v != 0); }));
-  meta.AddTypedProperty<Item>("Indent", "int", [](Item &i) { return Flag(i.GetIndent()); },
-                              Setter<int>([](Item &i, int v) { i.SetIndent(v); }));
-  meta.AddTypedProperty<Item>("ValueChanged", "bool", [](Item &) { return Flag(1); });
-  meta.AddTypedProperty<Item>("ChangeAfterLoad", "bool", [](Item &i) { return Flag(i.GetChangeAfterLoad()); });
-  meta.AddTypedProperty<Item>("UnitRange", "int", [](Item &i) { return Flag(i.GetUnitRange()); },
-                              Setter<int>([](Item &i, int v) { i.SetUnitRange(v); }));
-  meta.AddTypedProperty<Item>("Name", "KELUnicodeString", [](Item &i) { return Unicode(i.GetSettingName()); },
-                              Setter<KELUnicodeString>([](Item &i, const KELUnicodeString &v) { i.SetSettingName(v); }));
-  meta.AddTypedProperty<Item>("RepositoryName", "KELUnicodeString", [](Item &i) { return Unicode(i.GetRepositoryName()); },
-                              Setter<KELUnicodeString>([](Item &i, const KELUnicodeString &v) { i.SetRepositoryName(v); }));
-  meta.AddTypedProperty<Item>("ControlValue", "KELUnicodeString", [](Item &i) { return Unicode(i.GetControlValue()); },
-                              Setter<KELUnicodeString>([](Item &i, const KELUnicodeString &v) { i.SetControlValue(v); }));
-  meta.AddTypedProperty<Item>("Unit", "KELUnicodeString", [](Item &i) { return Unicode(i.GetUnit()); },
-                              Setter<KELUnicodeString>([](Item &i, const KELUnicodeString &v) { i.SetUnit(v); }));
+  KELSYPClassDescriber<Item>(meta)
+      .Property("Resource", "KELString", &Item::GetResourceFile, &Item::SetResource)
+      .Property("UserDefinedCtr", "KELString", &Item::GetControlType, &Item::SetControlType)
+      .Property("MoreInfo", "KELString", &Item::GetMoreInfo, &Item::SetMoreInfo)
+      .Property("IconName", "KELString", &Item::GetIconName, &Item::SetIconName)
+      .Property("Lock", "bool", &Item::GetWithLock, &Item::SetWithLock)
+      .Property("WithoutLockAndIcon", "bool", &Item::GetWithoutLockAndIcon, &Item::SetWithoutLockAndIcon)
+      .Property("WithoutLockOnlyIcon", "bool", &Item::GetWithoutLockOnlyIcon, &Item::SetWithoutLockOnlyIcon)
+      .Property("Align", "bool", &Item::GetAlign, &Item::SetAlign)
+      .Property("Visibility", "bool", &Item::GetItemVisibility, &Item::SetItemVisibility)
+      .Property("EnableFlag", "bool", &Item::GetEnableFlag, &Item::SetEnableFlag)
+      .Property("Indent", "int", &Item::GetIndent, &Item::SetIndent)
+      .ReadOnly("ValueChanged", "bool", [](Item &) { return 1; })
+      .ReadOnly("ChangeAfterLoad", "bool", &Item::GetChangeAfterLoad)
+      .Property("UnitRange", "int", &Item::GetUnitRange, &Item::SetUnitRange)
+      .Property("Name", "KELUnicodeString", &Item::GetSettingName, &Item::SetSettingName)
+      .Property("RepositoryName", "KELUnicodeString", &Item::GetRepositoryName, &Item::SetRepositoryName)
+      .Property("ControlValue", "KELUnicodeString", &Item::GetControlValue, &Item::SetControlValue)
+      .Property("Unit", "KELUnicodeString", &Item::GetUnit, &Item::SetUnit);
 }
 
 KELString ResourceOf(const KELString &catalog, const KELString &key) {
@@ -133,26 +98,11 @@ void KELAfrPrefItem::SetResource(const KELString &resourceFile) {
     SetResourceFile(resourceFile);
 }
 
-void KELAfrPrefItem::SetIconName(const KELString &iconName) {
-  if (iconName == _iconName)
-    return;
-  _iconName = iconName;
-  Announce("IconName");
-}
+void KELAfrPrefItem::SetIconName(const KELString &iconName) { SetAndAnnounce(_iconName, iconName, "IconName"); }
 
-void KELAfrPrefItem::SetWithLock(bool withLock) {
-  if (withLock == _withLock)
-    return;
-  _withLock = withLock;
-  Announce("Lock");
-}
+void KELAfrPrefItem::SetWithLock(bool withLock) { SetAndAnnounce(_withLock, withLock, "Lock"); }
 
-void KELAfrPrefItem::SetAlign(bool align) {
-  if (align == _align)
-    return;
-  _align = align;
-  Announce("Align");
-}
+void KELAfrPrefItem::SetAlign(bool align) { SetAndAnnounce(_align, align, "Align"); }
 
 void KELAfrPrefItem::SetItemVisibility(int visibility) {
   _visibility = visibility;
@@ -161,10 +111,7 @@ void KELAfrPrefItem::SetItemVisibility(int visibility) {
 }
 
 void KELAfrPrefItem::SetUnitRange(int range) {
-  if (range != _unitRange) {
-    _unitRange = range;
-    Announce("UnitRange");
-  }
+  SetAndAnnounce(_unitRange, range, "UnitRange");
   if (_control)
     _control->SetUnitRange(range);
 }

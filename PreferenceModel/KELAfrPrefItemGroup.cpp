@@ -9,6 +9,7 @@
 #include "KELCAfrPreferencePage.h"
 #include "KELISYPCollection.h"
 #include "KELObjectModel.h"
+#include "KELSYPClassDescriber.h"
 #include "KELPlatformQueries.h"
 #include "KELSYPMetaClassBuilder.h"
 #include "KELSettingInfo.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 KEL_IMPLEMENT_CLASS(KELAfrPrefItemGroup, KELAfrModelRoot, "AfrPreferences")
@@ -25,69 +25,25 @@ KEL_IMPLEMENT_CLASS(KELAfrPrefItemGroup, KELAfrModelRoot, "AfrPreferences")
 namespace {
 using Group = KELAfrPrefItemGroup;
 
-std::function<HRESULT(Group &, const KELSYPValue &)> IntSetter(std::function<void(Group &, int)> store) {
-  return [store](Group &group, const KELSYPValue &value) -> HRESULT {
-    int number = 0;
-    if (!value.GetInt(number))
-      return E_INVALIDARG;
-    store(group, number);
-    return S_OK;
-  };
-}
-
-std::function<HRESULT(Group &, const KELSYPValue &)> UnicodeSetter(void (Group::*store)(const KELUnicodeString &)) {
-  return [store](Group &group, const KELSYPValue &value) -> HRESULT {
-    KELUnicodeString text;
-    if (!value.GetUnicode(text))
-      return E_INVALIDARG;
-    (group.*store)(text);
-    return S_OK;
-  };
-}
-
-std::function<HRESULT(Group &, const KELSYPValue &)> StringSetter(std::function<void(Group &, const KELString &)> store) {
-  return [store](Group &group, const KELSYPValue &value) -> HRESULT {
-    KELString text;
-    if (!value.GetString(text))
-      return E_INVALIDARG;
-    store(group, text);
-    return S_OK;
-  };
-}
-
-KELSYPValue Int(int number) { return KELSYPValue::Int(number); }
-KELSYPValue Unicode(const KELUnicodeString &text) { return KELSYPValue::Unicode(text); }
-
 void DescribeGroup(KELSYPMetaClass &meta) {
-  meta.AddTypedProperty<Group>("Name", "KELString", [](Group &g) { return KELSYPValue::String(g.GetName()); },
-                               StringSetter([](Group &g, const KELString &v) { g.SetName(v); }));
-  meta.AddTypedProperty<Group>("Resource", "KELString", [](Group &g) { return KELSYPValue::String(g.GetResourceFile()); },
-                               StringSetter([](Group &g, const KELString &v) { g.SetResource(v); }));
-  meta.AddTypedProperty<Group>("Items", "KELISYPCollection",
-                               [](Group &g) { return KELSYPValue::Object(static_cast<KELSYPObject *>(&g)); });
-  meta.AddTypedProperty<Group>("Align", "int", [](Group &g) { return Int(g.GetAlign()); },
-                               IntSetter([](Group &g, int v) { g.SetAlign(v); }));
-  meta.AddTypedProperty<Group>("Border", "int", [](Group &g) { return Int(g.GetBorder()); },
-                               IntSetter([](Group &g, int v) { g.SetBorder(v); }));
-  meta.AddTypedProperty<Group>("Visibility", "bool", [](Group &g) { return Int(g.GetVisibility()); },
-                               IntSetter([](Group &g, int v) { g.SetVisibility(v != 0); }));
-  meta.AddTypedProperty<Group>("EnableFlag", "bool", [](Group &g) { return Int(g.GetEnableFlag()); },
-                               IntSetter([](Group &g, int v) { g.SetEnableFlag(v != 0); }));
-  meta.AddTypedProperty<Group>("EnableWidget", "int", [](Group &g) { return Int(g.GetEnableWidget()); });
-  meta.AddTypedProperty<Group>("Mode", "int", [](Group &g) { return Int(g.GetMode()); });
-  meta.AddTypedProperty<Group>("ContainerSencitivity", "int", [](Group &g) { return Int(g.GetContainerSensitivity()); });
-  meta.AddTypedProperty<Group>("ActivationWidget", "int", [](Group &g) { return Int(g.GetActivationWidget()); },
-                               IntSetter([](Group &g, int v) { g.SetActivationWidget(v); }));
-  meta.AddTypedProperty<Group>("Lock", "bool", [](Group &g) { return Int(g.GetWithLock()); },
-                               IntSetter([](Group &g, int v) { g.SetWithLock(v != 0); }));
-  meta.AddTypedProperty<Group>("Title", "KELUnicodeString", [](Group &g) { return Unicode(g.GetTitle()); },
-                               UnicodeSetter(&Group::SetTitle));
-  meta.AddTypedProperty<Group>("RepositoryName", "KELUnicodeString", [](Group &g) { return Unicode(g.GetRepositoryName()); },
-                               UnicodeSetter(&Group::SetRepositoryName));
-  meta.AddTypedProperty<Group>("IconName", "KELUnicodeString", [](Group &g) { return Unicode(g.GetIconName()); },
-                               UnicodeSetter(&Group::SetIconName));
-  meta.AddTypedProperty<Group>("ToolTip", "KELUnicodeString", [](Group &g) { return Unicode(g.GetToolTip()); });
-  meta.AddTypedProperty<Group>("NormalIcon", "KELUnicodeString", [](Group &g) { return Unicode(g.GetNormalIcon()); });
+  KELSYPClassDescriber<Group>(meta)
+      .Property("Name", "KELString", &Group::GetName, &Group::SetName)
+      .Property("Resource", "KELString", &Group::GetResourceFile, &Group::SetResource)
+      .Collection("Items")
+      .Property("Align", "int", &Group::GetAlign, &Group::SetAlign)
+      .Property("Border", "int", &Group::GetBorder, &Group::SetBorder)
+      .Property("Visibility", "bool", &Group::GetVisibility, &Group::SetVisibility)
+      .Property("EnableFlag", "bool", &Group::GetEnableFlag, &Group::SetEnableFlag)
+      .ReadOnly("EnableWidget", "int", &Group::GetEnableWidget)
+      .ReadOnly("Mode", "int", &Group::GetMode)
+      .ReadOnly("ContainerSencitivity", "int", &Group::GetContainerSensitivity)
+      .Property("ActivationWidget", "int", &Group::GetActivationWidget, &Group::SetActivationWidget)
+      .Property("Lock", "bool", &Group::GetWithLock, &Group::SetWithLock)
+      .Property("Title", "KELUnicodeString", &Group::GetTitle, &Group::SetTitle)
+      .Property("RepositoryName", "KELUnicodeString", &Group::GetRepositoryName, &Group::SetRepositoryName)
+      .Property("IconName", "KELUnicodeString", &Group::GetIconName, &Group::SetIconName)
+      .ReadOnly("ToolTip", "KELUnicodeString", &Group::GetToolTip)
+      .ReadOnly("NormalIcon", "KELUnicodeString", &Group::GetNormalIcon);
 }
 
 // The children a container walk visits, told apart by class.
@@ -149,18 +105,10 @@ void KELAfrPrefItemGroup::SetBorder(int border) {
     SetLayoutRepresentation(_align != 0 ? "HorizontalWithoutBorder" : "WithoutBorder");
 }
 
-void KELAfrPrefItemGroup::SetWithLock(bool withLock) {
-  if (withLock == _withLock)
-    return;
-  _withLock = withLock;
-  Announce("Lock");
-}
+void KELAfrPrefItemGroup::SetWithLock(bool withLock) { SetAndAnnounce(_withLock, withLock, "Lock"); }
 
 void KELAfrPrefItemGroup::SetIconName(const KELUnicodeString &iconName) {
-  if (iconName == _iconName)
-    return;
-  _iconName = iconName;
-  Announce("IconName");
+  SetAndAnnounce(_iconName, iconName, "IconName");
 }
 
 void KELAfrPrefItemGroup::SetPresentedView(KELBaseUnknown *view) {

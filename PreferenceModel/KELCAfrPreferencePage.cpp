@@ -11,6 +11,7 @@
 #include "KELIAfrPageManagerServices.h"
 #include "KELISYPCollection.h"
 #include "KELObjectModel.h"
+#include "KELSYPClassDescriber.h"
 #include "KELSYPMetaClassBuilder.h"
 #include "KELVidTextUtilities.h"
 
@@ -45,60 +46,18 @@ bool IsContainerKind(const KELAfrModelBase &node) {
   return node.IsAKindOf("KELAfrPrefItemGroup") || node.IsAKindOf("KELAfrMorePreferences");
 }
 
-std::function<HRESULT(Page &, const KELSYPValue &)> UnicodeSetter(void (Page::*store)(const KELUnicodeString &)) {
-  return [store](Page &page, const KELSYPValue &value) -> HRESULT {
-    KELUnicodeString text;
-    if (!value.GetUnicode(text))
-      return E_INVALIDARG;
-    (page.*store)(text);
-    return S_OK;
-  };
-}
-
-std::function<HRESULT(Page &, const KELSYPValue &)> BoolSetter(void (Page::*store)(bool)) {
-  return [store](Page &page, const KELSYPValue &value) -> HRESULT {
-    int flag = 0;
-    if (!value.GetInt(flag))
-      return E_INVALIDARG;
-    (page.*store)(flag != 0);
-    return S_OK;
-  };
-}
-
 void DescribePage(KELSYPMetaClass &meta) {
-  meta.AddTypedProperty<Page>("Name", "KELString", [](Page &p) { return KELSYPValue::String(p.GetName()); },
-                              [](Page &p, const KELSYPValue &v) -> HRESULT {
-                                KELString name;
-                                if (!v.GetString(name))
-                                  return E_INVALIDARG;
-                                p.SetName(name);
-                                return S_OK;
-                              });
-  meta.AddTypedProperty<Page>("Resource", "KELString", [](Page &p) { return KELSYPValue::String(p.GetResourceFile()); },
-                              [](Page &p, const KELSYPValue &v) -> HRESULT {
-                                KELString file;
-                                if (!v.GetString(file))
-                                  return E_INVALIDARG;
-                                p.SetResourceFile(file);
-                                return S_OK;
-                              });
-  meta.AddTypedProperty<Page>("Items", "KELISYPCollection",
-                              [](Page &p) { return KELSYPValue::Object(static_cast<KELSYPObject *>(&p)); });
-  meta.AddTypedProperty<Page>("ExpandFlag", "bool", [](Page &p) { return KELSYPValue::Int(p.GetExpandFlag()); },
-                              BoolSetter(&Page::SetExpandFlag));
-  meta.AddTypedProperty<Page>("SearchStatus", "bool", [](Page &p) { return KELSYPValue::Int(p.GetSearchStatus()); },
-                              BoolSetter(&Page::SetSearchStatus));
-  meta.AddTypedProperty<Page>("Title", "KELUnicodeString", [](Page &p) { return KELSYPValue::Unicode(p.GetTitle()); },
-                              UnicodeSetter(&Page::SetTitle));
-  meta.AddTypedProperty<Page>("RepositoryName", "KELUnicodeString",
-                              [](Page &p) { return KELSYPValue::Unicode(p.GetRepositoryName()); },
-                              UnicodeSetter(&Page::SetRepositoryName));
-  meta.AddTypedProperty<Page>("CurrentPageName", "KELUnicodeString",
-                              [](Page &p) { return KELSYPValue::Unicode(p.GetCurrentPageName()); });
-  meta.AddTypedProperty<Page>("IconName", "KELUnicodeString", [](Page &p) { return KELSYPValue::Unicode(p.GetIconName()); },
-                              UnicodeSetter(&Page::SetIconName));
-  meta.AddTypedProperty<Page>("PageTreePath", "KELUnicodeString",
-                              [](Page &p) { return KELSYPValue::Unicode(p.GetPageTreePath()); });
+  KELSYPClassDescriber<Page>(meta)
+      .Property("Name", "KELString", &Page::GetName, &Page::SetName)
+      .Property("Resource", "KELString", &Page::GetResourceFile, &Page::SetResourceFile)
+      .Collection("Items")
+      .Property("ExpandFlag", "bool", &Page::GetExpandFlag, &Page::SetExpandFlag)
+      .Property("SearchStatus", "bool", &Page::GetSearchStatus, &Page::SetSearchStatus)
+      .Property("Title", "KELUnicodeString", &Page::GetTitle, &Page::SetTitle)
+      .Property("RepositoryName", "KELUnicodeString", &Page::GetRepositoryName, &Page::SetRepositoryName)
+      .ReadOnly("CurrentPageName", "KELUnicodeString", &Page::GetCurrentPageName)
+      .Property("IconName", "KELUnicodeString", &Page::GetIconName, &Page::SetIconName)
+      .ReadOnly("PageTreePath", "KELUnicodeString", &Page::GetPageTreePath);
 }
 
 KELString ResourceOf(const KELString &catalog, const KELString &key) {
@@ -129,18 +88,10 @@ void KELCAfrPreferencePage::SetRepositoryName(const KELUnicodeString &name) {
 }
 
 void KELCAfrPreferencePage::SetIconName(const KELUnicodeString &iconName) {
-  if (iconName == _iconName)
-    return;
-  _iconName = iconName;
-  Announce("IconName");
+  SetAndAnnounce(_iconName, iconName, "IconName");
 }
 
-void KELCAfrPreferencePage::SetSearchStatus(bool status) {
-  if (status == _searchStatus)
-    return;
-  _searchStatus = status;
-  Announce("SearchStatus");
-}
+void KELCAfrPreferencePage::SetSearchStatus(bool status) { SetAndAnnounce(_searchStatus, status, "SearchStatus"); }
 
 void KELCAfrPreferencePage::SetExpandFlag(bool expanded) {
   if (expanded == _expanded) {

@@ -3,7 +3,6 @@
 
 #include "KELCAfrViewBinding.h"
 #include "KELCAfrViewTemplateRegistry.h"
-#include "KELSYPIntrospectionAdapter.h"
 #include "KELVidWidget.h"
 
 #include <algorithm>
@@ -20,47 +19,21 @@ KELAfrModelBase::~KELAfrModelBase() {
 
 void KELAfrModelBase::Announce(const char *name) { KELSYPIntrospectionAdapter::Announce(this, name, GetClassName()); }
 
-void KELAfrModelBase::SetName(const KELString &name) {
-  if (name == _name)
-    return;
-  _name = name;
-  Announce("Name");
-}
+void KELAfrModelBase::SetName(const KELString &name) { SetAndAnnounce(_name, name, "Name"); }
 
 void KELAfrModelBase::SetResourceFile(const KELString &resourceFile) {
-  if (resourceFile == _resourceFile)
-    return;
-  _resourceFile = resourceFile;
-  Announce("Resource");
+  SetAndAnnounce(_resourceFile, resourceFile, "Resource");
 }
 
-void KELAfrModelBase::SetTitle(const KELUnicodeString &title) {
-  if (title == _title)
-    return;
-  _title = title;
-  Announce("Title");
-}
+void KELAfrModelBase::SetTitle(const KELUnicodeString &title) { SetAndAnnounce(_title, title, "Title"); }
 
 void KELAfrModelBase::SetRepresentationType(const KELString &type) {
-  if (type == _representationType)
-    return;
-  _representationType = type;
-  Announce("RepresentationType");
+  SetAndAnnounce(_representationType, type, "RepresentationType");
 }
 
-void KELAfrModelBase::SetVisibility(bool visible) {
-  if (visible == _visible)
-    return;
-  _visible = visible;
-  Announce("Visibility");
-}
+void KELAfrModelBase::SetVisibility(bool visible) { SetAndAnnounce(_visible, visible, "Visibility"); }
 
-void KELAfrModelBase::SetEnableFlag(bool enabled) {
-  if (enabled == _enabled)
-    return;
-  _enabled = enabled;
-  Announce("EnableFlag");
-}
+void KELAfrModelBase::SetEnableFlag(bool enabled) { SetAndAnnounce(_enabled, enabled, "EnableFlag"); }
 
 HRESULT KELAfrModelBase::Append(KELAfrModelBase *child) {
   if (!child || child == this)

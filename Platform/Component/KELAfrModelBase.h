@@ -4,6 +4,7 @@
 #include "KELISYPCollection.h"
 #include "KELMathPoint2Df.h"
 #include "KELSYPEventArgs.h"
+#include "KELSYPIntrospectionAdapter.h"
 #include "KELSYPObject.h"
 #include "KELSmartPtr.h"
 #include "KELString.h"
@@ -13,6 +14,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class KELCAfrViewBinding;
@@ -84,6 +86,12 @@ protected:
   ~KELAfrModelBase() override;
   /// Announces the property `name` through the node's introspection adapter.
   void Announce(const char *name);
+  /// Stores `value` in `field` and announces `name` when it changed; true
+  /// when it did.
+  template <typename Value>
+  bool SetAndAnnounce(Value &field, const std::type_identity_t<Value> &value, const char *name) {
+    return KELSYPIntrospectionAdapter::SetAndAnnounce(this, field, value, name, GetClassName());
+  }
 
 private:
   void DropView();

@@ -36,7 +36,7 @@ public:
     static_assert(std::is_base_of_v<Owner, Class>, "the setter must be a member of the class or of a base");
     using Value = std::remove_cvref_t<Argument>;
     bool asFlag = std::string_view(typeName) == "bool";
-    _meta.AddTypedProperty<Class>(name, typeName, Reader(get), [set, asFlag](Class &object, const KELSYPValue &value) -> HRESULT {
+    auto write = [set, asFlag](Class &object, const KELSYPValue &value) -> HRESULT {
       Value typed{};
       if (!Read(value, typed))
         return E_INVALIDARG;
@@ -45,7 +45,8 @@ public:
           typed = typed != 0;
       (object.*set)(typed);
       return S_OK;
-    });
+    };
+    _meta.AddTypedProperty<Class>(name, typeName, Reader(get), write);
     return *this;
   }
 
@@ -65,7 +66,8 @@ public:
   /// An event handler called by name with the event's arguments.
   template <typename Owner> KELSYPClassDescriber &Handler(const char *name, void (Owner::*handler)(KELSYPEventArgs &)) {
     static_assert(std::is_base_of_v<Owner, Class>, "the handler must be a member of the class or of a base");
-    _meta.AddTypedEventHandler<Class>(name, [handler](Class &object, KELSYPEventArgs &args) { (object.*handler)(args); });
+    _meta.AddTypedEventHandler<Class>(name,
+                                      [handler](Class &object, KELSYPEventArgs &args) { (object.*handler)(args); });
     return *this;
   }
 
