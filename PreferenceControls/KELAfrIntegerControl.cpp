@@ -27,18 +27,16 @@ KELSmartPtr<KELBoxingOfKELUnicodeString> BoxedText(const KELUnicodeString &text)
   return Boxed<KELBoxingOfKELUnicodeString>(text);
 }
 
-bool IsOnlyUnboxNew(const KELUnicodeString &status) { return status == KELUnicodeString("OnlyUnboxNew"); }
-
 } // namespace
 
 template <typename T>
 KELAfrIntegerControl<T>::KELAfrIntegerControl(const Arguments &arguments) : KELCAfrPreferenceControl(arguments) {
   if constexpr (IsUnsigned) {
     KELUnicodeString size;
-    GetMetadataAttribute(_metadataNode, "size", size);
+    GetMetadataAttribute(MetadataNode(), "size", size);
     if (size == KELUnicodeString("*")) {
       _valueArray = true;
-      _representationType = "ValueArray";
+      SetRepresentationType("ValueArray");
     }
   }
 }
@@ -63,16 +61,12 @@ template <typename T> bool KELAfrIntegerControl<T>::Read(const KELString &text, 
 }
 
 template <typename T> void KELAfrIntegerControl<T>::ApplyRuntimeValue(T &value) const {
-  if (!WantsRuntimeValues())
-    return;
-  KELUnicodeString text;
-  GetInitValue(text);
-  if (!text.IsEmpty())
+  if (KELUnicodeString text = RuntimeValue(); !text.IsEmpty())
     Read(text.ConvertToChar(), value);
 }
 
 template <typename T> HRESULT KELAfrIntegerControl<T>::BuildControl() {
-  if (!_controlForm)
+  if (!ControlForm())
     return S_OK;
   MetadataValues metadata = ReadMetadataValues();
   T min = 1, max = 1, step = 1;
@@ -88,13 +82,13 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::BuildControl() {
     Read(keys.defaultText, _values[0]);
   else if (!_valueTexts.IsEmpty())
     Read(_valueTexts[1].ConvertToChar(), _values[0]);
-  if (_valueTexts.Size() > 1 && _representationType.IsEmpty())
-    _representationType = "ColorCombo";
+  if (_valueTexts.Size() > 1 && GetRepresentationType().IsEmpty())
+    SetRepresentationType("ColorCombo");
 
-  KELSmartPtr<KELCAfrFormItem> formItem = CreateFormItem(FormItemPrefix() + _settingName.ConvertToChar());
+  KELSmartPtr<KELCAfrFormItem> formItem = CreateFormItem(FormItemPrefix() + Name());
   using Dispatch = KELAfrControlDispatch;
   _path = Dispatch::Choose(IsUnsigned ? Dispatch::Family::UnsignedInteger : Dispatch::Family::Integer,
-                           _representationType, _moreInfo, min != max);
+                           GetRepresentationType(), MoreInfo(), min != max);
   if (formItem) {
     if (_path == Path::Magnitude)
       BuildMagnitudeField(formItem.Get(), resourceFile, min, max, step);
@@ -119,7 +113,7 @@ void KELAfrIntegerControl<T>::BuildNumberField(KELCAfrFormItem &formItem, const 
                              : (doubleField ? "KELAfrCtlTweakerDoubleSpinBox" : "KELAfrCtlTweakerSpinBox");
   BuildSpinner(formItem, resourceFile, shown, min, max, step, doubleField ? "double" : "int", tweaker);
   _values[0] = static_cast<T>(std::trunc(shown));
-  _valueText = KELUnicodeString(Format(_values[0]));
+  RecordValueText(KELUnicodeString(Format(_values[0])));
 }
 
 template <typename T>
@@ -139,7 +133,7 @@ void KELAfrIntegerControl<T>::BuildMagnitudeField(KELCAfrFormItem *formItem, con
     shown = defaultValue;
   _values[0] = shown;
   SetupMagnitude(formItem, static_cast<double>(shown), range);
-  _valueText = KELUnicodeString(Format(shown));
+  RecordValueText(KELUnicodeString(Format(shown)));
 }
 
 template <typename T> HRESULT KELAfrIntegerControl<T>::LoadFromSetting() {
@@ -153,27 +147,27 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::LoadFromSetting() {
 }
 
 template <typename T> HRESULT KELAfrIntegerControl<T>::RefreshFromSetting() {
-  if (_valueText.IsEmpty() || _valueArray)
+  if (ValueText().IsEmpty() || _valueArray)
     return S_OK;
   if (IsColour()) {
-    SetColour(KELAfrColourText::Read(_valueText.ConvertToChar()));
+    SetColour(KELAfrColourText::Read(ValueText().ConvertToChar()));
     ReadColour();
     KELUnicodeString text(KELAfrColourText::Format(Colour()));
-    return text != _valueText ? SetValueText(text) : S_OK;
+    return text != ValueText() ? SetValueText(text) : S_OK;
   }
   T value = _values[0];
-  Read(_valueText.ConvertToChar(), value);
+  Read(ValueText().ConvertToChar(), value);
   ReadSettingValue(&value);
   if (!Accepts(value))
     return S_OK;
   KELUnicodeString text(Format(value));
-  if (text != _valueText)
+  if (text != ValueText())
     return SetValueText(text);
   return S_OK;
 }
 
 template <typename T> HRESULT KELAfrIntegerControl<T>::SetValueText(const KELUnicodeString &text) {
-  if (!_controlForm || _valueArray)
+  if (!ControlForm() || _valueArray)
     return S_OK;
   switch (_path) {
   case Path::Colour:
@@ -191,16 +185,15 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::SetValueText(const KELUni
     return ShowGraphicText(text);
   T value = _values[0];
   bool read = Read(text.ConvertToChar(), value);
-  if (_parameter) {
+  if (ShowsMagnitude()) {
     if (read) {
       _values[0] = value;
-      SetParameterFromStored(static_cast<double>(value));
-      SetFieldValue(_parameter.Get());
+      ShowStoredMagnitude(static_cast<double>(value));
     }
-    _valueText = KELUnicodeString(Format(_values[0]));
+    RecordValueText(KELUnicodeString(Format(_values[0])));
     return S_OK;
   }
-  if (_representationType == "Spinner" && IsUnsigned) {
+  if (GetRepresentationType() == "Spinner" && IsUnsigned) {
     double number = 0;
     if (KELAfrNumberText::ReadReal(text.ConvertToChar(), number))
       SetFieldValue(Boxed<KELBoxingOfdouble>(number).Get());
@@ -209,7 +202,7 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::SetValueText(const KELUni
   }
   if (read)
     _values[0] = value;
-  _valueText = text;
+  RecordValueText(text);
   return S_OK;
 }
 
@@ -222,7 +215,7 @@ template <typename T> bool KELAfrIntegerControl<T>::ValueOf(KELBaseUnknown *valu
     number = static_cast<T>(std::trunc(boxedDouble->GetValue()));
     return true;
   }
-  if (ParameterOf(value)) {
+  if (KELAfrMagnitudeField::ParameterOf(value)) {
     number = static_cast<T>(std::trunc(ValueFromParameter(value)));
     return true;
   }
@@ -232,7 +225,7 @@ template <typename T> bool KELAfrIntegerControl<T>::ValueOf(KELBaseUnknown *valu
 template <typename T>
 HRESULT KELAfrIntegerControl<T>::OnValueChanged(const KELUnicodeString &, KELBaseUnknown *value, const KELString &event,
                                                 KELUnicodeString &status) {
-  if (!_page || _valueArray)
+  if (!Page() || _valueArray)
     return S_OK;
   switch (_path) {
   case Path::Colour:
@@ -255,22 +248,15 @@ HRESULT KELAfrIntegerControl<T>::OnValueChanged(const KELUnicodeString &, KELBas
 
 template <typename T> HRESULT KELAfrIntegerControl<T>::Store(T number, KELUnicodeString &status) {
   KELUnicodeString text(Format(number));
-  if (IsOnlyUnboxNew(status)) {
+  if (AsksOnlyNewText(status)) {
     status = text;
     return S_OK;
   }
   CompleteRepositories();
   WriteSettingValue(&number);
   _values[0] = number;
-  _valueText = text;
+  RecordValueText(text);
   return S_OK;
-}
-
-template <typename T> KELString KELAfrIntegerControl<T>::ChoiceCatalog() const {
-  KELString catalog = GetResourceFile();
-  if (catalog.IsEmpty() && _page)
-    catalog = _page->GetPageResourceFile();
-  return catalog;
 }
 
 template <typename T> bool KELAfrIntegerControl<T>::Accepts(long long value) const {
@@ -283,8 +269,7 @@ template <typename T> bool KELAfrIntegerControl<T>::Accepts(long long value) con
 }
 
 template <typename T> int KELAfrIntegerControl<T>::StoredValueIndex(long long value) const {
-  auto found = std::find(_storedValues.begin(), _storedValues.end(), value);
-  return found == _storedValues.end() ? -1 : static_cast<int>(found - _storedValues.begin());
+  return PositionIn(_storedValues, value);
 }
 
 template <typename T> void KELAfrIntegerControl<T>::ApplyValueRule(T firstValid) {
@@ -295,7 +280,7 @@ template <typename T> void KELAfrIntegerControl<T>::ApplyValueRule(T firstValid)
   ReadSettingValue(&value);
   if (Accepts(value))
     _values[0] = value;
-  _valueText = KELUnicodeString(Format(_values[0]));
+  RecordValueText(KELUnicodeString(Format(_values[0])));
 }
 
 template <typename T>
@@ -335,7 +320,6 @@ void KELAfrIntegerControl<T>::BuildChoice(KELCAfrFormItem &formItem, const Metad
 }
 
 template <typename T> void KELAfrIntegerControl<T>::BuildCombo(KELCAfrFormItem &formItem) {
-  KELString name = _settingName.ConvertToChar();
   _valueTexts = KELListValKELUnicodeString();
   _storedValues.clear();
   if (WantsRuntimeValues()) {
@@ -348,37 +332,26 @@ template <typename T> void KELAfrIntegerControl<T>::BuildCombo(KELCAfrFormItem &
     if (KELAfrNumberText::ReadInt(initial.ConvertToChar(), number))
       _values[0] = static_cast<T>(number);
   } else {
-    KELAfrChoiceOptions::Enumerate(ChoiceCatalog(), name, &_valueTexts, _storedValues);
+    KELAfrChoiceOptions::Enumerate(TextsCatalog(), Name(), &_valueTexts, _storedValues);
   }
   if (_storedValues.empty()) {
     KELAfrTitledOptions::AddMismatchLabel(formItem);
     return;
   }
   ApplyValueRule(static_cast<T>(_storedValues.front()));
-
-  AddIndentation(formItem);
-  AddLabelField(formItem);
-  KELString fieldName = "ListOfUnicodeString" + name;
-  formItem.AddField(fieldName, "KELUnicodeString", "",
-                    BoxedText(_valueTexts[StoredValueIndex(_values[0]) + 1]).Get());
-  _valueFieldName = fieldName;
-  formItem.SetFieldLabelDimension(name, KELMathPoint2Df{static_cast<float>(_labelWidth), 20});
-  formItem.SetFieldDimension(name, KELMathPoint2Df{1, 1});
-  formItem.SetFieldDimension(fieldName, KELMathPoint2Df{100, 0});
-  if (KELCAfrFormItemField *field = formItem.FindField(fieldName))
-    KELAfrTitledOptions::SetChoiceTexts(*field, _valueTexts, NonEditableCombo());
+  AddChoiceList(formItem, _valueTexts, StoredValueIndex(_values[0]));
 }
 
 template <typename T>
 void KELAfrIntegerControl<T>::BuildRadio(KELCAfrFormItem &formItem, const MetadataValues &metadata) {
-  KELString name = _settingName.ConvertToChar();
-  KELString catalog = ChoiceCatalog();
+  KELString name = Name();
+  KELString catalog = TextsCatalog();
   std::vector<int> storedValues;
   KELListValKELUnicodeString titles;
-  if (_representationType == "Radio") {
+  if (GetRepresentationType() == "Radio") {
     KELAfrChoiceOptions::Enumerate(catalog, name, &titles, storedValues);
   } else {
-    _representationType = "Radio";
+    SetRepresentationType("Radio");
     for (int value = 0; value < metadata.enumCount; ++value) {
       storedValues.push_back(value);
       titles.Append(KELAfrChoiceOptions::Title(catalog, name, value));
@@ -390,8 +363,7 @@ void KELAfrIntegerControl<T>::BuildRadio(KELCAfrFormItem &formItem, const Metada
   }
   _storedValues = storedValues;
   ApplyValueRule(static_cast<T>(_storedValues.front()));
-  KELAfrTitledOptions::BuildRadioItems(*_controlForm, {name, _labelWidth, _indent == 1, LabelClickSwitch()},
-                                       _storedValues, titles, static_cast<int>(_values[0]));
+  BuildRadioOptions(_storedValues, titles, static_cast<int>(_values[0]));
 }
 
 template <typename T>
@@ -400,18 +372,15 @@ void KELAfrIntegerControl<T>::AddIntegerField(KELCAfrFormItem &formItem, const K
                                               const KELString &tweakerClass) {
   AddIndentation(formItem);
   AddLabelField(formItem);
-  formItem.AddField(name, "int", "", Boxed<KELBoxingOfint>(shown).Get());
-  _valueFieldName = name;
-  formItem.SetFieldLabelDimension(_settingName.ConvertToChar(),
-                                  KELMathPoint2Df{static_cast<float>(_labelWidth), labelHeight});
-  formItem.SetFieldDimension(name, size);
+  AddValueField(formItem, name, "int", Boxed<KELBoxingOfint>(shown).Get());
+  SetFieldSizes(formItem, name, labelHeight, false, size);
   formItem.SetTweakerClass(name, tweakerClass);
 }
 
 template <typename T> void KELAfrIntegerControl<T>::BuildImageCombo(KELCAfrFormItem &formItem) {
-  KELString name = _settingName.ConvertToChar();
+  KELString name = Name();
   KELListValKELUnicodeString images;
-  _storedValues = KELAfrChoiceOptions::EnumerateImages(ChoiceCatalog(), name, &images);
+  _storedValues = KELAfrChoiceOptions::EnumerateImages(TextsCatalog(), name, &images);
   if (_storedValues.empty()) {
     KELAfrTitledOptions::AddMismatchLabel(formItem);
     return;
@@ -426,9 +395,9 @@ template <typename T> void KELAfrIntegerControl<T>::BuildImageCombo(KELCAfrFormI
 }
 
 template <typename T> void KELAfrIntegerControl<T>::BuildGraphic(KELCAfrFormItem &formItem) {
-  KELString name = _settingName.ConvertToChar();
-  KELString variant = KELAfrMessageLookup::GetResource(ChoiceCatalog(), name + ".LineType").Stripped();
-  _graphic = KELAfrGraphicChoice::Find(_representationType, variant);
+  KELString name = Name();
+  KELString variant = KELAfrMessageLookup::GetResource(TextsCatalog(), name + ".LineType").Stripped();
+  _graphic = KELAfrGraphicChoice::Find(GetRepresentationType(), variant);
   if (!_graphic)
     return;
   ApplyValueRule(static_cast<T>(_graphic->lowest));
@@ -438,15 +407,13 @@ template <typename T> void KELAfrIntegerControl<T>::BuildGraphic(KELCAfrFormItem
 
 template <typename T> void KELAfrIntegerControl<T>::BuildDate(KELCAfrFormItem &formItem) {
   ApplyValueRule(_values[0]);
-  AddIntegerField(formItem, "DateChooser_" + _settingName.ConvertToChar(), static_cast<int>(_values[0]), 21,
+  AddIntegerField(formItem, "DateChooser_" + Name(), static_cast<int>(_values[0]), 21,
                   KELMathPoint2Df{100, 100}, "KELAfrCtlTweakerKELDateTime");
 }
 
 template <typename T> void KELAfrIntegerControl<T>::BuildCheckBox(KELCAfrFormItem &formItem) {
   ApplyValueRule(0);
-  AddIndentation(formItem);
-  _valueFieldName = KELAfrCheckBoxFields::Add(formItem, _settingName.ConvertToChar(), static_cast<int>(_values[0]),
-                                              _labelWidth, LabelClickSwitch());
+  AddCheckBoxField(formItem, static_cast<int>(_values[0]));
 }
 
 template <typename T> KELAfrColourText::Components KELAfrIntegerControl<T>::Colour() const {
@@ -484,25 +451,16 @@ void KELAfrIntegerControl<T>::BuildColour(KELCAfrFormItem &formItem, const Metad
   _colourCount = defaults.Size() >= 4 ? 4 : 3;
   SetColour(colour);
   ReadColour();
-
-  KELString name = _settingName.ConvertToChar();
-  KELString fieldName = "ColorPicker_" + name;
-  AddIndentation(formItem);
-  formItem.AddField(fieldName, "KELVidRGBA", "", Boxed<KELBoxingOfKELVidRGBA>(KELAfrColourText::ToRGBA(Colour())).Get());
-  AddLabelField(formItem);
-  _valueFieldName = fieldName;
-  _valueText = KELUnicodeString(KELAfrColourText::Format(Colour()));
-  formItem.SetFieldLabelDimension(name, KELMathPoint2Df{static_cast<float>(_labelWidth), 20});
-  formItem.SetFieldDimension(name, KELMathPoint2Df{1, 1});
-  formItem.SetTweakerClass(fieldName, "KELAfrTweakerColorValidation");
+  RecordValueText(KELUnicodeString(KELAfrColourText::Format(Colour())));
+  KELString field = AddColourField(formItem, KELAfrColourText::ToRGBA(Colour()));
   if (_values[0] == 0 && _values[1] == 0 && _values[2] == 0)
-    KELAfrTitledOptions::ApplyNoColourState(formItem, fieldName, ChoiceCatalog(), name);
+    KELAfrTitledOptions::ApplyNoColourState(formItem, field, TextsCatalog(), Name());
 }
 
 template <typename T> HRESULT KELAfrIntegerControl<T>::ShowColourText(const KELUnicodeString &text) {
   SetColour(KELAfrColourText::Read(text.ConvertToChar()));
   SetFieldValue(Boxed<KELBoxingOfKELVidRGBA>(KELAfrColourText::ToRGBA(Colour())).Get());
-  _valueText = text;
+  RecordValueText(text);
   return S_OK;
 }
 
@@ -513,7 +471,7 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::ShowChoiceText(const KELU
     return S_OK;
   SetFieldValue(BoxedText(_valueTexts[index + 1]).Get());
   _values[0] = value;
-  _valueText = KELUnicodeString(Format(value));
+  RecordValueText(KELUnicodeString(Format(value)));
   return S_OK;
 }
 
@@ -521,11 +479,9 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::ShowRadioText(const KELUn
   int value = -1;
   if (!KELAfrNumberText::ReadInt(text.ConvertToChar(), value) || value < 0 || StoredValueIndex(value) < 0)
     return S_OK;
-  _formItemName = KELString::Format("RadioControl%d", value);
-  _valueFieldName = KELAfrTitledOptions::RadioFieldName(_settingName.ConvertToChar(), value, LabelClickSwitch());
-  SetFieldValue(Boxed<KELBoxingOfint>(1).Get());
+  SelectRadioOption(value);
   _values[0] = static_cast<T>(value);
-  _valueText = text;
+  RecordValueText(text);
   return S_OK;
 }
 
@@ -539,7 +495,7 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::ShowImageText(const KELUn
     int neighbour = current > 0 ? current - 1 : current + 1;
     SetFieldValue(Boxed<KELBoxingOfint>(neighbour).Get());
     _values[0] = static_cast<T>(_storedValues[static_cast<std::size_t>(neighbour)]);
-    _valueText = KELUnicodeString(Format(_values[0]));
+    RecordValueText(KELUnicodeString(Format(_values[0])));
     return S_OK;
   }
   T value = 0;
@@ -548,14 +504,14 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::ShowImageText(const KELUn
     return S_OK;
   SetFieldValue(Boxed<KELBoxingOfint>(index).Get());
   _values[0] = value;
-  _valueText = text;
+  RecordValueText(text);
   return S_OK;
 }
 
 template <typename T> HRESULT KELAfrIntegerControl<T>::ShowGraphicText(const KELUnicodeString &text) {
   T value = 0;
   if (!Read(text.ConvertToChar(), value)) {
-    _valueText = text;
+    RecordValueText(text);
     return S_OK;
   }
   KELUnicodeString shown = text;
@@ -565,7 +521,7 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::ShowGraphicText(const KEL
   }
   SetFieldValue(Boxed<KELBoxingOfint>(static_cast<int>(value) - _graphic->shownOffset).Get());
   _values[0] = value;
-  _valueText = shown;
+  RecordValueText(shown);
   return S_OK;
 }
 
@@ -577,14 +533,14 @@ HRESULT KELAfrIntegerControl<T>::ColourChanged(KELBaseUnknown *value, KELUnicode
   const KELVidRGBA &rgba = boxed->GetValue();
   KELAfrColourText::Components colour{rgba.red, rgba.green, rgba.blue, rgba.alpha};
   KELUnicodeString text(KELAfrColourText::Format(colour));
-  if (IsOnlyUnboxNew(status)) {
+  if (AsksOnlyNewText(status)) {
     status = text;
     return S_OK;
   }
   SetColour(colour);
   CompleteRepositories();
   WriteSettingValue(_values, _colourCount);
-  _valueText = text;
+  RecordValueText(text);
   return S_OK;
 }
 
@@ -594,7 +550,7 @@ HRESULT KELAfrIntegerControl<T>::ChoiceChanged(KELBaseUnknown *value, KELUnicode
   if (!KELAfrTitledOptions::ChoiceOf(value, _valueTexts, index))
     return E_INVALIDARG;
   if (index < 0 || index >= static_cast<int>(_storedValues.size())) {
-    if (IsOnlyUnboxNew(status))
+    if (AsksOnlyNewText(status))
       status = "Ignore";
     return S_OK;
   }
@@ -606,9 +562,9 @@ HRESULT KELAfrIntegerControl<T>::RadioChanged(KELBaseUnknown *value, const KELSt
                                               KELUnicodeString &status) {
   if (!dynamic_cast<KELBoxingOfint *>(value))
     return E_INVALIDARG;
-  int storedValue = KELAfrTitledOptions::OptionFromEvent(event, _settingName.ConvertToChar());
+  int storedValue = KELAfrTitledOptions::OptionFromEvent(event, Name());
   bool selected = KELAfrTitledOptions::FlagOf(value) == 1 && storedValue >= 0 && StoredValueIndex(storedValue) >= 0;
-  if (IsOnlyUnboxNew(status)) {
+  if (AsksOnlyNewText(status)) {
     status = selected ? KELUnicodeString(Format(static_cast<T>(storedValue))) : KELUnicodeString("Ignore");
     return S_OK;
   }

@@ -30,6 +30,7 @@ public:
   HRESULT OnValueChanged(const KELUnicodeString &name, KELBaseUnknown *value, const KELString &event,
                          KELUnicodeString &status) override;
   HRESULT SetValueText(const KELUnicodeString &text) override;
+  KELListValKELUnicodeString GetValueTexts() const override { return _valueTexts; }
 
   /// The path the build took.
   KELAfrControlDispatch::Path GetBuildPath() const { return _path; }
@@ -60,9 +61,6 @@ private:
   /// another kind.
   bool ValueOf(KELBaseUnknown *value, T &number) const;
 
-  /// The catalog of the option texts: the control's resource file, else
-  /// the page's.
-  KELString ChoiceCatalog() const;
   void BuildChoice(KELCAfrFormItem &formItem, const MetadataValues &metadata);
   /// The shown value of a choice: the default (`firstValid` when it is not
   /// valid), then the runtime value and the stored setting when they are.
@@ -108,6 +106,8 @@ private:
   bool _valueArray = false;
   Path _path = Path::None;
   std::vector<int> _storedValues;
+  /// The metadata default texts, then the titles of a combo's options.
+  KELListValKELUnicodeString _valueTexts;
   const KELAfrGraphicChoice *_graphic = nullptr;
   /// Number of colour components stored: 4 when the metadata default has an
   /// alpha, else 3.

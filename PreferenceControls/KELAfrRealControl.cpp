@@ -34,17 +34,14 @@ template <typename T> void KELAfrRealControl<T>::ReadStored(T &value) const {
 }
 
 template <typename T> void KELAfrRealControl<T>::ApplyRuntimeValue(T &value) const {
-  if (!WantsRuntimeValues())
-    return;
-  KELUnicodeString text;
-  GetInitValue(text);
+  KELUnicodeString text = RuntimeValue();
   double number = 0;
   if (!text.IsEmpty() && KELAfrNumberText::ReadReal(text.ConvertToChar(), number))
     value = static_cast<T>(number);
 }
 
 template <typename T> HRESULT KELAfrRealControl<T>::BuildControl() {
-  if (!_controlForm)
+  if (!ControlForm())
     return S_OK;
   MetadataValues metadata = ReadMetadataValues();
   double min = 1.0, max = 1.0, step = 1.0, value = 1.0;
@@ -59,8 +56,8 @@ template <typename T> HRESULT KELAfrRealControl<T>::BuildControl() {
     defaultText = metadata.defaults[metadata.defaults.Size()].ConvertToChar();
   KELAfrNumberText::ReadReal(defaultText, value);
 
-  KELSmartPtr<KELCAfrFormItem> formItem = CreateFormItem(FormItemPrefix() + _settingName.ConvertToChar());
-  _path = KELAfrControlDispatch::Choose(KELAfrControlDispatch::Family::Real, _representationType, _moreInfo,
+  KELSmartPtr<KELCAfrFormItem> formItem = CreateFormItem(FormItemPrefix() + Name());
+  _path = KELAfrControlDispatch::Choose(KELAfrControlDispatch::Family::Real, GetRepresentationType(), MoreInfo(),
                                         min != max);
   if (formItem && _path == KELAfrControlDispatch::Path::Magnitude)
     BuildMagnitudeField(formItem.Get(), resourceFile, static_cast<T>(value), min, max, step);
@@ -80,7 +77,7 @@ void KELAfrRealControl<T>::BuildNumberField(KELCAfrFormItem &formItem, const KEL
   bool slider = _path == KELAfrControlDispatch::Path::Slider;
   BuildSpinner(formItem, resourceFile, shown, min, max, step, "double",
                slider ? "KELAfrCtlTweakerDoubleSlider" : "KELAfrCtlTweakerDoubleSpinBox");
-  _valueText = KELUnicodeString(Format(static_cast<T>(shown)));
+  RecordValueText(KELUnicodeString(Format(static_cast<T>(shown))));
 }
 
 template <typename T>
@@ -97,7 +94,7 @@ void KELAfrRealControl<T>::BuildMagnitudeField(KELCAfrFormItem *formItem, const 
   if ((range.minFlag && value < range.min) || (range.maxFlag && value > range.max))
     value = _default;
   SetupMagnitude(formItem, static_cast<double>(value), range);
-  _valueText = KELUnicodeString(Format(value));
+  RecordValueText(KELUnicodeString(Format(value)));
 }
 
 template <typename T> HRESULT KELAfrRealControl<T>::LoadFromSetting() {
@@ -106,32 +103,30 @@ template <typename T> HRESULT KELAfrRealControl<T>::LoadFromSetting() {
 }
 
 template <typename T> HRESULT KELAfrRealControl<T>::RefreshFromSetting() {
-  if (_valueText.IsEmpty())
+  if (ValueText().IsEmpty())
     return S_OK;
   double number = static_cast<double>(_default);
-  KELAfrNumberText::ReadReal(_valueText.ConvertToChar(), number);
+  KELAfrNumberText::ReadReal(ValueText().ConvertToChar(), number);
   T value = static_cast<T>(number);
   ReadStored(value);
   KELString text = Format(value);
-  if (KELAfrNumberText::DotDecimal(text) != KELAfrNumberText::DotDecimal(_valueText.ConvertToChar()))
+  if (KELAfrNumberText::DotDecimal(text) != KELAfrNumberText::DotDecimal(ValueText().ConvertToChar()))
     return SetValueText(KELUnicodeString(text));
   return S_OK;
 }
 
 template <typename T> HRESULT KELAfrRealControl<T>::SetValueText(const KELUnicodeString &text) {
-  if (!_controlForm)
+  if (!ControlForm())
     return S_OK;
   double number = 0;
   bool read = KELAfrNumberText::ReadReal(text.ConvertToChar(), number);
-  if (_parameter) {
-    if (read) {
-      SetParameterFromStored(number);
-      SetFieldValue(_parameter.Get());
-    }
+  if (ShowsMagnitude()) {
+    if (read)
+      ShowStoredMagnitude(number);
   } else if (read && !std::isnan(number)) {
     SetFieldValue(KELSmartPtr<KELBoxingOfdouble>::Adopt(new KELBoxingOfdouble(number)).Get());
   }
-  _valueText = text;
+  RecordValueText(text);
   return S_OK;
 }
 
@@ -144,7 +139,7 @@ template <typename T> bool KELAfrRealControl<T>::ValueOf(KELBaseUnknown *value, 
     number = boxedInt->GetValue();
     return true;
   }
-  if (ParameterOf(value)) {
+  if (KELAfrMagnitudeField::ParameterOf(value)) {
     number = ValueFromParameter(value);
     return true;
   }
@@ -159,15 +154,15 @@ HRESULT KELAfrRealControl<T>::OnValueChanged(const KELUnicodeString &, KELBaseUn
     return E_INVALIDARG;
   T stored = static_cast<T>(number);
   KELUnicodeString text(Format(stored));
-  if (status == KELUnicodeString("OnlyUnboxNew")) {
+  if (AsksOnlyNewText(status)) {
     status = text;
     return S_OK;
   }
-  if (!_page)
+  if (!Page())
     return S_OK;
   CompleteRepositories();
   WriteSettingValue(&stored);
-  _valueText = text;
+  RecordValueText(text);
   return S_OK;
 }
 

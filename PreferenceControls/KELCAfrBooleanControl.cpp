@@ -1,7 +1,6 @@
 //===- KELCAfrBooleanControl.cpp - The control of a boolean setting -------===//
 #include "KELCAfrBooleanControl.h"
 
-#include "KELAfrCheckBoxFields.h"
 #include "KELAfrMessageLookup.h"
 #include "KELAfrNumberText.h"
 #include "KELBoxingOfint.h"
@@ -11,10 +10,6 @@
 KEL_IMPLEMENT_CLASS(KELCAfrBooleanControl, KELCAfrPreferenceControl, "AfrPreferenceControls")
 
 namespace {
-bool IsElementNamed(const KELXMLDOMNode &node, const char *name) {
-  return node.GetNodeType() == KELXMLDOMNodeType::Element && node.GetNodeName().ConvertToChar().IsEqualIgnoringCase(name);
-}
-
 /// The first "StorageType" attribute (ignoring case) whose value is "uint" or
 /// "int" (ignoring case); empty without one.
 KELUnicodeString ReadStorageType(const KELXMLDOMNode &node) {
@@ -36,10 +31,10 @@ bool IsTrueText(const KELString &text) { return text == "true" || text == "True"
 } // namespace
 
 KELCAfrBooleanControl::KELCAfrBooleanControl(const Arguments &arguments) : KELCAfrPreferenceControl(arguments) {
-  _storageType = ReadStorageType(_metadataNode);
+  SetStorageType(ReadStorageType(MetadataNode()));
 }
 
-bool KELCAfrBooleanControl::StoresUnsigned() const { return _storageType == KELUnicodeString("uint"); }
+bool KELCAfrBooleanControl::StoresUnsigned() const { return GetStorageType() == KELUnicodeString("uint"); }
 
 void KELCAfrBooleanControl::ReadStored(int &value) const {
   if (StoresUnsigned()) {
@@ -52,40 +47,28 @@ void KELCAfrBooleanControl::ReadStored(int &value) const {
 }
 
 KELString KELCAfrBooleanControl::MetadataDefault() const {
-  KELString text;
-  for (KELXMLDOMNode child = _metadataNode.GetFirstChild(); child; child = child.GetNextSibling()) {
-    if (!IsElementNamed(child, "default"))
-      continue;
-    for (KELXMLDOMNode value = child.GetFirstChild(); value; value = value.GetNextSibling())
-      if (IsElementNamed(value, "value"))
-        text = value.GetFirstChild().GetNodeValue().ConvertToChar();
-  }
-  return text;
+  KELListValKELUnicodeString defaults = ReadMetadataValues().defaults;
+  return defaults.IsEmpty() ? KELString() : defaults[defaults.Size()].ConvertToChar();
 }
 
 HRESULT KELCAfrBooleanControl::BuildControl() {
-  if (!_controlForm)
+  if (!ControlForm())
     return S_OK;
-  if (_metadataNode && _metadataNode.GetFirstChild()) {
+  if (MetadataNode() && MetadataNode().GetFirstChild()) {
     KELString defaultText = MetadataDefault();
-    KELString name = _settingName.ConvertToChar();
+    KELString name = Name();
     if (std::optional<KELUnicodeString> message = KELAfrMessageLookup::Find(GetResourceFile(), name + ".Default"))
       defaultText = message->ConvertToChar();
     int value = IsTrueText(defaultText) ? 1 : 0;
     if (KELSmartPtr<KELCAfrFormItem> formItem = CreateFormItem(name + "Element")) {
       _default = value;
-      if (WantsRuntimeValues()) {
-        KELUnicodeString runtime;
-        GetInitValue(runtime);
-        if (!runtime.IsEmpty())
-          KELAfrNumberText::ReadInt(runtime.ConvertToChar(), value);
-      }
+      if (KELUnicodeString runtime = RuntimeValue(); !runtime.IsEmpty())
+        KELAfrNumberText::ReadInt(runtime.ConvertToChar(), value);
       ReadStored(value);
       if (static_cast<unsigned int>(value) > 1)
         value = _default;
-      AddIndentation(*formItem);
-      _valueFieldName = KELAfrCheckBoxFields::Add(*formItem, name, value, _labelWidth, LabelClickSwitch());
-      _valueText = KELUnicodeString(KELAfrNumberText::FromInt(value));
+      AddCheckBoxField(*formItem, value);
+      RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(value)));
     }
   }
   ApplyHelpTexts();
@@ -96,7 +79,7 @@ HRESULT KELCAfrBooleanControl::SetValueText(const KELUnicodeString &text) {
   int value = 0;
   if (KELAfrNumberText::ReadInt(text.ConvertToChar(), value))
     SetFieldValue(KELSmartPtr<KELBoxingOfint>::Adopt(new KELBoxingOfint(value)).Get());
-  _valueText = text;
+  RecordValueText(text);
   return S_OK;
 }
 
@@ -106,25 +89,25 @@ HRESULT KELCAfrBooleanControl::LoadFromSetting() {
 }
 
 HRESULT KELCAfrBooleanControl::RefreshFromSetting() {
-  if (_valueText.IsEmpty())
+  if (ValueText().IsEmpty())
     return S_OK;
   int value = _default;
-  KELAfrNumberText::ReadInt(_valueText.ConvertToChar(), value);
+  KELAfrNumberText::ReadInt(ValueText().ConvertToChar(), value);
   ReadStored(value);
   KELUnicodeString text(KELAfrNumberText::FromInt(value));
-  return text == _valueText ? S_OK : SetValueText(text);
+  return text == ValueText() ? S_OK : SetValueText(text);
 }
 
 HRESULT KELCAfrBooleanControl::OnValueChanged(const KELUnicodeString &, KELBaseUnknown *value, const KELString &,
                                               KELUnicodeString &status) {
-  if (!_page)
+  if (!Page())
     return S_OK;
   auto *boxed = dynamic_cast<KELBoxingOfint *>(value);
   if (!boxed)
     return E_INVALIDARG;
   int checked = boxed->GetValue();
   KELUnicodeString text(KELAfrNumberText::FromInt(checked));
-  if (status == KELUnicodeString("OnlyUnboxNew")) {
+  if (AsksOnlyNewText(status)) {
     status = text;
     return S_OK;
   }
@@ -135,6 +118,6 @@ HRESULT KELCAfrBooleanControl::OnValueChanged(const KELUnicodeString &, KELBaseU
   } else {
     WriteSettingValue(&checked);
   }
-  _valueText = text;
+  RecordValueText(text);
   return S_OK;
 }

@@ -1,7 +1,6 @@
 //===- KELCAfrPlaceHolderControl.cpp - The control of an item without a setting ===//
 #include "KELCAfrPlaceHolderControl.h"
 
-#include "KELAfrCheckBoxFields.h"
 #include "KELAfrChoiceOptions.h"
 #include "KELAfrColourText.h"
 #include "KELAfrGraphicChoice.h"
@@ -15,7 +14,6 @@
 #include "KELBoxingOfdouble.h"
 #include "KELBoxingOfint.h"
 #include "KELCAfrFormItem.h"
-#include "KELIAfrControlPage.h"
 
 KEL_IMPLEMENT_CLASS(KELCAfrPlaceHolderControl, KELCAfrPreferenceControl, "AfrPreferenceControls")
 
@@ -29,8 +27,6 @@ template <typename Box, typename Value> KELSmartPtr<Box> Boxed(Value value) {
 KELSmartPtr<KELBoxingOfKELUnicodeString> BoxedText(const KELUnicodeString &text) {
   return Boxed<KELBoxingOfKELUnicodeString>(text);
 }
-
-bool IsOnlyUnboxNew(const KELUnicodeString &status) { return status == KELUnicodeString("OnlyUnboxNew"); }
 
 constexpr const char *kRuntimeMarker = "#*#";
 constexpr const char *kChooserRefresh = "##*##";
@@ -72,51 +68,50 @@ const KELCAfrPlaceHolderControl::PathBuilder *KELCAfrPlaceHolderControl::Builder
 KELCAfrPlaceHolderControl::KELCAfrPlaceHolderControl(const Arguments &arguments)
     : KELCAfrPreferenceControl(arguments) {}
 
-KELString KELCAfrPlaceHolderControl::TextsCatalog() const {
-  KELString catalog = GetResourceFile();
-  if (catalog.IsEmpty() && _page)
-    catalog = _page->GetPageResourceFile();
-  return catalog;
-}
-
 std::optional<KELUnicodeString> KELCAfrPlaceHolderControl::DefaultMessage() const {
   return KELAfrMessageLookup::Find(GetResourceFile(), Name() + ".Default");
 }
 
-KELUnicodeString KELCAfrPlaceHolderControl::RuntimeValue() const {
-  KELUnicodeString text;
-  if (WantsRuntimeValues())
-    GetInitValue(text);
-  return text;
+int KELCAfrPlaceHolderControl::PositionOfValue(int value) const { return PositionIn(_optionIndices, value); }
+
+template <typename Number> void KELCAfrPlaceHolderControl::ClampIntoBounds(Bounded<Number> &number) {
+  if (number.minOn && number.value < number.min)
+    number.value = number.min;
+  else if (number.maxOn && number.value > number.max)
+    number.value = number.max;
+  if ((number.minOn && number.value < number.min) || (number.maxOn && number.value > number.max))
+    number.value = 1;
 }
 
-void KELCAfrPlaceHolderControl::SetSizes(KELCAfrFormItem &formItem, const KELString &field, float labelHeight,
-                                         bool nameDimension, const KELMathPoint2Df &fieldSize) const {
-  formItem.SetFieldLabelDimension(Name(), KELMathPoint2Df(static_cast<float>(_labelWidth), labelHeight));
-  if (nameDimension)
-    formItem.SetFieldDimension(Name(), KELMathPoint2Df(1, 1));
-  formItem.SetFieldDimension(field, fieldSize);
-}
-
-void KELCAfrPlaceHolderControl::AddValueField(KELCAfrFormItem &formItem, const KELString &field,
-                                              const KELString &type, KELBaseUnknown *boxed) {
-  formItem.AddField(field, type, "", boxed);
-  _valueFieldName = field;
-}
-
-int KELCAfrPlaceHolderControl::PositionOfValue(int value) const {
-  for (std::size_t i = 0; i < _optionIndices.size(); ++i)
-    if (_optionIndices[i] == value)
-      return static_cast<int>(i);
-  return -1;
+template <typename Number>
+void KELCAfrPlaceHolderControl::AddBoundedField(KELCAfrFormItem &formItem, const KELString &field,
+                                                const Bounded<Number> &number, const char *tweakerClass) {
+  constexpr bool isReal = std::is_same_v<Number, double>;
+  using Box = std::conditional_t<isReal, KELBoxingOfdouble, KELBoxingOfint>;
+  AddIndentation(formItem);
+  AddLabelField(formItem);
+  AddValueField(formItem, field, isReal ? "double" : "int", Boxed<Box>(number.value).Get());
+  if (KELCAfrFormItemField *added = formItem.FindField(field)) {
+    if (number.minOn)
+      added->SetMinimum(Boxed<Box>(number.min).Get());
+    if (number.maxOn)
+      added->SetMaximum(Boxed<Box>(number.max).Get());
+    added->SetStep(number.step);
+  }
+  if constexpr (isReal)
+    RecordValueText(KELUnicodeString(KELAfrNumberText::FromReal(number.value, false)));
+  else
+    RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(number.value)));
+  formItem.SetTweakerClass(field, tweakerClass);
+  SetFieldSizes(formItem, field, 21, false, KELMathPoint2Df(100, 21));
 }
 
 HRESULT KELCAfrPlaceHolderControl::BuildControl() {
-  if (!_controlForm)
+  if (!ControlForm())
     return S_OK;
   KELSmartPtr<KELCAfrFormItem> formItem = CreateFormItem("PlaceHolderControl" + Name());
-  _path = KELAfrControlDispatch::Choose(KELAfrControlDispatch::Family::PlaceHolder, _representationType, _moreInfo,
-                                        false);
+  _path = KELAfrControlDispatch::Choose(KELAfrControlDispatch::Family::PlaceHolder, GetRepresentationType(),
+                                        MoreInfo(), false);
   if (const PathBuilder *builder = BuilderOf(_path); formItem && builder)
     (this->*(builder->build))(*formItem);
   ApplyHelpTexts();
@@ -163,8 +158,8 @@ void KELCAfrPlaceHolderControl::BuildCombo(KELCAfrFormItem &formItem) {
   AddValueField(formItem, field, "KELUnicodeString", BoxedText(selected).Get());
   if (KELCAfrFormItemField *combo = formItem.FindField(field))
     KELAfrTitledOptions::SetChoiceTexts(*combo, _valueTexts, NonEditableCombo());
-  _valueText = KELUnicodeString(KELAfrNumberText::FromInt(_optionIndices[static_cast<std::size_t>(position - 1)]));
-  SetSizes(formItem, field, 21, false, KELMathPoint2Df(100, 21));
+  RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(_optionIndices[static_cast<std::size_t>(position - 1)])));
+  SetFieldSizes(formItem, field, 21, false, KELMathPoint2Df(100, 21));
 }
 
 void KELCAfrPlaceHolderControl::BuildSpinner(KELCAfrFormItem &formItem) {
@@ -173,36 +168,15 @@ void KELCAfrPlaceHolderControl::BuildSpinner(KELCAfrFormItem &formItem) {
     int flagValue = 1;
     return !bound.IsEmpty() && !(!flag.IsEmpty() && KELAfrNumberText::ReadInt(flag, flagValue) && flagValue == 0);
   };
-  bool minOn = boundOn(keys.min, keys.minFlag);
-  bool maxOn = boundOn(keys.max, keys.maxFlag);
-  double min = 0, max = 0, step = 1.0, value = 0;
-  KELAfrNumberText::ReadReal(keys.min, min);
-  KELAfrNumberText::ReadReal(keys.max, max);
-  KELAfrNumberText::ReadReal(keys.step, step);
-  KELAfrNumberText::ReadReal(keys.defaultText, value);
+  Bounded<double> number{0, 0, 1.0, 0, boundOn(keys.min, keys.minFlag), boundOn(keys.max, keys.maxFlag)};
+  KELAfrNumberText::ReadReal(keys.min, number.min);
+  KELAfrNumberText::ReadReal(keys.max, number.max);
+  KELAfrNumberText::ReadReal(keys.step, number.step);
+  KELAfrNumberText::ReadReal(keys.defaultText, number.value);
   if (KELUnicodeString runtime = RuntimeValue(); !runtime.IsEmpty())
-    KELAfrNumberText::ReadReal(runtime.ConvertToChar(), value);
-  if (minOn && value < min)
-    value = min;
-  else if (maxOn && value > max)
-    value = max;
-  if ((minOn && value < min) || (maxOn && value > max))
-    value = 1.0;
-
-  AddIndentation(formItem);
-  AddLabelField(formItem);
-  KELString field = "Spinner" + Name();
-  AddValueField(formItem, field, "double", Boxed<KELBoxingOfdouble>(value).Get());
-  if (KELCAfrFormItemField *spinner = formItem.FindField(field)) {
-    if (minOn)
-      spinner->SetMinimum(Boxed<KELBoxingOfdouble>(min).Get());
-    if (maxOn)
-      spinner->SetMaximum(Boxed<KELBoxingOfdouble>(max).Get());
-    spinner->SetStep(step);
-  }
-  _valueText = KELUnicodeString(KELAfrNumberText::FromReal(value, false));
-  formItem.SetTweakerClass(field, "KELAfrCtlTweakerDoubleSpinBox");
-  SetSizes(formItem, field, 21, false, KELMathPoint2Df(100, 21));
+    KELAfrNumberText::ReadReal(runtime.ConvertToChar(), number.value);
+  ClampIntoBounds(number);
+  AddBoundedField(formItem, "Spinner" + Name(), number, "KELAfrCtlTweakerDoubleSpinBox");
 }
 
 void KELCAfrPlaceHolderControl::BuildSlider(KELCAfrFormItem &formItem) {
@@ -216,33 +190,12 @@ void KELCAfrPlaceHolderControl::BuildSlider(KELCAfrFormItem &formItem) {
   };
   std::optional<KELUnicodeString> minText = message(".Min");
   std::optional<KELUnicodeString> maxText = message(".Max");
-  int min = number(minText, 0);
-  int max = number(maxText, 0);
-  int step = number(message(".StepValue"), 1);
-  int value = number(message(".Default"), 0);
+  Bounded<int> slider{number(minText, 0), number(maxText, 0), number(message(".StepValue"), 1),
+                      number(message(".Default"), 0), minText.has_value(), maxText.has_value()};
   if (KELUnicodeString runtime = RuntimeValue(); !runtime.IsEmpty())
-    KELAfrNumberText::ReadInt(runtime.ConvertToChar(), value);
-  if (minText && value < min)
-    value = min;
-  else if (maxText && value > max)
-    value = max;
-  if ((minText && value < min) || (maxText && value > max))
-    value = 1;
-
-  AddIndentation(formItem);
-  AddLabelField(formItem);
-  KELString field = "Slider" + Name();
-  AddValueField(formItem, field, "int", Boxed<KELBoxingOfint>(value).Get());
-  if (KELCAfrFormItemField *slider = formItem.FindField(field)) {
-    if (minText)
-      slider->SetMinimum(Boxed<KELBoxingOfint>(min).Get());
-    if (maxText)
-      slider->SetMaximum(Boxed<KELBoxingOfint>(max).Get());
-    slider->SetStep(step);
-  }
-  _valueText = KELUnicodeString(KELAfrNumberText::FromInt(value));
-  formItem.SetTweakerClass(field, "KELAfrCtlTweakerSlider");
-  SetSizes(formItem, field, 21, false, KELMathPoint2Df(100, 21));
+    KELAfrNumberText::ReadInt(runtime.ConvertToChar(), slider.value);
+  ClampIntoBounds(slider);
+  AddBoundedField(formItem, "Slider" + Name(), slider, "KELAfrCtlTweakerSlider");
 }
 
 void KELCAfrPlaceHolderControl::BuildLabel(KELCAfrFormItem &formItem) {
@@ -250,10 +203,9 @@ void KELCAfrPlaceHolderControl::BuildLabel(KELCAfrFormItem &formItem) {
   if (KELUnicodeString runtime = RuntimeValue(); !runtime.IsEmpty())
     text = runtime;
   AddIndentation(formItem);
-  formItem.AddField(Name(), "KELUnicodeString", "Label", BoxedText(text).Get());
-  _valueFieldName = Name();
-  _valueText = text;
-  formItem.SetFieldLabelDimension(Name(), KELMathPoint2Df(static_cast<float>(_labelWidth), 20));
+  AddValueField(formItem, Name(), "KELUnicodeString", BoxedText(text).Get(), "Label");
+  RecordValueText(text);
+  formItem.SetFieldLabelDimension(Name(), KELMathPoint2Df(static_cast<float>(LabelWidth()), 20));
 }
 
 void KELCAfrPlaceHolderControl::BuildRadio(KELCAfrFormItem &formItem) {
@@ -270,9 +222,8 @@ void KELCAfrPlaceHolderControl::BuildRadio(KELCAfrFormItem &formItem) {
     KELAfrNumberText::ReadInt(runtime.ConvertToChar(), value);
   if (PositionOfValue(value) < 0)
     value = _optionIndices.front();
-  KELAfrTitledOptions::BuildRadioItems(*_controlForm, {Name(), _labelWidth, _indent == 1, LabelClickSwitch()},
-                                       _optionIndices, titles, value);
-  _valueText = KELUnicodeString(KELAfrNumberText::FromInt(value));
+  BuildRadioOptions(_optionIndices, titles, value);
+  RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(value)));
 }
 
 void KELCAfrPlaceHolderControl::BuildColour(KELCAfrFormItem &formItem) {
@@ -284,14 +235,8 @@ void KELCAfrPlaceHolderControl::BuildColour(KELCAfrFormItem &formItem) {
   if (taken < 3)
     components = {100, 100, 100, 255};
   KELVidRGBA colour = KELAfrColourText::ToRGBA(components);
-  AddIndentation(formItem);
-  KELString field = "ColorPicker_" + Name();
-  AddValueField(formItem, field, "KELVidRGBA", Boxed<KELBoxingOfKELVidRGBA>(colour).Get());
-  AddLabelField(formItem);
-  _valueText = text;
-  formItem.SetFieldLabelDimension(Name(), KELMathPoint2Df(static_cast<float>(_labelWidth), 20));
-  formItem.SetFieldDimension(Name(), KELMathPoint2Df(1, 1));
-  formItem.SetTweakerClass(field, "KELAfrTweakerColorValidation");
+  KELString field = AddColourField(formItem, colour);
+  RecordValueText(text);
   if (colour.red == 0 && colour.green == 0 && colour.blue == 0)
     KELAfrTitledOptions::ApplyNoColourState(formItem, field, GetResourceFile(), Name());
 }
@@ -304,16 +249,15 @@ void KELCAfrPlaceHolderControl::BuildCheckBox(KELCAfrFormItem &formItem) {
     KELAfrNumberText::ReadInt(runtime.ConvertToChar(), value);
   if (static_cast<unsigned int>(value) > 1)
     value = 0;
-  AddIndentation(formItem);
-  _valueFieldName = KELAfrCheckBoxFields::Add(formItem, Name(), value, _labelWidth, LabelClickSwitch());
-  _valueText = KELUnicodeString(KELAfrNumberText::FromInt(value));
+  AddCheckBoxField(formItem, value);
+  RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(value)));
 }
 
 void KELCAfrPlaceHolderControl::BuildLineType(KELCAfrFormItem &formItem) {
   _lineTypeVariant = KELAfrMessageLookup::GetResource(GetResourceFile(), Name() + ".LineType");
   int value = 0;
   bool read = KELAfrNumberText::ReadInt(
-      KELAfrMessageLookup::Get(GetResourceFile(), Name() + ".Default", _settingName).ConvertToChar(), value);
+      KELAfrMessageLookup::Get(GetResourceFile(), Name() + ".Default", GetSettingName()).ConvertToChar(), value);
   if (KELUnicodeString runtime = RuntimeValue(); !runtime.IsEmpty())
     read = KELAfrNumberText::ReadInt(runtime.ConvertToChar(), value) || read;
   if (!read)
@@ -322,37 +266,37 @@ void KELCAfrPlaceHolderControl::BuildLineType(KELCAfrFormItem &formItem) {
   AddLabelField(formItem);
   KELString field = "LineType_" + Name();
   AddValueField(formItem, field, "int", Boxed<KELBoxingOfint>(value - 1).Get());
-  _valueText = KELUnicodeString(KELAfrNumberText::FromInt(value));
+  RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(value)));
   formItem.SetTweakerClass(field, LineTypeOf(_lineTypeVariant).tweakerClass);
-  SetSizes(formItem, field, 20, true, KELMathPoint2Df(100, 0));
+  SetFieldSizes(formItem, field, 20, true, KELMathPoint2Df(100, 0));
 }
 
 void KELCAfrPlaceHolderControl::BuildText(KELCAfrFormItem &formItem) {
-  KELUnicodeString text = KELAfrMessageLookup::Get(GetResourceFile(), Name() + ".Default", _settingName);
+  KELUnicodeString text = KELAfrMessageLookup::Get(GetResourceFile(), Name() + ".Default", GetSettingName());
   if (KELUnicodeString runtime = RuntimeValue(); !runtime.IsEmpty())
     text = runtime;
-  if (text == _settingName)
+  if (text == GetSettingName())
     text = KELUnicodeString();
   AddIndentation(formItem);
   AddLabelField(formItem);
   KELString field = "String_" + Name();
   AddValueField(formItem, field, "KELUnicodeString", BoxedText(text).Get());
-  _valueText = text;
-  bool wide = _representationType == "TextEditor";
-  SetSizes(formItem, field, 20, true, KELMathPoint2Df(wide ? 300 : 100, 0));
+  RecordValueText(text);
+  bool wide = GetRepresentationType() == "TextEditor";
+  SetFieldSizes(formItem, field, 20, true, KELMathPoint2Df(wide ? 300 : 100, 0));
 }
 
 void KELCAfrPlaceHolderControl::BuildFile(KELCAfrFormItem &formItem) {
-  KELUnicodeString text = KELAfrMessageLookup::Get(GetResourceFile(), Name() + ".Default", _settingName);
+  KELUnicodeString text = KELAfrMessageLookup::Get(GetResourceFile(), Name() + ".Default", GetSettingName());
   if (KELUnicodeString runtime = RuntimeValue(); !runtime.IsEmpty())
     text = runtime;
   AddIndentation(formItem);
   AddLabelField(formItem);
   KELString field = "FileChooser_" + Name();
   AddValueField(formItem, field, "KELUnicodeString", BoxedText(text).Get());
-  _valueText = text;
+  RecordValueText(text);
   formItem.SetTweakerClass(field, "KELAfrCtlTweakerFileSelect");
-  SetSizes(formItem, field, 20, true, KELMathPoint2Df(100, 0));
+  SetFieldSizes(formItem, field, 20, true, KELMathPoint2Df(100, 0));
 }
 
 void KELCAfrPlaceHolderControl::BuildCustomTweaker(KELCAfrFormItem &placeHolder) {
@@ -400,15 +344,15 @@ void KELCAfrPlaceHolderControl::BuildImageCombo(KELCAfrFormItem &formItem) {
   // The chooser draws the option images: the field lists their names.
   if (KELCAfrFormItemField *chooser = formItem.FindField(field))
     KELAfrTitledOptions::SetChoiceTexts(*chooser, images, true);
-  _valueText = KELUnicodeString(KELAfrNumberText::FromInt(_optionIndices[static_cast<std::size_t>(choice)]));
+  RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(_optionIndices[static_cast<std::size_t>(choice)])));
   formItem.SetTweakerClass(field, "KELAfrCtlTweakerImageCombo");
-  SetSizes(formItem, field, 21, false, KELMathPoint2Df(100, 21));
+  SetFieldSizes(formItem, field, 21, false, KELMathPoint2Df(100, 21));
 }
 
 void KELCAfrPlaceHolderControl::BuildPushButton(KELCAfrFormItem &formItem) {
   KELString field = "PushButton_" + Name();
   AddValueField(formItem, field, "KELUnicodeString", BoxedText(KELUnicodeString("0")).Get());
-  _valueText = KELUnicodeString("0");
+  RecordValueText(KELUnicodeString("0"));
   formItem.SetTweakerClass(field, "KELAfrCtlTweakerPushButton");
 }
 
@@ -416,9 +360,9 @@ void KELCAfrPlaceHolderControl::BuildEditorWithButton(KELCAfrFormItem &formItem)
   AddLabelField(formItem);
   KELString field = "EditorWithPushButton_" + Name();
   AddValueField(formItem, field, "KELUnicodeString", BoxedText(KELUnicodeString()).Get());
-  _valueText = KELUnicodeString();
+  RecordValueText(KELUnicodeString());
   formItem.SetTweakerClass(field, "KELAfrCtlTweakerEditorWithPushButton");
-  SetSizes(formItem, field, 21, false, KELMathPoint2Df(100, 21));
+  SetFieldSizes(formItem, field, 21, false, KELMathPoint2Df(100, 21));
 }
 
 void KELCAfrPlaceHolderControl::BuildImageViewer(KELCAfrFormItem &formItem) {
@@ -428,7 +372,7 @@ void KELCAfrPlaceHolderControl::BuildImageViewer(KELCAfrFormItem &formItem) {
   AddIndentation(formItem);
   KELString field = "ImageViewer_" + Name();
   AddValueField(formItem, field, "KELUnicodeString", BoxedText(text).Get());
-  _valueText = text;
+  RecordValueText(text);
   formItem.SetTweakerClass(field, "KELAfrCtlTweakerImageViewer");
   formItem.SetFieldDimension(field, KELMathPoint2Df(100, 21));
 }
@@ -436,17 +380,17 @@ void KELCAfrPlaceHolderControl::BuildImageViewer(KELCAfrFormItem &formItem) {
 void KELCAfrPlaceHolderControl::BuildLegacyOptionPage(KELCAfrFormItem &formItem) {
   KELString field = "ToolsOptionPage_" + Name();
   AddValueField(formItem, field, "KELUnicodeString", BoxedText(KELUnicodeString()).Get());
-  _valueText = KELUnicodeString();
+  RecordValueText(KELUnicodeString());
   formItem.SetTweakerClass(field, "KELAfrCtlTweakerToolsOptionPage");
-  formItem.SetFieldLabelDimension(field, KELMathPoint2Df(static_cast<float>(_labelWidth), 21));
+  formItem.SetFieldLabelDimension(field, KELMathPoint2Df(static_cast<float>(LabelWidth()), 21));
   formItem.SetFieldDimension(field, KELMathPoint2Df(100, 21));
 }
 
 HRESULT KELCAfrPlaceHolderControl::LoadFromSetting() {
-  if (!_page)
+  if (!Page())
     return S_OK;
   if (_path == Path::CustomTweaker)
-    return _controlForm ? _controlForm->ReloadForm() : S_OK;
+    return ControlForm() ? ControlForm()->ReloadForm() : S_OK;
   if (!WantsRuntimeValues())
     return S_OK;
   KELUnicodeString runtime(kRuntimeMarker);
@@ -512,7 +456,7 @@ bool KELCAfrPlaceHolderControl::TextOfChange(KELBaseUnknown *value, const KELStr
     return true;
   }
   case Path::Magnitude:
-    if (!ParameterOf(value))
+    if (!KELAfrMagnitudeField::ParameterOf(value))
       return false;
     text = KELUnicodeString(KELAfrNumberText::FromReal(ValueFromParameter(value), false));
     return true;
@@ -525,22 +469,22 @@ bool KELCAfrPlaceHolderControl::TextOfChange(KELBaseUnknown *value, const KELStr
 
 HRESULT KELCAfrPlaceHolderControl::OnValueChanged(const KELUnicodeString &, KELBaseUnknown *value,
                                                   const KELString &event, KELUnicodeString &status) {
-  if (!_page)
+  if (!Page())
     return S_OK;
   KELUnicodeString text;
   if (!TextOfChange(value, event, text)) {
-    if (_path == Path::Radio && IsOnlyUnboxNew(status))
+    if (_path == Path::Radio && AsksOnlyNewText(status))
       status = KELUnicodeString("Ignore");
     return S_OK;
   }
   bool button = _path == Path::PushButton || _path == Path::EditorWithButton;
-  if (IsOnlyUnboxNew(status)) {
+  if (AsksOnlyNewText(status)) {
     status = text;
     if (button)
-      _valueText = text;
+      RecordValueText(text);
     return S_OK;
   }
-  _valueText = text;
+  RecordValueText(text);
   return S_OK;
 }
 
@@ -548,10 +492,8 @@ void KELCAfrPlaceHolderControl::ShowRadioOption(const KELUnicodeString &text) {
   int option = -1;
   if (!KELAfrNumberText::ReadInt(text.ConvertToChar(), option) || option < 0 || PositionOfValue(option) < 0)
     return;
-  _formItemName = KELString::Format("RadioControl%d", option);
-  _valueFieldName = KELAfrTitledOptions::RadioFieldName(Name(), option, LabelClickSwitch());
-  SetFieldValue(Boxed<KELBoxingOfint>(1).Get());
-  _valueText = text;
+  SelectRadioOption(option);
+  RecordValueText(text);
 }
 
 void KELCAfrPlaceHolderControl::ShowLineType(const KELUnicodeString &text) {
@@ -560,16 +502,16 @@ void KELCAfrPlaceHolderControl::ShowLineType(const KELUnicodeString &text) {
   if (KELAfrRepositoryKind::IsNewRepoAPI()) {
     if (value < 1 || value > LineTypeOf(_lineTypeVariant).highest)
       value = 1;
-    _valueText = KELUnicodeString(KELAfrNumberText::FromInt(value));
+    RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(value)));
   } else {
-    _valueText = text;
+    RecordValueText(text);
   }
   SetFieldValue(Boxed<KELBoxingOfint>(value - 1).Get());
 }
 
 void KELCAfrPlaceHolderControl::ShowImageChoice(const KELUnicodeString &text) {
   int current = 0;
-  KELAfrNumberText::ReadInt(_valueText.ConvertToChar(), current);
+  KELAfrNumberText::ReadInt(ValueText().ConvertToChar(), current);
   if (text == KELUnicodeString(kChooserRefresh)) {
     // The field moves to a neighbour, so that the item's next call with the
     // old value redraws the chooser.
@@ -579,7 +521,7 @@ void KELCAfrPlaceHolderControl::ShowImageChoice(const KELUnicodeString &text) {
     if (position < 0 || neighbour >= count)
       return;
     SetFieldValue(Boxed<KELBoxingOfint>(neighbour).Get());
-    _valueText = KELUnicodeString(KELAfrNumberText::FromInt(_optionIndices[static_cast<std::size_t>(neighbour)]));
+    RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(_optionIndices[static_cast<std::size_t>(neighbour)])));
     return;
   }
   int value = 0;
@@ -587,17 +529,17 @@ void KELCAfrPlaceHolderControl::ShowImageChoice(const KELUnicodeString &text) {
   if (position < 0)
     return;
   SetFieldValue(Boxed<KELBoxingOfint>(position).Get());
-  _valueText = text;
+  RecordValueText(text);
 }
 
 HRESULT KELCAfrPlaceHolderControl::SetValueText(const KELUnicodeString &text) {
-  if (!_controlForm)
+  if (!ControlForm())
     return S_OK;
-  if (_parameter) {
+  if (ShowsMagnitude()) {
     double number = 0;
-    if (KELAfrNumberText::ReadReal(text.ConvertToChar(), number) && SetParameterFromStored(number))
-      SetFieldValue(_parameter.Get());
-    _valueText = text;
+    if (KELAfrNumberText::ReadReal(text.ConvertToChar(), number))
+      ShowStoredMagnitude(number);
+    RecordValueText(text);
     return S_OK;
   }
   switch (_path) {
@@ -610,7 +552,7 @@ HRESULT KELCAfrPlaceHolderControl::SetValueText(const KELUnicodeString &text) {
     if (position < 0)
       return S_OK;
     SetFieldValue(BoxedText(_valueTexts[position + 1]).Get());
-    _valueText = KELUnicodeString(KELAfrNumberText::FromInt(option));
+    RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(option)));
     return S_OK;
   }
   case Path::LineType:
@@ -645,6 +587,6 @@ HRESULT KELCAfrPlaceHolderControl::SetValueText(const KELUnicodeString &text) {
     break;
   }
   }
-  _valueText = text;
+  RecordValueText(text);
   return S_OK;
 }

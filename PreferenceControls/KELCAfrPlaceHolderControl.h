@@ -30,6 +30,7 @@ public:
   HRESULT OnValueChanged(const KELUnicodeString &name, KELBaseUnknown *value, const KELString &event,
                          KELUnicodeString &status) override;
   HRESULT SetValueText(const KELUnicodeString &text) override;
+  KELListValKELUnicodeString GetValueTexts() const override { return _valueTexts; }
 
   KELAfrControlDispatch::Path GetBuildPath() const { return _path; }
   /// The stored value of each option of a combo, radio group or image combo.
@@ -46,17 +47,27 @@ private:
   };
   static const PathBuilder *BuilderOf(KELAfrControlDispatch::Path path);
 
-  KELString Name() const { return _settingName.ConvertToChar(); }
-  KELString TextsCatalog() const;
   /// The message Name + ".Default" of the resource file, or nothing.
   std::optional<KELUnicodeString> DefaultMessage() const;
-  /// The ".Init" runtime value with "RuntimeValues", else an empty text.
-  KELUnicodeString RuntimeValue() const;
-  void SetSizes(KELCAfrFormItem &formItem, const KELString &field, float labelHeight, bool nameDimension,
-                const KELMathPoint2Df &fieldSize) const;
-  /// Adds the value field `field` holding `boxed` and makes it the value field.
-  void AddValueField(KELCAfrFormItem &formItem, const KELString &field, const KELString &type, KELBaseUnknown *boxed);
   int PositionOfValue(int value) const;
+
+  /// A spin box's or slider's value with its step and the bounds that hold.
+  template <typename Number> struct Bounded {
+    Number min;
+    Number max;
+    Number step;
+    Number value;
+    bool minOn;
+    bool maxOn;
+  };
+  /// Moves the value onto the bound it passes; with crossed bounds, one
+  /// that still lies outside becomes 1.
+  template <typename Number> static void ClampIntoBounds(Bounded<Number> &number);
+  /// The label and the value field `field` ("double" or "int") with its
+  /// bounds, step and tweaker; the value text shows the value.
+  template <typename Number>
+  void AddBoundedField(KELCAfrFormItem &formItem, const KELString &field, const Bounded<Number> &number,
+                       const char *tweakerClass);
 
   void BuildMagnitude(KELCAfrFormItem &formItem);
   void BuildCombo(KELCAfrFormItem &formItem);
@@ -83,6 +94,8 @@ private:
   void ShowRadioOption(const KELUnicodeString &text);
 
   std::vector<int> _optionIndices;
+  /// The titles of a combo's options.
+  KELListValKELUnicodeString _valueTexts;
   KELAfrControlDispatch::Path _path = KELAfrControlDispatch::Path::None;
   KELString _lineTypeVariant;
 };

@@ -1,10 +1,13 @@
 //===- KELCAfrPreferenceControl.cpp - The typed control of an item --------===//
 #include "KELCAfrPreferenceControl.h"
 
+#include "KELAfrCheckBoxFields.h"
 #include "KELAfrMessageLookup.h"
 #include "KELAfrModelBase.h"
 #include "KELAfrNumberText.h"
+#include "KELAfrTitledOptions.h"
 #include "KELBoxingOfKELUnicodeString.h"
+#include "KELBoxingOfKELVidRGBA.h"
 #include "KELBoxingOfdouble.h"
 #include "KELBoxingOfint.h"
 #include "KELCAfrBooleanControl.h"
@@ -18,7 +21,6 @@
 #include "KELCAfrStringControl.h"
 #include "KELCAfrUIntControl.h"
 #include "KELIAfrControlPage.h"
-#include "KELKnwGlobalFunctions.h"
 #include "KELPlatformQueries.h"
 #include "KELXMLDOMNamedNodeMap.h"
 
@@ -86,9 +88,6 @@ template <typename Box, typename Value> KELSmartPtr<Box> Boxed(Value value) {
   return KELSmartPtr<Box>::Adopt(new Box(value));
 }
 
-double ConvertBetween(const KELSmartPtr<KELIKnwUnit> &from, const KELSmartPtr<KELIKnwUnit> &to, double value) {
-  return to->ConvertFromBaseValue(from->ConvertToBaseValue(value));
-}
 } // namespace
 
 const char *KELCAfrPreferenceControl::ClassNameForDataType(const KELString &dataType) {
@@ -108,7 +107,8 @@ KELCAfrPreferenceControl::KELCAfrPreferenceControl(const Arguments &arguments)
     : _controlForm(arguments.controlForm), _settingName(arguments.settingName), _page(arguments.page),
       _metadataNode(arguments.metadataNode), _userRepository(arguments.userRepository),
       _systemRepository(arguments.systemRepository), _representationType(arguments.representationType),
-      _moreInfo(arguments.moreInfo), _indent(arguments.indent), _labelWidth(arguments.labelWidth) {
+      _moreInfo(arguments.moreInfo), _indent(arguments.indent), _labelWidth(arguments.labelWidth),
+      _magnitude(arguments.settingName, arguments.moreInfo) {
   CompleteRepositories();
   NonEditableComboFlag() = IsNewRecordVersion("MePref_Non_Editable_Combo", 1) != 0;
   LabelClickFlag() = IsNewRecordVersion("MePref_RadioButton_CheckButton_label_click", 1) != 0;
@@ -152,6 +152,19 @@ HRESULT KELCAfrPreferenceControl::ResetToAdminValues() {
   return _systemRepository ? _systemRepository->ResetToAdminValues(nullptr, 0) : E_FAIL;
 }
 
+HRESULT KELCAfrPreferenceControl::WriteSettingText(const KELUnicodeString &text, bool unicode) {
+  CompleteRepositories();
+  if (unicode) {
+    if (_userRepository)
+      return _userRepository->WriteSetting(Name(), &text);
+    return _systemRepository ? _systemRepository->WriteAttr(Name(), &text) : E_FAIL;
+  }
+  KELString narrow = text.ConvertToChar();
+  if (_userRepository)
+    return _userRepository->WriteSetting(Name(), &narrow);
+  return _systemRepository ? _systemRepository->WriteAttr(Name(), &narrow) : E_FAIL;
+}
+
 HRESULT KELCAfrPreferenceControl::OnValueChanged(const KELUnicodeString &, KELBaseUnknown *, const KELString &,
                                                  KELUnicodeString &) {
   return S_OK;
@@ -164,7 +177,16 @@ HRESULT KELCAfrPreferenceControl::SetValueText(const KELUnicodeString &text) {
 
 KELUnicodeString KELCAfrPreferenceControl::GetValueText() const { return _valueText; }
 
-KELListValKELUnicodeString KELCAfrPreferenceControl::GetValueTexts() const { return _valueTexts; }
+KELListValKELUnicodeString KELCAfrPreferenceControl::GetValueTexts() const { return {}; }
+
+bool KELCAfrPreferenceControl::AsksOnlyNewText(const KELUnicodeString &status) {
+  return status == KELUnicodeString("OnlyUnboxNew");
+}
+
+int KELCAfrPreferenceControl::PositionIn(const std::vector<int> &values, long long value) {
+  auto found = std::find(values.begin(), values.end(), value);
+  return found == values.end() ? -1 : static_cast<int>(found - values.begin());
+}
 
 KELString KELCAfrPreferenceControl::GetResourceFile() const {
   KELICAfrComponent *component = _controlForm.Get();
@@ -215,6 +237,13 @@ KELCAfrPreferenceControl::MetadataValues KELCAfrPreferenceControl::ReadMetadataV
   return values;
 }
 
+KELString KELCAfrPreferenceControl::TextsCatalog() const {
+  KELString catalog = GetResourceFile();
+  if (catalog.IsEmpty() && _page)
+    catalog = _page->GetPageResourceFile();
+  return catalog;
+}
+
 KELCAfrPreferenceControl::RangeKeys KELCAfrPreferenceControl::ReadRangeKeys(const KELString &resourceFile) const {
   KELString name = _settingName.ConvertToChar();
   auto read = [&](const char *suffix) {
@@ -263,6 +292,62 @@ void KELCAfrPreferenceControl::AddLabelField(KELCAfrFormItem &formItem) const {
                     Boxed<KELBoxingOfKELUnicodeString>(KELUnicodeString()).Get());
 }
 
+void KELCAfrPreferenceControl::AddValueField(KELCAfrFormItem &formItem, const KELString &field, const KELString &type,
+                                             KELBaseUnknown *boxed, const KELString &representation) {
+  formItem.AddField(field, type, representation, boxed);
+  _valueFieldName = field;
+}
+
+void KELCAfrPreferenceControl::SetFieldSizes(KELCAfrFormItem &formItem, const KELString &field, float labelHeight,
+                                             bool nameDimension, const KELMathPoint2Df &fieldSize) const {
+  KELString name = Name();
+  formItem.SetFieldLabelDimension(name, KELMathPoint2Df(static_cast<float>(_labelWidth), labelHeight));
+  if (nameDimension)
+    formItem.SetFieldDimension(name, KELMathPoint2Df(1, 1));
+  formItem.SetFieldDimension(field, fieldSize);
+}
+
+void KELCAfrPreferenceControl::AddChoiceList(KELCAfrFormItem &formItem, const KELListValKELUnicodeString &texts,
+                                             int position) {
+  AddIndentation(formItem);
+  AddLabelField(formItem);
+  KELString field = "ListOfUnicodeString" + Name();
+  AddValueField(formItem, field, "KELUnicodeString", Boxed<KELBoxingOfKELUnicodeString>(texts[position + 1]).Get());
+  SetFieldSizes(formItem, field, 20, true, KELMathPoint2Df(100, 0));
+  if (KELCAfrFormItemField *combo = formItem.FindField(field))
+    KELAfrTitledOptions::SetChoiceTexts(*combo, texts, NonEditableCombo());
+}
+
+void KELCAfrPreferenceControl::AddCheckBoxField(KELCAfrFormItem &formItem, int value) {
+  AddIndentation(formItem);
+  _valueFieldName = KELAfrCheckBoxFields::Add(formItem, Name(), value, _labelWidth, LabelClickSwitch());
+}
+
+KELString KELCAfrPreferenceControl::AddColourField(KELCAfrFormItem &formItem, const KELVidRGBA &colour) {
+  KELString name = Name();
+  KELString field = "ColorPicker_" + name;
+  AddIndentation(formItem);
+  AddValueField(formItem, field, "KELVidRGBA", Boxed<KELBoxingOfKELVidRGBA>(colour).Get());
+  AddLabelField(formItem);
+  formItem.SetFieldLabelDimension(name, KELMathPoint2Df(static_cast<float>(_labelWidth), 20));
+  formItem.SetFieldDimension(name, KELMathPoint2Df(1, 1));
+  formItem.SetTweakerClass(field, "KELAfrTweakerColorValidation");
+  return field;
+}
+
+void KELCAfrPreferenceControl::BuildRadioOptions(const std::vector<int> &options,
+                                                 const KELListValKELUnicodeString &titles, int selected) {
+  if (_controlForm)
+    KELAfrTitledOptions::BuildRadioItems(*_controlForm, {Name(), _labelWidth, _indent == 1, LabelClickSwitch()},
+                                         options, titles, selected);
+}
+
+void KELCAfrPreferenceControl::SelectRadioOption(int option) {
+  _formItemName = KELString::Format("RadioControl%d", option);
+  _valueFieldName = KELAfrTitledOptions::RadioFieldName(Name(), option, LabelClickSwitch());
+  SetFieldValue(Boxed<KELBoxingOfint>(1).Get());
+}
+
 void KELCAfrPreferenceControl::SetFieldValue(KELBaseUnknown *boxed) const {
   KELSmartPtr<KELCAfrFormItem> formItem = FindFormItem();
   if (!formItem)
@@ -286,9 +371,7 @@ void KELCAfrPreferenceControl::ApplyFieldHelp(KELCAfrFormItem &formItem, const K
 }
 
 void KELCAfrPreferenceControl::ApplyHelpTexts() {
-  KELString catalog = GetResourceFile();
-  if (catalog.IsEmpty() && _page)
-    catalog = _page->GetPageResourceFile();
+  KELString catalog = TextsCatalog();
   if (_representationType == "Radio") {
     ApplyRadioHelpTexts(catalog);
     return;
@@ -353,6 +436,13 @@ void KELCAfrPreferenceControl::GetInitValue(KELUnicodeString &text) const {
     text = universe->GetControlValueFromJS(library, resourceFile, function, KELUnicodeString());
 }
 
+KELUnicodeString KELCAfrPreferenceControl::RuntimeValue() const {
+  KELUnicodeString text;
+  if (WantsRuntimeValues())
+    GetInitValue(text);
+  return text;
+}
+
 void KELCAfrPreferenceControl::GetInitValues(KELListValKELUnicodeString &list) const {
   KELCAfrMePreferencesECMASUniverse *universe = KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(1);
   KELString resourceFile, library, function;
@@ -409,8 +499,7 @@ void KELCAfrPreferenceControl::BuildSpinner(KELCAfrFormItem &formItem, const KEL
       return KELSmartPtr<KELBaseUnknown>(Boxed<KELBoxingOfdouble>(number).Get());
     return KELSmartPtr<KELBaseUnknown>(Boxed<KELBoxingOfint>(static_cast<int>(number)).Get());
   };
-  formItem.AddField(fieldName, isDouble ? "double" : "int", "", box(value).Get());
-  _valueFieldName = fieldName;
+  AddValueField(formItem, fieldName, isDouble ? "double" : "int", box(value).Get());
   if (KELCAfrFormItemField *field = formItem.FindField(fieldName)) {
     if (minFlag)
       field->SetMinimum(box(min).Get());
@@ -438,155 +527,61 @@ KELCAfrPreferenceControl::ReadMagnitudeRange(const KELString &resourceFile, doub
   return range;
 }
 
-KELString KELCAfrPreferenceControl::MagnitudeName() const {
-  int equals = _moreInfo.Search("=");
-  if (equals < 0)
+KELString KELCAfrPreferenceControl::OverrideStorageUnit() const {
+  KELString resourceFile = GetResourceFile();
+  if (resourceFile.IsEmpty())
     return KELString();
-  KELString rest = _moreInfo.SubString(equals + 1);
-  rest.Strip(KELStripMode::Leading);
-  int blank = 0;
-  while (blank < rest.GetLengthInChar() && rest[blank] != ' ' && rest[blank] != '\t')
-    ++blank;
-  KELString name = rest.SubString(0, blank).Stripped();
-  return name.ToUpper();
+  KELString unit = KELAfrMessageLookup::GetResource(resourceFile, Name() + ".OverrideStorageUnit");
+  unit.ReplaceAll(" ", "");
+  return unit;
 }
 
 void KELCAfrPreferenceControl::SetupMagnitude(KELCAfrFormItem *formItem, double value, const MagnitudeRange &range) {
-  KELString magnitudeName = MagnitudeName();
-  if (!formItem || !HasMagnitude() || magnitudeName.IsEmpty())
+  if (!formItem || !_magnitude.IsWanted())
     return;
-  KELKnwGlobalFunctions::InitializeLiteralsEnvironment();
-  KELSmartPtr<KELKnwVolatileFactory> factory;
-  KELSmartPtr<KELKnwParmDictionary> dictionary;
-  KELKnwGlobalFunctions::GetVolatileFactory(factory);
-  KELKnwGlobalFunctions::GetParmDictionary(dictionary);
-  if (!factory || !dictionary)
+  KELAfrMagnitudeField::Outcome outcome = _magnitude.Make(OverrideStorageUnit(), value);
+  if (outcome == KELAfrMagnitudeField::Outcome::NoKnowledge)
     return;
-  _parameter.Reset();
-  _storageUnit.Reset();
-  _baseUnit.Reset();
-
-  KELString name = _settingName.ConvertToChar();
-  KELString parameterName = name + "_" + magnitudeName;
-  KELString resourceFile = GetResourceFile();
-  KELString overrideUnit;
-  if (!resourceFile.IsEmpty()) {
-    overrideUnit = KELAfrMessageLookup::GetResource(resourceFile, name + ".OverrideStorageUnit");
-    overrideUnit.ReplaceAll(" ", "");
-  }
-
-  bool percentage = magnitudeName == "PERCENTAGE";
-  KELSmartPtr<KELIKnwMagnitude> magnitude;
-  if (percentage) {
-    magnitude = dictionary->FindMagnitude("DIMENSIONLESS");
-    _storageUnit = dictionary->FindUnit("PERCENTAGE");
-    if (magnitude && _storageUnit)
-      magnitude->SetCurrentUnit(_storageUnit.Get(), KELKnw::Boolean(true));
-  } else if (!overrideUnit.IsEmpty()) {
-    KELString unitName = overrideUnit;
-    _storageUnit = dictionary->FindUnit(unitName.ToUpper());
-    if (_storageUnit)
-      _storageUnitOverridden = true;
-    else
-      std::printf("Unit with name: %s is not found in KNW Dictionary \n", unitName.ConvertToChar());
-  }
-  if (!magnitude)
-    magnitude = dictionary->FindMagnitude(magnitudeName);
-  if (magnitude) {
-    if (!_storageUnit)
-      _storageUnit = magnitude->GetBaseUnit();
-    _baseUnit = magnitude->GetBaseUnit();
-    if (!_displayUnit)
-      _displayUnit = magnitude->GetUnitForRange(1);
-    double baseValue = _storageUnit ? _storageUnit->ConvertToBaseValue(value) : 0;
-    _parameter = factory->CreateParm(magnitude.Get(), parameterName, baseValue);
+  if (outcome == KELAfrMagnitudeField::Outcome::Made)
     _valueText = KELUnicodeString(KELString::Format("%g", value));
-  } else {
-    std::printf("Magnitude with name: %s is not defined \n", magnitudeName.ConvertToChar());
-  }
-
   AddIndentation(*formItem);
-  if (!_parameter)
-    return;
-  AddLabelField(*formItem);
-  KELString fieldName = "KNW_" + name;
-  formItem->AddField(fieldName, "KELIKnwParm", "", _parameter.Get());
-  _valueFieldName = fieldName;
-  if (KELKnwParmRange *parameterRange = _parameter->GetRange()) {
-    double min = range.min;
-    double max = range.max;
-    double step = range.step;
-    if ((_storageUnitOverridden || percentage) && _storageUnit && _baseUnit) {
-      min = ConvertBetween(_storageUnit, _baseUnit, range.min);
-      max = ConvertBetween(_storageUnit, _baseUnit, range.max);
-      // A step is a difference of two values: units with an offset (degrees
-      // Celsius) must not add the offset to it.
-      step = ConvertBetween(_storageUnit, _baseUnit, range.step) - ConvertBetween(_storageUnit, _baseUnit, 0);
-    }
-    parameterRange->SetRange(min, range.minFlag, max, range.maxFlag);
-    parameterRange->SetStep(step);
-  } else {
+  if (_magnitude.GetParameter())
+    AddMagnitudeField(*formItem, range);
+}
+
+void KELCAfrPreferenceControl::AddMagnitudeField(KELCAfrFormItem &formItem, const MagnitudeRange &range) {
+  AddLabelField(formItem);
+  KELString name = Name();
+  KELString field = _magnitude.FieldName();
+  AddValueField(formItem, field, "KELIKnwParm", _magnitude.GetParameter());
+  if (!_magnitude.ApplyRange(range))
     std::printf("Error occured while setting RANGE parameters on : %s  control \n", name.ConvertToChar());
-  }
-  formItem->SetFieldLabelDimension(name, KELMathPoint2Df(static_cast<float>(_labelWidth), 20));
-  formItem->SetFieldDimension(name, KELMathPoint2Df(1, 1));
-  formItem->SetFieldDimension(fieldName, KELMathPoint2Df(100, 21));
+  formItem.SetFieldLabelDimension(name, KELMathPoint2Df(static_cast<float>(_labelWidth), 20));
+  formItem.SetFieldDimension(name, KELMathPoint2Df(1, 1));
+  formItem.SetFieldDimension(field, KELMathPoint2Df(100, 21));
 }
 
-KELSmartPtr<KELIKnwParm> KELCAfrPreferenceControl::ParameterOf(KELBaseUnknown *value) {
-  if (auto *parameter = dynamic_cast<KELIKnwParm *>(value))
-    return KELSmartPtr<KELIKnwParm>(parameter);
-  return KELQueryInterface<KELIKnwParm>(value);
-}
-
-double KELCAfrPreferenceControl::ValueFromParameter(KELBaseUnknown *value) const {
-  KELSmartPtr<KELIKnwParm> parameter = ParameterOf(value);
-  double number = parameter ? parameter->GetValue() : 0.0;
-  if (_storageUnitOverridden) {
-    if (!_storageUnit || !_baseUnit)
-      std::printf("Error occured in value conversion for : %s  control \n", _settingName.CStr());
-    else
-      number = _storageUnit->ConvertFromBaseValue(_baseUnit->ConvertToBaseValue(number));
-  }
-  KELString upper = _moreInfo;
-  if (upper.ToUpper().Contains("PERCENTAGE"))
-    number *= 100;
-  return number;
-}
-
-bool KELCAfrPreferenceControl::SetParameterFromStored(double stored) {
-  if (!_parameter)
-    return false;
-  _parameter->SetValue(_storageUnit ? _storageUnit->ConvertToBaseValue(stored) : stored);
-  return true;
+void KELCAfrPreferenceControl::ShowStoredMagnitude(double stored) {
+  if (_magnitude.SetStoredValue(stored))
+    SetFieldValue(_magnitude.GetParameter());
 }
 
 KELUnicodeString KELCAfrPreferenceControl::GetUnit() const {
-  return _displayUnit ? KELUnicodeString(_displayUnit->GetName()) : KELUnicodeString();
+  KELIKnwUnit *unit = _magnitude.GetDisplayUnit();
+  return unit ? KELUnicodeString(unit->GetName()) : KELUnicodeString();
 }
 
 void KELCAfrPreferenceControl::SetUnit(const KELUnicodeString &name) {
-  KELSmartPtr<KELIKnwMagnitude> magnitude = _storageUnit ? _storageUnit->GetMagnitude() : nullptr;
-  if (!magnitude)
+  KELIKnwUnit *unit = _magnitude.ChooseDisplayUnit(name);
+  if (!unit)
     return;
-  KELUnicodeString wanted = name.Lowered();
-  for (const KELSmartPtr<KELIKnwUnit> &unit : magnitude->GetUnits()) {
-    if (!unit || KELUnicodeString(unit->GetName()).Lowered() != wanted)
-      continue;
-    _displayUnit = unit;
-    if (KELSmartPtr<KELCAfrFormItem> formItem = FindFormItem())
-      formItem->SetUnit("KNW_" + _settingName.ConvertToChar(), unit.Get());
-    return;
-  }
+  if (KELSmartPtr<KELCAfrFormItem> formItem = FindFormItem())
+    formItem->SetUnit(_magnitude.FieldName(), unit);
 }
 
 void KELCAfrPreferenceControl::SetUnitRange(int range) {
-  KELSmartPtr<KELIKnwMagnitude> magnitude = _storageUnit ? _storageUnit->GetMagnitude() : nullptr;
-  KELSmartPtr<KELCAfrFormItem> formItem = FindFormItem();
-  if (!magnitude || !formItem)
-    return;
   KELSmartPtr<KELIKnwUnit> unit;
-  if (range >= KELIKnwMagnitude::FirstUnitRange && range <= KELIKnwMagnitude::LastUnitRange)
-    unit = magnitude->GetUnitForRange(range);
-  formItem->SetUnit("KNW_" + _settingName.ConvertToChar(), unit.Get());
+  KELSmartPtr<KELCAfrFormItem> formItem = FindFormItem();
+  if (formItem && _magnitude.UnitForRange(range, unit))
+    formItem->SetUnit(_magnitude.FieldName(), unit.Get());
 }

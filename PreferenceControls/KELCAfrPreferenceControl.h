@@ -1,17 +1,22 @@
 //===- KELCAfrPreferenceControl.h - The typed control of an item -*- C++ -*-===//
 #pragma once
 
+#include "KELAfrMagnitudeField.h"
 #include "KELBaseUnknown.h"
 #include "KELICAfrComponent.h"
 #include "KELIKnwParm.h"
 #include "KELIKnwUnit.h"
 #include "KELListVal.h"
+#include "KELMathPoint2Df.h"
 #include "KELSettingRepository.h"
 #include "KELSmartPtr.h"
 #include "KELString.h"
 #include "KELSysSettingRepository.h"
 #include "KELUnicodeString.h"
+#include "KELVidRGBA.h"
 #include "KELXMLDOMNode.h"
+
+#include <vector>
 
 class KELCAfrFormItem;
 class KELIAfrControlPage;
@@ -72,7 +77,8 @@ public:
   /// Shows `text` in the value field; the value text becomes `text`.
   virtual HRESULT SetValueText(const KELUnicodeString &text);
   virtual KELUnicodeString GetValueText() const;
-  /// The display texts of the choices of an enumerated control.
+  /// The display texts of the choices of an enumerated control; empty for
+  /// a control without choices.
   virtual KELListValKELUnicodeString GetValueTexts() const;
 
   /// The name of the unit a magnitude field shows, empty without one.
@@ -88,9 +94,9 @@ public:
   const KELString &GetFormItemName() const { return _formItemName; }
   const KELString &GetValueFieldName() const { return _valueFieldName; }
   const KELUnicodeString &GetStorageType() const { return _storageType; }
-  bool IsStorageUnitOverridden() const { return _storageUnitOverridden; }
-  KELIKnwParm *GetParameter() const { return _parameter.Get(); }
-  KELIKnwUnit *GetStorageUnit() const { return _storageUnit.Get(); }
+  bool IsStorageUnitOverridden() const { return _magnitude.IsStorageUnitOverridden(); }
+  KELIKnwParm *GetParameter() const { return _magnitude.GetParameter(); }
+  KELIKnwUnit *GetStorageUnit() const { return _magnitude.GetStorageUnit(); }
 
   /// The resource file of the control: the first non-empty resource file of
   /// the item, page, group or more-options node at or above the control
@@ -119,6 +125,21 @@ protected:
   explicit KELCAfrPreferenceControl(const Arguments &arguments);
   ~KELCAfrPreferenceControl() override;
 
+  /// The setting name as an 8-bit text, the prefix of every key and field.
+  KELString Name() const { return _settingName.ConvertToChar(); }
+  KELICAfrComponent *ControlForm() const { return _controlForm.Get(); }
+  KELIAfrControlPage *Page() const { return _page; }
+  const KELXMLDOMNode &MetadataNode() const { return _metadataNode; }
+  const KELString &MoreInfo() const { return _moreInfo; }
+  int LabelWidth() const { return _labelWidth; }
+  /// Records the representation the control shows (GetRepresentationType).
+  void SetRepresentationType(const KELString &type) { _representationType = type; }
+  void SetStorageType(const KELUnicodeString &type) { _storageType = type; }
+  /// The value text as the control holds it (a password's unmasked).
+  const KELUnicodeString &ValueText() const { return _valueText; }
+  /// Makes `text` the value text without showing it in a field.
+  void RecordValueText(const KELUnicodeString &text) { _valueText = text; }
+
   /// The metadata elements of the setting: texts of the first child of
   /// "min", "max", "step", the "value" texts of "default" and the number of
   /// "value" children of "enum" (names compared ignoring case).
@@ -130,6 +151,9 @@ protected:
     int enumCount = 0;
   };
   MetadataValues ReadMetadataValues() const;
+  /// The catalog of the option and help texts: the control's resource file,
+  /// else the page's.
+  KELString TextsCatalog() const;
 
   /// Creates the form item `name` in the control form; null when it fails.
   KELSmartPtr<KELCAfrFormItem> CreateFormItem(const KELString &name);
@@ -138,14 +162,39 @@ protected:
   void AddIndentation(KELCAfrFormItem &formItem) const;
   /// Adds the label field named like the setting.
   void AddLabelField(KELCAfrFormItem &formItem) const;
+  /// Adds the field `field` holding `boxed` and makes it the value field.
+  void AddValueField(KELCAfrFormItem &formItem, const KELString &field, const KELString &type, KELBaseUnknown *boxed,
+                     const KELString &representation = KELString());
+  /// The label's width (the control's) and `labelHeight`, the label field's
+  /// unit size when `nameDimension`, and the value field's `fieldSize`.
+  void SetFieldSizes(KELCAfrFormItem &formItem, const KELString &field, float labelHeight, bool nameDimension,
+                     const KELMathPoint2Df &fieldSize) const;
+  /// The indentation, the label and the combo "ListOfUnicodeString" + Name
+  /// over `texts`, showing the text at the 0-based `position`.
+  void AddChoiceList(KELCAfrFormItem &formItem, const KELListValKELUnicodeString &texts, int position);
+  /// The indentation and the check box fields showing `value`.
+  void AddCheckBoxField(KELCAfrFormItem &formItem, int value);
+  /// The colour picker after the indentation, then the label; answers the
+  /// picker's field name.
+  KELString AddColourField(KELCAfrFormItem &formItem, const KELVidRGBA &colour);
+  /// One form item per option in the control form, `selected` checked.
+  void BuildRadioOptions(const std::vector<int> &options, const KELListValKELUnicodeString &titles, int selected);
+  /// Points the control at the form item and field of radio `option` and
+  /// checks it.
+  void SelectRadioOption(int option);
+  /// Sets the value field (when form item and field exist) to `boxed`.
+  void SetFieldValue(KELBaseUnknown *boxed) const;
   /// Sets the short and long help texts of the value and label fields.
   void ApplyHelpTexts();
+
   /// The text returned by the ".Init" script function, or `text` unchanged.
   void GetInitValue(KELUnicodeString &text) const;
   /// The texts returned by the ".InitCombo" script function, when any.
   void GetInitValues(KELListValKELUnicodeString &list) const;
   bool WantsRuntimeValues() const { return _moreInfo.Contains("RuntimeValues"); }
-  bool HasMagnitude() const { return _moreInfo.Contains("Magnitude="); }
+  /// The ".Init" runtime value when more info asks for runtime values, else
+  /// an empty text.
+  KELUnicodeString RuntimeValue() const;
 
   /// Adds the label and value field of a spin box or slider with its range
   /// and step; `value` comes back clamped into the range that holds.
@@ -153,65 +202,45 @@ protected:
                     double max, double step, const KELString &valueType, const KELString &tweakerClass);
   /// The range of a magnitude field: bounds from the resource keys, else
   /// none when the metadata bounds are equal.
-  struct MagnitudeRange {
-    double min = 0;
-    double max = 0;
-    double step = 0;
-    int minFlag = 1;
-    int maxFlag = 1;
-  };
+  using MagnitudeRange = KELAfrMagnitudeField::Range;
   MagnitudeRange ReadMagnitudeRange(const KELString &resourceFile, double min, double max, double step) const;
-  /// Adds the knowledge parameter field of a magnitude setting.
+  /// Adds the knowledge parameter field of a magnitude setting showing the
+  /// stored `value`.
   void SetupMagnitude(KELCAfrFormItem *formItem, double value, const MagnitudeRange &range);
+  /// Whether the control shows a knowledge parameter.
+  bool ShowsMagnitude() const { return _magnitude.GetParameter() != nullptr; }
+  /// Sets the parameter from a stored number and shows it in the field.
+  void ShowStoredMagnitude(double stored);
   /// The stored number for a knowledge parameter reported by the form.
-  double ValueFromParameter(KELBaseUnknown *value) const;
-  /// `value` as a knowledge parameter, or null.
-  static KELSmartPtr<KELIKnwParm> ParameterOf(KELBaseUnknown *value);
-  /// Sets the parameter from a stored number; false without a parameter.
-  bool SetParameterFromStored(double stored);
-  /// Sets the value field (when form item and field exist) to `boxed`.
-  void SetFieldValue(KELBaseUnknown *boxed) const;
+  double ValueFromParameter(KELBaseUnknown *value) const { return _magnitude.StoredValueOf(value); }
 
   /// Gives a control without repositories those of its page.
   void CompleteRepositories();
+  bool HasSystemRepository() const { return _systemRepository != nullptr; }
   /// Reads the setting into `values`; non-zero when read (else untouched).
   template <typename T> int ReadSettingValue(T *values, int count = 1) const {
-    KELString name = _settingName.ConvertToChar();
+    KELString name = Name();
     if (_userRepository)
       return _userRepository->ReadSetting(name, values, count);
     return _systemRepository ? _systemRepository->ReadAttr(name, values, count) : 0;
   }
   /// Writes the setting to the user repository, else the system one.
   template <typename T> HRESULT WriteSettingValue(const T *values, int count = 1) {
-    KELString name = _settingName.ConvertToChar();
+    KELString name = Name();
     if (_userRepository)
       return _userRepository->WriteSetting(name, values, count, 0);
     return _systemRepository ? _systemRepository->WriteAttr(name, values, count) : E_FAIL;
   }
+  /// Writes a text setting (8-bit unless `unicode`), completing the
+  /// repositories first.
+  HRESULT WriteSettingText(const KELUnicodeString &text, bool unicode);
 
   static bool NonEditableCombo();
   static bool LabelClickSwitch();
-
-  KELSmartPtr<KELICAfrComponent> _controlForm;
-  KELUnicodeString _settingName;
-  KELUnicodeString _valueText;
-  KELUnicodeString _storageType;
-  KELIAfrControlPage *_page = nullptr;
-  KELXMLDOMNode _metadataNode;
-  KELSmartPtr<KELSettingRepository> _userRepository;
-  KELSmartPtr<KELSysSettingRepository> _systemRepository;
-  KELString _representationType;
-  KELString _moreInfo;
-  int _indent = 0;
-  KELString _formItemName;
-  KELString _valueFieldName;
-  int _labelWidth = 60;
-  bool _storageUnitOverridden = false;
-  KELSmartPtr<KELIKnwParm> _parameter;
-  KELSmartPtr<KELIKnwUnit> _storageUnit;
-  KELListValKELUnicodeString _valueTexts;
-  KELSmartPtr<KELIKnwUnit> _baseUnit;
-  KELSmartPtr<KELIKnwUnit> _displayUnit;
+  /// Whether a change asks only for the new value text ("OnlyUnboxNew").
+  static bool AsksOnlyNewText(const KELUnicodeString &status);
+  /// The 0-based position of `value` in `values`, or -1.
+  static int PositionIn(const std::vector<int> &values, long long value);
 
 private:
   void ApplyFieldHelp(KELCAfrFormItem &formItem, const KELString &field, const KELUnicodeString &shortHelp,
@@ -227,5 +256,25 @@ private:
   /// there is one.
   static void ApplyBound(const KELString &text, const KELString &flagText, bool boundsEqual, double &limit,
                          int &flag);
-  KELString MagnitudeName() const;
+  /// The unit named by the resource key Name + ".OverrideStorageUnit",
+  /// without blanks.
+  KELString OverrideStorageUnit() const;
+  /// The label and parameter field of a made magnitude, with its range.
+  void AddMagnitudeField(KELCAfrFormItem &formItem, const MagnitudeRange &range);
+
+  KELSmartPtr<KELICAfrComponent> _controlForm;
+  KELUnicodeString _settingName;
+  KELUnicodeString _valueText;
+  KELUnicodeString _storageType;
+  KELIAfrControlPage *_page = nullptr;
+  KELXMLDOMNode _metadataNode;
+  KELSmartPtr<KELSettingRepository> _userRepository;
+  KELSmartPtr<KELSysSettingRepository> _systemRepository;
+  KELString _representationType;
+  KELString _moreInfo;
+  int _indent = 0;
+  KELString _formItemName;
+  KELString _valueFieldName;
+  int _labelWidth = 60;
+  KELAfrMagnitudeField _magnitude;
 };

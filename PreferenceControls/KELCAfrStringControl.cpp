@@ -1,7 +1,6 @@
 //===- KELCAfrStringControl.cpp - The control of a text setting -----------===//
 #include "KELCAfrStringControl.h"
 
-#include "KELAfrCheckBoxFields.h"
 #include "KELAfrChoiceOptions.h"
 #include "KELAfrControlDispatch.h"
 #include "KELAfrEnvironmentReferences.h"
@@ -11,7 +10,6 @@
 #include "KELBoxingOfKELUnicodeString.h"
 #include "KELBoxingOfint.h"
 #include "KELCAfrFormItem.h"
-#include "KELIAfrControlPage.h"
 
 KEL_IMPLEMENT_CLASS(KELCAfrStringControl, KELCAfrPreferenceControl, "AfrPreferenceControls")
 
@@ -62,8 +60,6 @@ bool SizeMakesArray(const KELUnicodeString &size) {
   return KELAfrNumberText::ReadInt(size.ConvertToChar(), count) && count > 2;
 }
 
-bool IsOnlyUnboxNew(const KELUnicodeString &status) { return status == KELUnicodeString("OnlyUnboxNew"); }
-
 /// The kinds the representation type names, in the order they are tested.
 struct NamedKind {
   KELAfrControlDispatch::Path path;
@@ -111,15 +107,16 @@ const KELCAfrStringControl::FieldKind *KELCAfrStringControl::FieldKindOf(Kind ki
 KELCAfrStringControl::KELCAfrStringControl(const Arguments &arguments) : KELCAfrPreferenceControl(arguments) {}
 
 bool KELCAfrStringControl::ReadTextMetadata() {
-  if (!_metadataNode)
+  const KELXMLDOMNode &metadata = MetadataNode();
+  if (!metadata)
     return false;
   KELUnicodeString size;
-  GetMetadataAttribute(_metadataNode, "size", size);
+  GetMetadataAttribute(metadata, "size", size);
   KELUnicodeString unicode("true");
-  GetMetadataAttribute(_metadataNode, "Unicode", unicode);
+  GetMetadataAttribute(metadata, "Unicode", unicode);
   if (unicode.IsEqualIgnoringCase(KELUnicodeString("false")))
     _unicode = 0;
-  for (KELXMLDOMNode child = _metadataNode.GetFirstChild(); child; child = child.GetNextSibling()) {
+  for (KELXMLDOMNode child = metadata.GetFirstChild(); child; child = child.GetNextSibling()) {
     if (IsElementNamed(child, "enum"))
       ForEachValue(child, [this](const KELUnicodeString &value) { _allowedValues.Append(WithoutQuotes(value)); });
     else if (IsElementNamed(child, "default") || IsElementNamed(child, "defaultWindows") ||
@@ -131,7 +128,7 @@ bool KELCAfrStringControl::ReadTextMetadata() {
 
 KELCAfrStringControl::Kind KELCAfrStringControl::ChooseKind(bool sizeMakesArray) const {
   KELAfrControlDispatch::Path path =
-      KELAfrControlDispatch::Choose(KELAfrControlDispatch::Family::Text, _representationType, _moreInfo, false);
+      KELAfrControlDispatch::Choose(KELAfrControlDispatch::Family::Text, GetRepresentationType(), MoreInfo(), false);
   for (const NamedKind &named : kNamedKinds)
     if (named.path == path)
       return named.kind;
@@ -140,15 +137,8 @@ KELCAfrStringControl::Kind KELCAfrStringControl::ChooseKind(bool sizeMakesArray)
   return sizeMakesArray ? Kind::TextArray : Kind::TextField;
 }
 
-KELString KELCAfrStringControl::TextsCatalog() const {
-  KELString catalog = GetResourceFile();
-  if (catalog.IsEmpty() && _page)
-    catalog = _page->GetPageResourceFile();
-  return catalog;
-}
-
 void KELCAfrStringControl::ReadDefaultText() {
-  KELString key = _settingName.ConvertToChar() + ".Default";
+  KELString key = Name() + ".Default";
   if (std::optional<KELUnicodeString> message = KELAfrMessageLookup::Find(GetResourceFile(), key)) {
     _defaultText = *message;
   } else if (!_valueTexts.IsEmpty()) {
@@ -158,7 +148,7 @@ void KELCAfrStringControl::ReadDefaultText() {
 }
 
 KELUnicodeString KELCAfrStringControl::Expanded(const KELUnicodeString &text) const {
-  return KELAfrEnvironmentReferences::AreKept(_moreInfo) ? text : KELAfrEnvironmentReferences::Expand(text);
+  return KELAfrEnvironmentReferences::AreKept(MoreInfo()) ? text : KELAfrEnvironmentReferences::Expand(text);
 }
 
 bool KELCAfrStringControl::ReadText(KELUnicodeString &text) const {
@@ -181,29 +171,14 @@ bool KELCAfrStringControl::ReadText(KELUnicodeString &text) const {
   return true;
 }
 
-void KELCAfrStringControl::WriteText(const KELUnicodeString &text) {
-  CompleteRepositories();
-  KELString name = _settingName.ConvertToChar();
-  KELString narrow = text.ConvertToChar();
-  if (_userRepository) {
-    if (_unicode)
-      _userRepository->WriteSetting(name, &text);
-    else
-      _userRepository->WriteSetting(name, &narrow);
-  } else if (_systemRepository) {
-    if (_unicode)
-      _systemRepository->WriteAttr(name, &text);
-    else
-      _systemRepository->WriteAttr(name, &narrow);
-  }
-}
+void KELCAfrStringControl::WriteText(const KELUnicodeString &text) { WriteSettingText(text, _unicode != 0); }
 
 HRESULT KELCAfrStringControl::BuildControl() {
-  if (!_controlForm)
+  if (!ControlForm())
     return S_OK;
   _kind = ChooseKind(ReadTextMetadata());
   ReadDefaultText();
-  if (KELSmartPtr<KELCAfrFormItem> formItem = CreateFormItem("StringControl" + _settingName.ConvertToChar())) {
+  if (KELSmartPtr<KELCAfrFormItem> formItem = CreateFormItem("StringControl" + Name())) {
     if (const FieldKind *kind = FieldKindOf(_kind))
       BuildField(*formItem, *kind);
     else if (_kind == Kind::PushButton)
@@ -213,7 +188,7 @@ HRESULT KELCAfrStringControl::BuildControl() {
     else if (IsChoice())
       BuildOptions(*formItem);
     else
-      _representationType = "TEXTARR";
+      SetRepresentationType("TEXTARR");
   }
   ApplyHelpTexts();
   return S_OK;
@@ -222,66 +197,46 @@ HRESULT KELCAfrStringControl::BuildControl() {
 void KELCAfrStringControl::BuildField(KELCAfrFormItem &formItem, const FieldKind &kind) {
   KELUnicodeString text;
   if (kind.readsSetting) {
-    text = _defaultText;
-    if (WantsRuntimeValues()) {
-      KELUnicodeString runtime;
-      GetInitValue(runtime);
-      if (!runtime.IsEmpty())
-        text = runtime;
-    }
+    text = ShownDefault();
     ReadText(text);
     if (kind.expands)
       text = Expanded(text);
   }
   if (kind.representation)
-    _representationType = kind.representation;
-  KELString name = _settingName.ConvertToChar();
-  KELString field = kind.fieldPrefix + name;
+    SetRepresentationType(kind.representation);
+  KELString field = kind.fieldPrefix + Name();
   AddIndentation(formItem);
   AddLabelField(formItem);
-  formItem.AddField(field, "KELUnicodeString", kind.fieldRepresentation,
-                    Boxed<KELBoxingOfKELUnicodeString>(text).Get());
-  _valueFieldName = field;
-  _valueText = text;
-  formItem.SetFieldLabelDimension(name, KELMathPoint2Df(static_cast<float>(_labelWidth), kind.labelHeight));
-  if (kind.nameDimension)
-    formItem.SetFieldDimension(name, KELMathPoint2Df(1, 1));
-  formItem.SetFieldDimension(field, kind.valueDimension);
+  AddValueField(formItem, field, "KELUnicodeString", Boxed<KELBoxingOfKELUnicodeString>(text).Get(),
+                kind.fieldRepresentation);
+  RecordValueText(text);
+  SetFieldSizes(formItem, field, kind.labelHeight, kind.nameDimension, kind.valueDimension);
   if (*kind.tweaker)
     formItem.SetTweakerClass(field, kind.tweaker);
 }
 
 void KELCAfrStringControl::BuildPushButton(KELCAfrFormItem &formItem) {
-  KELString field = "PushButton_" + _settingName.ConvertToChar();
-  formItem.AddField(field, "KELUnicodeString", "", Boxed<KELBoxingOfKELUnicodeString>(KELUnicodeString("0")).Get());
+  KELString field = "PushButton_" + Name();
+  AddValueField(formItem, field, "KELUnicodeString", Boxed<KELBoxingOfKELUnicodeString>(KELUnicodeString("0")).Get());
   formItem.SetTweakerClass(field, "KELAfrCtlTweakerPushButton");
-  _valueFieldName = field;
-  _valueText = KELUnicodeString("0");
+  RecordValueText(KELUnicodeString("0"));
 }
 
 void KELCAfrStringControl::BuildCheckBox(KELCAfrFormItem &formItem) {
-  KELUnicodeString text = _defaultText;
-  if (WantsRuntimeValues()) {
-    KELUnicodeString runtime;
-    GetInitValue(runtime);
-    if (!runtime.IsEmpty())
-      text = runtime;
-  }
+  KELUnicodeString text = ShownDefault();
   ReadText(text);
   int value = -1;
   KELAfrNumberText::ReadInt(text.ConvertToChar(), value);
-  AddIndentation(formItem);
-  _valueFieldName =
-      KELAfrCheckBoxFields::Add(formItem, _settingName.ConvertToChar(), value, _labelWidth, LabelClickSwitch());
-  _valueText = KELUnicodeString(KELAfrNumberText::FromInt(value));
+  AddCheckBoxField(formItem, value);
+  RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(value)));
 }
 
-int KELCAfrStringControl::PositionOfIndex(int optionIndex) const {
-  for (std::size_t i = 0; i < _optionIndices.size(); ++i)
-    if (_optionIndices[i] == optionIndex)
-      return static_cast<int>(i);
-  return -1;
+KELUnicodeString KELCAfrStringControl::ShownDefault() const {
+  KELUnicodeString runtime = RuntimeValue();
+  return runtime.IsEmpty() ? _defaultText : runtime;
 }
+
+int KELCAfrStringControl::PositionOfIndex(int optionIndex) const { return PositionIn(_optionIndices, optionIndex); }
 
 int KELCAfrStringControl::PositionOfText(const KELUnicodeString &text) const {
   if (int title = _valueTexts.Locate(text))
@@ -321,8 +276,8 @@ KELUnicodeString KELCAfrStringControl::OptionTextOf(const KELUnicodeString &read
 
 void KELCAfrStringControl::BuildOptions(KELCAfrFormItem &formItem) {
   bool radio = _kind == Kind::Radio;
-  _representationType = radio ? "Radio" : "Combo";
-  KELString name = _settingName.ConvertToChar();
+  SetRepresentationType(radio ? "Radio" : "Combo");
+  KELString name = Name();
   _valueTexts.RemoveAll();
   _optionIndices.clear();
   KELUnicodeString defaultText = _defaultText;
@@ -347,28 +302,16 @@ void KELCAfrStringControl::BuildOptions(KELCAfrFormItem &formItem) {
     if (read >= 0)
       position = read;
   }
-  if (WantsRuntimeValues() && _valueTexts.Size() == 1 && _systemRepository) {
+  if (WantsRuntimeValues() && _valueTexts.Size() == 1 && HasSystemRepository()) {
     position = 0;
     WriteText(StoredTextAt(0));
   }
   int optionIndex = _optionIndices[static_cast<std::size_t>(position)];
-  _valueText = KELUnicodeString(KELAfrNumberText::FromInt(optionIndex));
-  if (radio) {
-    KELAfrTitledOptions::BuildRadioItems(*_controlForm, {name, _labelWidth, _indent == 1, LabelClickSwitch()},
-                                         _optionIndices, _valueTexts, optionIndex);
-    return;
-  }
-  AddIndentation(formItem);
-  AddLabelField(formItem);
-  KELString field = "ListOfUnicodeString" + name;
-  formItem.AddField(field, "KELUnicodeString", "",
-                    Boxed<KELBoxingOfKELUnicodeString>(_valueTexts[position + 1]).Get());
-  _valueFieldName = field;
-  formItem.SetFieldLabelDimension(name, KELMathPoint2Df(static_cast<float>(_labelWidth), 20));
-  formItem.SetFieldDimension(name, KELMathPoint2Df(1, 1));
-  formItem.SetFieldDimension(field, KELMathPoint2Df(100, 0));
-  if (KELCAfrFormItemField *combo = formItem.FindField(field))
-    KELAfrTitledOptions::SetChoiceTexts(*combo, _valueTexts, NonEditableCombo());
+  RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(optionIndex)));
+  if (radio)
+    BuildRadioOptions(_optionIndices, _valueTexts, optionIndex);
+  else
+    AddChoiceList(formItem, _valueTexts, position);
 }
 
 HRESULT KELCAfrStringControl::SetValueText(const KELUnicodeString &text) {
@@ -379,34 +322,32 @@ HRESULT KELCAfrStringControl::SetValueText(const KELUnicodeString &text) {
     int position = KELAfrNumberText::ReadInt(text.ConvertToChar(), optionIndex) ? PositionOfIndex(optionIndex) : -1;
     if (position < 0)
       return S_OK;
-    if (_kind == Kind::Radio) {
-      KELString name = _settingName.ConvertToChar();
-      _formItemName = KELString::Format("RadioControl%d", optionIndex);
-      _valueFieldName = KELAfrTitledOptions::RadioFieldName(name, optionIndex, LabelClickSwitch());
-      SetFieldValue(Boxed<KELBoxingOfint>(1).Get());
-    } else {
+    if (_kind == Kind::Radio)
+      SelectRadioOption(optionIndex);
+    else
       SetFieldValue(Boxed<KELBoxingOfKELUnicodeString>(_valueTexts[position + 1]).Get());
-    }
-    _valueText = KELUnicodeString(KELAfrNumberText::FromInt(optionIndex));
+    RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(optionIndex)));
     return S_OK;
   }
   if (_kind == Kind::CheckBox) {
     int value = 0;
     if (KELAfrNumberText::ReadInt(text.ConvertToChar(), value))
       SetFieldValue(Boxed<KELBoxingOfint>(value).Get());
-    _valueText = text;
+    RecordValueText(text);
     return S_OK;
   }
-  _valueText = Expanded(text);
-  SetFieldValue(Boxed<KELBoxingOfKELUnicodeString>(_valueText).Get());
+  RecordValueText(Expanded(text));
+  SetFieldValue(Boxed<KELBoxingOfKELUnicodeString>(ValueText()).Get());
   return S_OK;
 }
 
 KELUnicodeString KELCAfrStringControl::GetValueText() const {
-  if (_kind == Kind::Password && !_valueText.IsEmpty())
+  if (_kind == Kind::Password && !ValueText().IsEmpty())
     return KELUnicodeString(PasswordMask);
-  return _valueText;
+  return ValueText();
 }
+
+KELListValKELUnicodeString KELCAfrStringControl::GetValueTexts() const { return _valueTexts; }
 
 HRESULT KELCAfrStringControl::LoadFromSetting() {
   if (_kind == Kind::TextArray)
@@ -414,27 +355,27 @@ HRESULT KELCAfrStringControl::LoadFromSetting() {
   ReadText(_defaultText);
   // A choice shows an option index: the stored text names its option.
   if (IsChoice())
-    return SetValueText(OptionTextOf(_defaultText, _valueText));
+    return SetValueText(OptionTextOf(_defaultText, ValueText()));
   return SetValueText(_defaultText);
 }
 
 HRESULT KELCAfrStringControl::RefreshFromSetting() {
-  if (_kind == Kind::TextArray || _formItemName.IsEmpty())
+  if (_kind == Kind::TextArray || GetFormItemName().IsEmpty())
     return S_OK;
-  KELUnicodeString text = _valueText;
+  KELUnicodeString text = ValueText();
   if (IsChoice()) {
     KELUnicodeString read;
     if (ReadText(read))
-      text = OptionTextOf(read, _valueText);
+      text = OptionTextOf(read, ValueText());
   } else {
     ReadText(text);
   }
-  return text == _valueText ? S_OK : SetValueText(text);
+  return text == ValueText() ? S_OK : SetValueText(text);
 }
 
 HRESULT KELCAfrStringControl::OnValueChanged(const KELUnicodeString &, KELBaseUnknown *value, const KELString &event,
                                              KELUnicodeString &status) {
-  if (!_page || _kind == Kind::TextArray)
+  if (!Page() || _kind == Kind::TextArray)
     return S_OK;
   switch (_kind) {
   case Kind::Combo:
@@ -455,23 +396,23 @@ HRESULT KELCAfrStringControl::ChangeCombo(KELBaseUnknown *value, KELUnicodeStrin
   if (position < 0 || position >= static_cast<int>(_optionIndices.size()))
     return S_OK;
   KELUnicodeString stored = StoredTextAt(position);
-  if (IsOnlyUnboxNew(status)) {
+  if (AsksOnlyNewText(status)) {
     status = stored;
     return S_OK;
   }
   WriteText(stored);
-  _valueText = KELUnicodeString(KELAfrNumberText::FromInt(_optionIndices[static_cast<std::size_t>(position)]));
+  RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(_optionIndices[static_cast<std::size_t>(position)])));
   return S_OK;
 }
 
 HRESULT KELCAfrStringControl::ChangeRadio(KELBaseUnknown *value, const KELString &event, KELUnicodeString &status) {
-  int optionIndex = KELAfrTitledOptions::OptionFromEvent(event, _settingName.ConvertToChar());
+  int optionIndex = KELAfrTitledOptions::OptionFromEvent(event, Name());
   int position = PositionOfIndex(optionIndex);
   int flag = KELAfrTitledOptions::FlagOf(value);
   if (position < 0)
     return S_OK;
   KELUnicodeString title = _valueTexts[position + 1];
-  if (IsOnlyUnboxNew(status)) {
+  if (AsksOnlyNewText(status)) {
     status = flag == 1 ? title : KELUnicodeString("Ignore");
     return S_OK;
   }
@@ -479,7 +420,7 @@ HRESULT KELCAfrStringControl::ChangeRadio(KELBaseUnknown *value, const KELString
     return S_OK;
   bool paired = _allowedValues.Size() == _valueTexts.Size();
   WriteText(paired ? _allowedValues[position + 1] : title);
-  _valueText = KELUnicodeString(KELAfrNumberText::FromInt(optionIndex));
+  RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(optionIndex)));
   return S_OK;
 }
 
@@ -488,12 +429,12 @@ HRESULT KELCAfrStringControl::ChangeCheckBox(KELBaseUnknown *value, KELUnicodeSt
   if (!boxed)
     return E_INVALIDARG;
   KELUnicodeString text(KELAfrNumberText::FromInt(boxed->GetValue()));
-  if (IsOnlyUnboxNew(status)) {
+  if (AsksOnlyNewText(status)) {
     status = text;
     return S_OK;
   }
   WriteText(text);
-  _valueText = text;
+  RecordValueText(text);
   return S_OK;
 }
 
@@ -503,12 +444,12 @@ HRESULT KELCAfrStringControl::ChangeText(KELBaseUnknown *value, KELUnicodeString
     return E_INVALIDARG;
   const KELUnicodeString &text = boxed->GetValue();
   // The value text follows the field even when only the stored text is asked for.
-  _valueText = text;
+  RecordValueText(text);
   KELUnicodeString stored = text;
   if (!_allowedValues.IsEmpty() && _allowedValues.Size() == _valueTexts.Size())
     if (int at = _valueTexts.Locate(text))
       stored = _allowedValues[at];
-  if (IsOnlyUnboxNew(status)) {
+  if (AsksOnlyNewText(status)) {
     status = stored;
     return S_OK;
   }

@@ -56,6 +56,7 @@ public:
   HRESULT SetValueText(const KELUnicodeString &text) override;
   /// The value text; for a password its mask.
   KELUnicodeString GetValueText() const override;
+  KELListValKELUnicodeString GetValueTexts() const override;
 
   Kind GetKind() const { return _kind; }
   /// 0 when the metadata says the text is not Unicode.
@@ -76,7 +77,8 @@ private:
   bool ReadTextMetadata();
   Kind ChooseKind(bool sizeMakesArray) const;
   void ReadDefaultText();
-  KELString TextsCatalog() const;
+  /// The runtime value when there is one, else the default.
+  KELUnicodeString ShownDefault() const;
   KELUnicodeString Expanded(const KELUnicodeString &text) const;
 
   void BuildField(KELCAfrFormItem &formItem, const FieldKind &kind);
@@ -104,6 +106,8 @@ private:
   HRESULT ChangeText(KELBaseUnknown *value, KELUnicodeString &status);
 
   std::vector<int> _optionIndices;
+  /// The display texts: metadata defaults, then the option titles.
+  KELListValKELUnicodeString _valueTexts;
   KELUnicodeString _defaultText;
   int _unicode = 1;
   KELListValKELUnicodeString _allowedValues;
