@@ -21,42 +21,29 @@ KELString KELAfrNumberText::FromReal(double value, bool precise) {
   return precise ? KELString::Format("%0.9f", value) : KELString::Format("%g", value);
 }
 
-bool KELAfrNumberText::ReadInt(const KELString &text, int &value) {
+namespace {
+// Reads `text` with the one conversion of `format` in the C locale; `value`
+// stays as it is when nothing reads.
+template <typename Number> bool Scan(const KELString &text, const char *format, Number &value) {
   KELCLocale cLocale;
-  int read = 0;
-  if (std::sscanf(text.ConvertToChar(), "%d", &read) != 1)
+  Number read = 0;
+  if (std::sscanf(text.ConvertToChar(), format, &read) != 1)
     return false;
   value = read;
   return true;
 }
+} // namespace
 
-bool KELAfrNumberText::ReadUInt(const KELString &text, unsigned int &value) {
-  KELCLocale cLocale;
-  unsigned int read = 0;
-  if (std::sscanf(text.ConvertToChar(), "%u", &read) != 1)
-    return false;
-  value = read;
-  return true;
-}
+bool KELAfrNumberText::ReadInt(const KELString &text, int &value) { return Scan(text, "%d", value); }
 
-bool KELAfrNumberText::ReadInt64(const KELString &text, long long &value) {
-  KELCLocale cLocale;
-  long long read = 0;
-  if (std::sscanf(text.ConvertToChar(), "%lld", &read) != 1)
-    return false;
-  value = read;
-  return true;
-}
+bool KELAfrNumberText::ReadUInt(const KELString &text, unsigned int &value) { return Scan(text, "%u", value); }
+
+bool KELAfrNumberText::ReadInt64(const KELString &text, long long &value) { return Scan(text, "%lld", value); }
 
 bool KELAfrNumberText::ReadReal(const KELString &text, double &value) {
   if (SUCCEEDED(NRV::ConvertToNumEx(text.ConvertToChar(), value)))
     return true;
-  KELCLocale cLocale;
-  double read = 0;
-  if (std::sscanf(text.ConvertToChar(), "%le", &read) != 1)
-    return false;
-  value = read;
-  return true;
+  return Scan(text, "%le", value);
 }
 
 KELString KELAfrNumberText::Normalise(const KELString &text) {
