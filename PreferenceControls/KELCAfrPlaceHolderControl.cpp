@@ -15,6 +15,8 @@
 #include "KELBoxingOfint.h"
 #include "KELCAfrFormItem.h"
 
+#include <type_traits>
+
 KEL_IMPLEMENT_CLASS(KELCAfrPlaceHolderControl, KELCAfrPreferenceControl, "AfrPreferenceControls")
 
 namespace {
