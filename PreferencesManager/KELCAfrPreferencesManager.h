@@ -23,8 +23,11 @@ class KELObjectModel;
 
 /// The one object per process that owns the Preferences window: it builds
 /// the window and its two trees ("MainPreferences" and "AllPreferences"),
-/// forms the page list of a tree node, places the pages of add-ons, and
-/// tears everything down when the window goes.
+/// forms the page list of a tree node, places the pages of add-ons, shows
+/// the pages of the node selected, and tears everything down when the
+/// window goes. Its definitions are spread over one file per concern:
+/// lifecycle and build, page lists, the trees, add-on pages, and the active
+/// path and selection.
 ///
 /// The application frame gets it with GetPreferencesManager() and calls
 /// Build(path); the window's controller ends it with DestroyManager(). No
@@ -170,8 +173,6 @@ public:
   KELICAfrComponent *GetPageContainer();
   /// Deletes every page and search-group component made so far.
   void DeleteExistingPages();
-  /// Takes the search marks off the pages shown.
-  void RestorePageContent();
   const KELListValKELString &GetPageInstances() const { return _PageInstances; }
   const KELString &GetFirstPageInstance() const { return _FirstPageInstance; }
   const KELUnicodeString &GetLastActivePage() const { return _LastActivePage; }
@@ -185,19 +186,11 @@ public:
   /// else, for a form, its leading children that are pages.
   static std::vector<KELCAfrPreferencePage *> PageModelsOf(KELICAfrComponent *component);
 
-  // --- Steps whose behaviour comes with visibility, callbacks, search ---
-
-  /// Hides the nodes of `tree` that lead to no page.
-  void HideEmptyNode(const KELString &tree);
-  /// Adds the expand-all and collapse-all options and the search bar.
-  void AddExpandCollapseOptions();
-  /// Expands (1) or collapses (0) every page shown.
-  void ExpandCollapseAllPages(int expand);
-  /// Loads the global callbacks registered for the node or page `name`.
+  /// Loads the global callbacks registered for the node or page `name`
+  /// (none are registered yet).
   void AddGlobalCallbacks(const KELString &name);
-  /// Runs the remove functions of the global callbacks registered.
-  void RemoveGlobalCallbacks();
-  /// Gives the pages of `path` back the expand states they had before a search.
+  /// Gives the pages of `path` back the expand states they had before a
+  /// search (no search changes them yet).
   void RestoreExpandStateOfPagesBeforeSearch(const KELString &path);
 
   // --- What pages ask of the manager ---------------------------------------
@@ -241,12 +234,9 @@ private:
   /// Expands the page when it is the remembered one; true when the page is
   /// (now) expanded.
   bool ReopenRememberedPage(KELICAfrComponent &page, const KELString &locatedPath);
-  void ExpandAllWhenAsked(const KELString &path);
   /// The node key that listed the page file `pageFile` (new tree format), or an empty text.
   static KELString KeymapNodeOf(const KELString &pageFile);
   void SelectInTree(const KELString &node, bool mainTree, bool namedPage);
-  /// The search's part of showing a page: its group and its hits.
-  void PresentSearchResultOf(KELICAfrComponent &page, const KELString &locatedPath);
   void PrintNodeAndSubNodes(KELAfrModelBase *node, const KELString &indentation, const KELString &number,
                             const KELString &path, bool onlyVisible);
 
