@@ -97,10 +97,14 @@ std::string KELAfrAccentFolding::Folded(std::string_view text) const {
   folded.reserve(text.size());
   std::size_t at = 0;
   while (at < text.size()) {
-    if (static_cast<unsigned char>(text[at]) < 0x80) {
-      folded.push_back(text[at++]);
-      continue;
-    }
+    // Every letter of the tables is beyond ASCII: runs of ASCII are copied whole.
+    std::size_t plainEnd = at;
+    while (plainEnd < text.size() && static_cast<unsigned char>(text[plainEnd]) < 0x80)
+      ++plainEnd;
+    folded.append(text.substr(at, plainEnd - at));
+    at = plainEnd;
+    if (at == text.size())
+      break;
     std::size_t length = 1;
     const char32_t letter = DecodeAt(text, at, length);
     if (const std::string_view *plain = PlainOf(letter))
