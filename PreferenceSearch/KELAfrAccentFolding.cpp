@@ -4,6 +4,8 @@
 #include "KELPlatformQueries.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -98,9 +100,7 @@ std::string KELAfrAccentFolding::Folded(std::string_view text) const {
   std::size_t at = 0;
   while (at < text.size()) {
     // Every letter of the tables is beyond ASCII: runs of ASCII are copied whole.
-    std::size_t plainEnd = at;
-    while (plainEnd < text.size() && static_cast<unsigned char>(text[plainEnd]) < 0x80)
-      ++plainEnd;
+    const std::size_t plainEnd = AsciiRunEnd(text, at);
     folded.append(text.substr(at, plainEnd - at));
     at = plainEnd;
     if (at == text.size())
@@ -114,6 +114,21 @@ std::string KELAfrAccentFolding::Folded(std::string_view text) const {
     at += length;
   }
   return folded;
+}
+
+std::size_t KELAfrAccentFolding::AsciiRunEnd(std::string_view text, std::size_t from) {
+  // Eight bytes at a time while none of them has its high bit set.
+  constexpr std::uint64_t highBits = 0x8080808080808080ull;
+  while (from + sizeof(std::uint64_t) <= text.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + from, sizeof word);
+    if (word & highBits)
+      break;
+    from += sizeof word;
+  }
+  while (from < text.size() && static_cast<unsigned char>(text[from]) < 0x80)
+    ++from;
+  return from;
 }
 
 const std::string_view *KELAfrAccentFolding::PlainOf(char32_t letter) const {

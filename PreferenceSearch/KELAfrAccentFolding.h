@@ -32,6 +32,9 @@ public:
   void Fold(KELUnicodeString &text) const;
   /// The folded form of UTF-8 `text`.
   std::string Folded(std::string_view text) const;
+  /// The end of the run of ASCII bytes of `text` from `from`: no letter of a
+  /// table lies in such a run.
+  static std::size_t AsciiRunEnd(std::string_view text, std::size_t from);
   /// True when this language has a table.
   bool FoldsAnything() const { return !_letters.empty(); }
 

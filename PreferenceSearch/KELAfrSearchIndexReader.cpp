@@ -1,6 +1,7 @@
 //===- KELAfrSearchIndexReader.cpp - Records and entries of the search index ===//
 #include "KELAfrSearchIndexReader.h"
 
+#include "KELAfrAccentFolding.h"
 #include "KELAfrSearchIndexWriter.h"
 #include "KELFile.h"
 #include "KELUnicodeString.h"
@@ -27,6 +28,26 @@ std::string WithoutKey(std::string_view text, std::string_view key) {
   if (const std::size_t at = kept.find(key); at != std::string::npos)
     kept.erase(at, key.size());
   return kept;
+}
+
+/// `text` as valid UTF-8. A valid sequence never holds an ASCII byte, so the
+/// text is valid when each run of non-ASCII bytes is: only those runs go
+/// through the platform's decoder, which replaces what is invalid.
+std::string ValidUTF8(std::string_view text) {
+  std::string valid;
+  valid.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = KELAfrAccentFolding::AsciiRunEnd(text, at);
+    valid.append(text.substr(at, end - at));
+    at = end;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+      ++end;
+    if (end > at)
+      valid.append(KELUnicodeString(text.substr(at, end - at)).ConvertToUTF8());
+    at = end;
+  }
+  return valid;
 }
 
 HRESULT Refuse(const KELString &origin, const std::string &place) {
@@ -91,7 +112,7 @@ HRESULT KELAfrSearchIndexReader::CutIntoRecords(std::string_view text, const KEL
         return Refuse(origin, "more than " + std::to_string(limits.records) + " records (byte " +
                                   std::to_string(start) + ")");
       }
-      records.push_back(KELUnicodeString(text.substr(start, cut - start)).ConvertToUTF8());
+      records.push_back(ValidUTF8(text.substr(start, cut - start)));
       if (CheckEntryLengths(records.back(), records.size(), start, origin, limits) != S_OK) {
         records.clear();
         return S_FALSE;
