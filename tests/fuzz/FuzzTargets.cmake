@@ -16,3 +16,4 @@ list(APPEND KEL_FUZZ_TARGETS "fuzz_number_text:../Preferences/Controls/fuzz/KELN
 list(APPEND KEL_FUZZ_TARGETS "fuzz_colour_text:../Preferences/Choices/fuzz/KELColourTextFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_environment_references:../Preferences/Texts/fuzz/KELEnvironmentReferencesFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_image_name:../e2e/fuzz/KELPrefsFrameImageNameFuzzer.cpp")
+list(APPEND KEL_FUZZ_TARGETS "fuzz_search_index:search/KELSearchIndexFuzzer.cpp")
