@@ -3,6 +3,7 @@
 
 #include "KELAfrModelBase.h"
 #include "KELCAfrComponentServices.h"
+#include "KELCAfrFormItem.h"
 #include "KELVidWidget.h"
 
 #include <nlohmann/json.hpp>
@@ -10,10 +11,29 @@
 #include <climits>
 
 namespace {
-HRESULT Refuse(KELString *error, HRESULT status, const KELString &message) {
-  if (error)
-    *error = message;
+HRESULT Refuse(KELString &error, HRESULT status, const KELString &message) {
+  error = message;
   return status;
+}
+
+KELString TextAt(const nlohmann::json &event, const char *key) {
+  auto found = event.find(key);
+  return found != event.end() && found->is_string() ? KELString(found->get<std::string>()) : KELString();
+}
+
+// The first item id as the event gives it, read before the items are
+// checked: a change of a password field is told as one even when refused.
+KELString FirstItem(const nlohmann::json &event) {
+  auto items = event.find("items");
+  if (items == event.end())
+    return KELString();
+  const nlohmann::json &first = items->is_array() && !items->empty() ? items->front() : *items;
+  return first.is_string() ? KELString(first.get<std::string>()) : KELString();
+}
+
+bool IsForMaskedField(const KELICAfrComponent *target, const nlohmann::json &event) {
+  const auto *formItem = dynamic_cast<const KELCAfrFormItem *>(target);
+  return formItem && formItem->IsMaskedField(FirstItem(event));
 }
 
 bool ReadValue(const nlohmann::json &value, KELSYPValue &out) {
@@ -47,6 +67,25 @@ bool ReadItems(const nlohmann::json &items, KELListValKELString &out) {
   return true;
 }
 
+// What a component is given of an event.
+struct Delivery {
+  KELString eventId, widget;
+  KELListValKELString items;
+  KELSYPValue value;
+};
+
+HRESULT ReadDelivery(const nlohmann::json &event, Delivery &out, KELString &error) {
+  out.eventId = TextAt(event, "event");
+  if (out.eventId.IsEmpty())
+    return Refuse(error, E_INVALIDARG, "the event has no \"event\" text");
+  if (auto found = event.find("items"); found != event.end() && !ReadItems(*found, out.items))
+    return Refuse(error, E_INVALIDARG, "\"items\" must be a text or a list of texts");
+  if (auto found = event.find("value"); found != event.end() && !ReadValue(*found, out.value))
+    return Refuse(error, E_INVALIDARG, "\"value\" must be a text, a number or a boolean");
+  out.widget = TextAt(event, "widget");
+  return S_OK;
+}
+
 // A user's event does not reach a disabled component, nor one inside a
 // disabled component (the control form of a setting its administrator locked).
 bool IsDisabled(const KELICAfrComponent &component) {
@@ -69,14 +108,26 @@ KELVidWidget *ViewWidget(const KELICAfrComponent &component, const KELString &na
   return view->FindDescendant(name);
 }
 
-HRESULT DeliverToWidget(const KELICAfrComponent &target, const KELString &chain, const KELString &name,
-                        const KELString &eventId, const KELSYPValue &value, KELString *error) {
-  KELSmartPtr<KELVidWidget> widget(ViewWidget(target, name));
+HRESULT DeliverToWidget(const KELICAfrComponent &target, const KELString &chain, const Delivery &delivery,
+                        KELString &error) {
+  KELSmartPtr<KELVidWidget> widget(ViewWidget(target, delivery.widget));
   if (!widget)
-    return Refuse(error, E_FAIL, "the component \"" + chain + "\" shows no widget \"" + name + "\"");
-  HRESULT status = widget->HandleUserInput(eventId, value.ToText());
+    return Refuse(error, E_FAIL, "the component \"" + chain + "\" shows no widget \"" + delivery.widget + "\"");
+  HRESULT status = widget->HandleUserInput(delivery.eventId, delivery.value.ToText());
   if (FAILED(status))
-    Refuse(error, status, "the widget \"" + name + "\" of \"" + chain + "\" refused the event \"" + eventId + "\"");
+    Refuse(error, status,
+           "the widget \"" + delivery.widget + "\" of \"" + chain + "\" refused the event \"" + delivery.eventId + "\"");
+  return status;
+}
+
+HRESULT Deliver(KELICAfrComponent &target, const KELString &chain, const Delivery &delivery, KELString &error) {
+  if (!delivery.widget.IsEmpty())
+    return DeliverToWidget(target, chain, delivery, error);
+  if (IsDisabled(target))
+    return Refuse(error, E_ACCESSDENIED, "the component \"" + chain + "\" is disabled and takes no event");
+  HRESULT status = target.FireEvent(delivery.eventId, delivery.items, delivery.value);
+  if (FAILED(status))
+    Refuse(error, status, "the component \"" + chain + "\" refused the event \"" + delivery.eventId + "\"");
   return status;
 }
 } // namespace
@@ -109,40 +160,31 @@ KELSmartPtr<KELICAfrComponent> KELCAfrEventSeam::FindByChain(KELICAfrComponent *
   return current;
 }
 
-HRESULT KELCAfrEventSeam::DispatchEvent(KELICAfrComponent *window, const std::string &json, KELString *error) {
+HRESULT KELCAfrEventSeam::DispatchEvent(KELICAfrComponent *window, const std::string &json, Answer &answer) {
+  answer = Answer();
   nlohmann::json event = nlohmann::json::parse(json, nullptr, false);
   if (event.is_discarded() || !event.is_object())
-    return Refuse(error, E_INVALIDARG, "the event is not a JSON object");
-  auto text = [&](const char *key) -> KELString {
-    auto found = event.find(key);
-    return found != event.end() && found->is_string() ? KELString(found->get<std::string>()) : KELString();
-  };
-  KELString eventId = text("event");
-  if (eventId.IsEmpty())
-    return Refuse(error, E_INVALIDARG, "the event has no \"event\" text");
-  KELListValKELString items;
-  if (auto found = event.find("items"); found != event.end() && !ReadItems(*found, items))
-    return Refuse(error, E_INVALIDARG, "\"items\" must be a text or a list of texts");
-  KELSYPValue value;
-  if (auto found = event.find("value"); found != event.end() && !ReadValue(*found, value))
-    return Refuse(error, E_INVALIDARG, "\"value\" must be a text, a number or a boolean");
+    return Refuse(answer.error, E_INVALIDARG, "the event is not a JSON object");
+  KELString instance = TextAt(event, "window"), chain = TextAt(event, "component");
   KELSmartPtr<KELICAfrComponent> root(window);
-  if (!root) {
-    KELString instance = text("window");
+  if (!root)
     root = KELCAfrComponentServices::KELCAfrGetComponent(instance);
-    if (!root)
-      return Refuse(error, E_FAIL, "no window instance \"" + instance + "\"");
-  }
-  KELString chain = text("component");
-  KELSmartPtr<KELICAfrComponent> target = FindByChain(root.Get(), chain);
+  KELSmartPtr<KELICAfrComponent> target = root ? FindByChain(root.Get(), chain) : nullptr;
+  answer.masked = IsForMaskedField(target.Get(), event);
+  Delivery delivery;
+  if (HRESULT status = ReadDelivery(event, delivery, answer.error); FAILED(status))
+    return status;
+  if (!root)
+    return Refuse(answer.error, E_FAIL, "no window instance \"" + instance + "\"");
   if (!target)
-    return Refuse(error, E_FAIL, "no component \"" + chain + "\" below \"" + root->GetComponentName() + "\"");
-  if (KELString widget = text("widget"); !widget.IsEmpty())
-    return DeliverToWidget(*target, chain, widget, eventId, value, error);
-  if (IsDisabled(*target))
-    return Refuse(error, E_ACCESSDENIED, "the component \"" + chain + "\" is disabled and takes no event");
-  HRESULT status = target->FireEvent(eventId, items, value);
-  if (FAILED(status))
-    Refuse(error, status, "the component \"" + chain + "\" refused the event \"" + eventId + "\"");
+    return Refuse(answer.error, E_FAIL, "no component \"" + chain + "\" below \"" + root->GetComponentName() + "\"");
+  return Deliver(*target, chain, delivery, answer.error);
+}
+
+HRESULT KELCAfrEventSeam::DispatchEvent(KELICAfrComponent *window, const std::string &json, KELString *error) {
+  Answer answer;
+  HRESULT status = DispatchEvent(window, json, answer);
+  if (error && !answer.error.IsEmpty())
+    *error = answer.error;
   return status;
 }

@@ -28,11 +28,24 @@ public:
   static void WriteSnapshot(const KELICAfrComponent &window, nlohmann::json &out);
   static std::string Snapshot(const KELICAfrComponent &window);
 
+  /// What the seam tells of an event beside its status.
+  struct Answer {
+    /// Why the event was refused; empty when it was not.
+    KELString error;
+    /// The event names, as its first item, a field of a form item that a
+    /// masked tweaker shows (a password): its value must stay out of records
+    /// and logs. Told of a refused event too, as soon as its component and
+    /// field are found.
+    bool masked = false;
+  };
+
   /// Delivers the event to the component it names below `window` (or below
   /// the instance named by "window" when `window` is null). Returns the
   /// component's status; E_INVALIDARG for text that is not such an event,
   /// E_FAIL for a component that is not found and E_ACCESSDENIED for a
-  /// component that is disabled or inside a disabled one, with `error` filled.
+  /// component that is disabled or inside a disabled one, with the answer's
+  /// error filled.
+  static HRESULT DispatchEvent(KELICAfrComponent *window, const std::string &json, Answer &answer);
   static HRESULT DispatchEvent(KELICAfrComponent *window, const std::string &json, KELString *error = nullptr);
 
   /// The component at `chain` below `root` (names joined by "/" or "\\"),

@@ -125,6 +125,11 @@ KELCAfrFormItemField *KELCAfrFormItem::FindField(const KELString &name) const {
   return nullptr;
 }
 
+bool KELCAfrFormItem::IsMaskedField(const KELString &name) const {
+  const KELCAfrFormItemField *field = FindField(name);
+  return field && IsMasked(*field);
+}
+
 KELListValKELString KELCAfrFormItem::GetFieldNames() const {
   KELListValKELString names;
   for (const auto &field : _fields)

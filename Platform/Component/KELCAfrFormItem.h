@@ -25,6 +25,8 @@ public:
   KELCAfrFormItemField *AddField(const KELString &name, const KELString &valueType, const KELString &representation,
                                  KELBaseUnknown *initialValue);
   KELCAfrFormItemField *FindField(const KELString &name) const;
+  /// True when the field `name` is shown by a masked tweaker (a password).
+  bool IsMaskedField(const KELString &name) const;
   KELListValKELString GetFieldNames() const;
   /// The text shown beside a field (a radio option's title).
   HRESULT SetFieldTitle(const KELString &field, const KELUnicodeString &title);

@@ -143,6 +143,48 @@ TEST_F(KELComponentEvents, APasswordFieldNeverShowsItsValueToTheViewOrTheSnapsho
   EXPECT_EQ(fields[0]["masked"], false);
 }
 
+TEST_F(KELComponentEvents, TheAnswerToAnEventTellsAChangeOfAPasswordFieldEvenWhenItIsRefused) {
+  KELCAfrFormItem *item = AddFormItem();
+  auto empty = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfKELUnicodeString(KELUnicodeString()));
+  ASSERT_NE(item->AddField("Password", "KELUnicodeString", "", empty.Get()), nullptr);
+  ASSERT_EQ(item->SetTweakerClass("Password", "KELAfrCtlTweakerPasswordText"), S_OK);
+  struct Case {
+    const char *json;
+    HRESULT status;
+    bool masked;
+  };
+  const Case cases[] = {
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Password"], "value": "pw"})", S_OK, true},
+      {R"({"component": "Body\\Section\\ControlFrom\\Colour", "event": "ValueChanged", "items": "Password", "value": "pw"})", S_OK, true},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Password"], "value": ["pw"]})", E_INVALIDARG, true},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Password", 1], "value": "pw"})", E_INVALIDARG, true},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "items": ["Password"], "value": "pw"})", E_INVALIDARG, true},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Spinner1", "Password"], "value": "3"})", S_OK, false},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["NoField"], "value": "pw"})", E_FAIL, false},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "value": "pw"})", E_INVALIDARG, false},
+      {R"({"component": "Body/Section/ControlFrom", "event": "ValueChanged", "items": ["Password"], "value": "pw"})", S_OK, false},
+      {R"({"component": "Body/Section/ControlFrom/Nowhere", "event": "ValueChanged", "items": ["Password"], "value": "pw"})", E_FAIL, false},
+      {R"(["Password"])", E_INVALIDARG, false},
+  };
+  for (const Case &c : cases) {
+    KELCAfrEventSeam::Answer answer;
+    answer.masked = !c.masked;
+    HRESULT status = KELCAfrEventSeam::DispatchEvent(_window.Get(), c.json, answer);
+    EXPECT_EQ(status, c.status) << c.json << ": " << answer.error;
+    EXPECT_EQ(answer.masked, c.masked) << c.json;
+    EXPECT_EQ(answer.error.IsEmpty(), SUCCEEDED(c.status)) << c.json;
+  }
+
+  ASSERT_EQ(At("Body/Section/ControlFrom")->SetProperty("EnableFlag", KELSYPValue::Int(0)), S_OK);
+  KELCAfrEventSeam::Answer refused;
+  EXPECT_EQ(KELCAfrEventSeam::DispatchEvent(nullptr, R"({"window": "TestWindowInstance",
+      "component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Password"], "value": "pw2"})",
+                                            refused),
+            E_ACCESSDENIED);
+  EXPECT_TRUE(refused.masked) << "a locked password field is still a password field";
+  EXPECT_EQ(item->FindField("Password")->GetValueText(), KELUnicodeString("pw"));
+}
+
 TEST_F(KELComponentEvents, AValueThatDoesNotFitTheFieldIsRefused) {
   KELCAfrFormItem *item = AddFormItem();
   struct Case {
