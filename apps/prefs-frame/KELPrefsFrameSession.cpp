@@ -48,16 +48,17 @@ KELPrefsFrameSession::KELPrefsFrameSession(KELPrefsFrameLibrary &library, KELPre
 
 bool KELPrefsFrameSession::IsOpen() const { return static_cast<bool>(Window()); }
 
-template <class Action> nlohmann::json KELPrefsFrameSession::Act(nlohmann::json record, Action action) {
+template <class Action> nlohmann::json KELPrefsFrameSession::Act(const nlohmann::json &record, Action action) {
   KELPrefsFrameStderrCapture capture;
   long status = action();
   std::string messages = capture.Finish();
   ++_revision;
   if (_record) {
-    record["status"] = status;
+    nlohmann::json entry = record;
+    entry["status"] = status;
     if (std::vector<int> answers = _questions ? _questions->TakeAnswers() : std::vector<int>(); !answers.empty())
-      record["answers"] = answers;
-    _record->Append(record);
+      entry["answers"] = answers;
+    _record->Append(entry);
   }
   return Answer(status, messages);
 }
@@ -78,15 +79,16 @@ nlohmann::json KELPrefsFrameSession::Dispatch(const nlohmann::json &event) {
   if (KELSmartPtr<KELICAfrComponent> window = Window(); window && event.contains("window"))
     _controls.Collect(*window);
   nlohmann::json seamEvent = SeamEvent(event, _controls);
-  nlohmann::json record = KELPrefsFrameMaskedFields::Recordable(seamEvent);
+  nlohmann::json record = seamEvent;
   record["kind"] = "event";
   return Act(record, [&] {
-    KELString error;
+    KELCAfrEventSeam::Answer answer;
     KELSmartPtr<KELICAfrComponent> root =
         KELCAfrComponentServices::KELCAfrGetComponent(KELString(seamEvent["window"].get<std::string>()));
-    HRESULT status = KELCAfrEventSeam::DispatchEvent(root.Get(), seamEvent.dump(), &error);
-    if (FAILED(status) && !error.IsEmpty())
-      std::fprintf(stderr, "%s\n", error.ConvertToChar());
+    HRESULT status = KELCAfrEventSeam::DispatchEvent(root.Get(), seamEvent.dump(), answer);
+    record = KELPrefsFrameMaskedFields::Recordable(record, answer);
+    if (FAILED(status) && !answer.error.IsEmpty())
+      std::fprintf(stderr, "%s\n", answer.error.ConvertToChar());
     return static_cast<long>(status);
   });
 }

@@ -52,7 +52,9 @@ public:
   bool IsOpen() const;
 
 private:
-  template <class Action> nlohmann::json Act(nlohmann::json record, Action action);
+  /// Runs `action` and records `record` with its status. The record is read
+  /// once the action is done, so that the action may still complete it.
+  template <class Action> nlohmann::json Act(const nlohmann::json &record, Action action);
   nlohmann::json Answer(long status, const std::string &messages);
 
   KELPrefsFrameControlIndex _controls;

@@ -3,6 +3,7 @@
 
 #include "KELBoxingOfKELUnicodeString.h"
 #include "KELCAfrComponentServices.h"
+#include "KELCAfrEventSeam.h"
 #include "KELCAfrFormItem.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,13 @@ protected:
             {"items", items}, {"value", value}};
   }
 
+  /// The event delivered through the seam, as the host records it.
+  static nlohmann::json Recorded(const nlohmann::json &event) {
+    KELCAfrEventSeam::Answer answer;
+    KELCAfrEventSeam::DispatchEvent(nullptr, event.dump(), answer);
+    return KELPrefsFrameMaskedFields::Recordable(event, answer);
+  }
+
   static constexpr const char *Instance = "MaskedFieldsTestInstance";
   KELSmartPtr<KELICAfrComponent> _control;
 };
@@ -51,14 +59,17 @@ TEST_F(KELPrefsFrameMaskedFieldsTest, AChangeOfAPasswordFieldIsRecordedWithoutIt
   for (const nlohmann::json &items : {nlohmann::json::array({"String_Password"}), nlohmann::json("String_Password")}) {
     SCOPED_TRACE(items.dump());
     nlohmann::json event = Event(items);
-    EXPECT_TRUE(KELPrefsFrameMaskedFields::IsForMaskedField(event));
-    nlohmann::json recorded = KELPrefsFrameMaskedFields::Recordable(event);
+    nlohmann::json recorded = Recorded(event);
     EXPECT_FALSE(recorded.contains("value"));
     EXPECT_EQ(recorded.dump().find("s3cret"), std::string::npos);
     EXPECT_TRUE(KELPrefsFrameMaskedFields::WasMasked(recorded));
     EXPECT_EQ(recorded["items"], items);
     EXPECT_EQ(recorded["component"], event["component"]);
   }
+  nlohmann::json refused = Event({"String_Password"});
+  refused["value"] = nlohmann::json::array({"s3cret"});
+  EXPECT_EQ(Recorded(refused).dump().find("s3cret"), std::string::npos)
+      << "a change the seam refuses is recorded without its value too";
 }
 
 TEST_F(KELPrefsFrameMaskedFieldsTest, OtherEventsAreRecordedAsTheyCame) {
@@ -68,12 +79,13 @@ TEST_F(KELPrefsFrameMaskedFieldsTest, OtherEventsAreRecordedAsTheyCame) {
       {{"window", Instance}, {"component", "ControlFrom/Nothing"}, {"items", {"String_Password"}}, {"value", "v"}},
       {{"window", "NoSuchInstance"}, {"component", "ControlFrom/StringControlLogin"}, {"items", {"String_Password"}}},
       {{"window", Instance}, {"component", "ControlFrom"}, {"items", {"String_Password"}}, {"value", "v"}},
+      {{"window", Instance}, {"component", "ControlFrom/StringControlLogin"}, {"items", {"String_Password"}}},
       nlohmann::json::array(),
   };
   for (const nlohmann::json &event : others) {
     SCOPED_TRACE(event.dump());
-    EXPECT_FALSE(KELPrefsFrameMaskedFields::IsForMaskedField(event));
-    EXPECT_EQ(KELPrefsFrameMaskedFields::Recordable(event), event);
-    EXPECT_FALSE(KELPrefsFrameMaskedFields::WasMasked(event.is_object() ? event : nlohmann::json::object()));
+    nlohmann::json recorded = Recorded(event);
+    EXPECT_EQ(recorded, event);
+    EXPECT_FALSE(KELPrefsFrameMaskedFields::WasMasked(recorded.is_object() ? recorded : nlohmann::json::object()));
   }
 }
