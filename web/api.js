@@ -1,5 +1,6 @@
 // The window's routes on the local server. The token of this run comes in the
-// page's address once; it is kept for the tab and sent with every request.
+// page's address once; it is kept for the tab and sent with every request,
+// and every request of the window goes through this module.
 const TOKEN_KEY = 'kel-prefs-token';
 
 function readToken() {
@@ -15,11 +16,16 @@ function readToken() {
 const token = readToken();
 let queue = Promise.resolve();
 
+// The host takes the token only from this header, never from an address.
+function request(route, init = {}) {
+  return fetch(`/api/${route}`, { ...init, headers: { ...init.headers, 'X-KEL-Token': token } });
+}
+
 async function send(route, body) {
-  const response = await fetch(`/api/${route}`, {
-    method: body === undefined ? 'GET' : 'POST',
-    headers: { 'X-KEL-Token': token, 'Content-Type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
+  const response = await request(route, body === undefined ? {} : {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify(body),
   });
   if (!response.ok) throw new Error(`${route}: the server answered ${response.status} ${await response.text()}`);
   return response.json();
@@ -33,4 +39,32 @@ export function call(route, body) {
   const result = queue.then(() => send(route, body));
   queue = result.catch(() => undefined);
   return result;
+}
+
+async function failureOf(response) {
+  const text = await response.text();
+  try { return JSON.parse(text).error || text; } catch { return text; }
+}
+
+// What a route that answers from the local machine (a listing, the fonts)
+// gives, or an Error with the route's message.
+export async function hostJson(route) {
+  const response = await request(route);
+  if (!response.ok) throw new Error(await failureOf(response));
+  return response.json();
+}
+
+// An image of the installation's icon folders, as a URL the page may show
+// (an image cannot be loaded by its address, which would carry no token).
+// Each name is fetched once; a failed one is asked again next time.
+const images = new Map();
+export function imageUrl(name) {
+  if (!images.has(name)) {
+    images.set(name, request(`image?name=${encodeURIComponent(name)}`).then(async (response) => {
+      if (!response.ok) throw new Error(await failureOf(response));
+      return URL.createObjectURL(await response.blob());
+    }));
+    images.get(name).catch(() => images.delete(name));
+  }
+  return images.get(name);
 }

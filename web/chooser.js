@@ -1,26 +1,8 @@
 // The file and folder chooser: browses the folders of the local machine
 // through the host's listing route and gives back the absolute path the user
 // chose, or null when the dialog is cancelled.
+import { hostJson } from './api.js';
 import { element } from './patch.js';
-
-const TOKEN_KEY = 'kel-prefs-token';
-
-// The host's routes that answer from the local machine (a listing, an image,
-// the fonts) need the session's token like every route.
-export function fetchFromHost(route) {
-  return fetch(`/api/${route}`, { headers: { 'X-KEL-Token': sessionStorage.getItem(TOKEN_KEY) || '' } });
-}
-
-export async function failureOf(response) {
-  const text = await response.text();
-  try { return JSON.parse(text).error || text; } catch { return text; }
-}
-
-export async function hostJson(route) {
-  const response = await fetchFromHost(route);
-  if (!response.ok) throw new Error(await failureOf(response));
-  return response.json();
-}
 
 const $ = (id) => document.getElementById(id);
 const KIND_MARKS = { folder: '', file: '', link: '↪', other: '·' };

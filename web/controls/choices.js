@@ -4,9 +4,9 @@
 // chosen title, a radio option its flag, a colour "r g b a", a picture
 // chooser or image combo the 0-based index of the picture, a date the
 // seconds since 1970-01-01 00:00 UTC.
+import { imageUrl } from '../api.js';
 import { element } from '../patch.js';
 
-const TOKEN_KEY = 'kel-prefs-token';
 const SVG = 'http://www.w3.org/2000/svg';
 
 const tweaker = (field) => field.tweaker || '';
@@ -357,27 +357,13 @@ function pictureControl(field, send) {
   return dropDown(field, options, Number.isInteger(index) ? index : 0, (chosen) => send(chosen));
 }
 
-// The images of the installation's icon folders, each fetched once with the
-// session's token; a name the host does not answer stays shown as its name.
-const images = new Map();
-function imageUrl(name) {
-  if (!images.has(name)) {
-    const token = sessionStorage.getItem(TOKEN_KEY) || '';
-    images.set(name, fetch(`/api/image?name=${encodeURIComponent(name)}`, { headers: { 'X-KEL-Token': token } })
-      .then(async (response) => (response.ok ? URL.createObjectURL(await response.blob()) : null))
-      .catch(() => null));
-  }
-  return images.get(name);
-}
-
 const plainFileName = (path) => String(path).split(/[\\/]/).pop();
 
 function imagePicture(name) {
   const holder = element('span', 'choice-image');
   holder.textContent = name;
-  imageUrl(name).then((url) => {
-    if (url) holder.replaceChildren(element('img', '', { src: url, alt: '' }));
-  });
+  // A name the host does not answer stays shown as its name.
+  imageUrl(name).then((url) => holder.replaceChildren(element('img', '', { src: url, alt: '' })), () => {});
   return holder;
 }
 

@@ -1,24 +1,11 @@
 // Text, path and action fields: text fields and editors, passwords, file and
 // folder choosers, buttons, the font list, check boxes, labels, the notice of
 // a custom tweaker that is not approved, and image viewers.
+import { hostJson, imageUrl } from '../api.js';
+import { openChooser } from '../chooser.js';
 import { element } from '../patch.js';
-import { failureOf, fetchFromHost, hostJson, openChooser } from '../chooser.js';
 
 const NO_WIDTH = 200;
-
-// An image of the installation's icon folders, as a URL the page may show;
-// each name is fetched once.
-const images = new Map();
-export function imageUrl(name) {
-  if (!images.has(name)) {
-    images.set(name, fetchFromHost(`image?name=${encodeURIComponent(name)}`).then(async (response) => {
-      if (!response.ok) throw new Error(await failureOf(response));
-      return URL.createObjectURL(await response.blob());
-    }));
-    images.get(name).catch(() => images.delete(name));
-  }
-  return images.get(name);
-}
 
 let fontFamilies = null;
 // The machine's font families, asked once; a failed answer is asked again next time.
