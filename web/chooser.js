@@ -7,7 +7,9 @@ import { element } from './patch.js';
 const $ = (id) => document.getElementById(id);
 const KIND_MARKS = { folder: '', file: '', link: '↪', other: '·' };
 
-const state = { kind: 'file', folder: null, entries: [], selected: -1, resolve: null, opener: null };
+// `asked` counts the listings asked for: only the newest one's answer is
+// shown, so a slow answer cannot replace the folder the user went to since.
+const state = { kind: 'file', folder: null, entries: [], selected: -1, resolve: null, opener: null, asked: 0 };
 
 const joined = (folder, name) => (folder === '/' ? `/${name}` : `${folder}/${name}`);
 
@@ -55,8 +57,10 @@ function entryNode(entry, index) {
 async function load(path) {
   const query = [path ? `path=${encodeURIComponent(path)}` : '', $('chooser-show-hidden').checked ? 'hidden=1' : '']
     .filter(Boolean).join('&');
+  const asked = ++state.asked;
   try {
     const listing = await hostJson(`files${query ? `?${query}` : ''}`);
+    if (asked !== state.asked) return '';
     Object.assign(state, { folder: listing.folder, entries: listing.entries, selected: -1 });
     $('chooser-path').value = listing.folder;
     $('chooser-up').disabled = listing.parent === null;
@@ -66,6 +70,7 @@ async function load(path) {
     select(-1);
     return '';
   } catch (error) {
+    if (asked !== state.asked) return '';
     showMessage(error.message);
     return error.message;
   }

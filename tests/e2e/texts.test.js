@@ -199,7 +199,8 @@ describe('text, path, action and check box controls', () => {
       assert.equal(await page.locator('#chooser-title').textContent(), 'Choose a file');
       await page.fill('#chooser-path', folder);
       await page.press('#chooser-path', 'Enter');
-      await page.waitForFunction((at) => document.getElementById('chooser-path').value === at, folder);
+      await page.waitForSelector('.chooser-entry[data-name="a.txt"]');
+      assert.equal(await page.locator('#chooser-path').inputValue(), folder);
       assert.deepEqual(await names(), ['inner', 'a.txt', 'b.dat', 'shortcut']);
       assert.equal(await page.locator('.chooser-entry[data-name=shortcut]').getAttribute('class'), 'chooser-entry link');
       await page.check('#chooser-show-hidden');
@@ -229,7 +230,8 @@ describe('text, path, action and check box controls', () => {
       assert.equal(await page.locator('#chooser-title').textContent(), 'Choose a folder');
       await page.fill('#chooser-path', path.join(folder, 'inner'));
       await page.press('#chooser-path', 'Enter');
-      await page.waitForFunction(() => document.querySelectorAll('#chooser-list [role=option]').length === 1);
+      await page.waitForSelector('.chooser-entry[data-name="deep.txt"]');
+      assert.deepEqual(await names(), ['deep.txt']);
       await acted(page, () => page.click('#chooser-choose'));
       await apply(page);
       assert.equal(savedSetting(settings, 'ExportFile'), path.join(folder, 'b.dat'));
@@ -247,6 +249,35 @@ describe('text, path, action and check box controls', () => {
       assert.equal(await page.locator('#chooser').isHidden(), true, 'Escape closes the chooser');
       assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Choose a folder',
         'the focus goes back to the button that opened it');
+    } finally {
+      await close(window);
+    }
+  });
+
+  test('a listing that answers late does not replace the folder the user went to since', async () => {
+    const folder = freshFolder('texts-late');
+    writeFileSync(path.join(folder, 'a.txt'), 'a');
+    const window = await openTexts();
+    const { page } = window;
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    let first = true;
+    await page.route('**/api/files*', async (route) => {
+      if (first) { first = false; await held; }
+      await route.continue();
+    });
+    try {
+      await item(page, 'Export file').locator('button').click();
+      await page.waitForSelector('#chooser:not([hidden])');
+      await page.fill('#chooser-path', folder);
+      await page.press('#chooser-path', 'Enter');
+      await page.waitForSelector('.chooser-entry[data-name="a.txt"]');
+      const late = page.waitForEvent('requestfinished', (request) => !request.url().includes('path='));
+      release();
+      await late;
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      assert.deepEqual(await page.locator('#chooser-list .entry-name').allTextContents(), ['a.txt']);
+      assert.equal(await page.locator('#chooser-path').inputValue(), folder);
     } finally {
       await close(window);
     }
