@@ -3,6 +3,7 @@
 #include "KELCAfrEventSeam.h"
 #include "KELComponentTestModels.h"
 #include "KELPlatformQueries.h"
+#include "KELPlatformRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ TEST(KELPreferenceWindowSearchLayout, PutsTheBodyAndTheSearchHostInFormVertical)
 int main(int argc, char **argv) {
   // Feature switches are read once per process: set this one before the first read.
   setenv("KELFeatureSwitches", "MEPREFERENCES_SEARCH=1", 1);
+  KELPlatformRegisterClasses();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
