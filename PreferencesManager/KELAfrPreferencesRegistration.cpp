@@ -6,8 +6,10 @@
 #include "KELAfrManagerRegistration.h"
 #include "KELAfrModelRegistration.h"
 #include "KELObjectModel.h"
+#include "KELPlatformRegistration.h"
 
 extern "C" HRESULT KELAfrPreferencesRegisterClasses() {
+  KELPlatformRegisterClasses();
   KELObjectModel &model = KELObjectModel::Get();
   KELAfrControlsRegisterClasses(model);
   KELAfrModelRegisterClasses(model);

@@ -1,8 +1,6 @@
 //===- KELObjectModel.cpp - Factories and interface adapters --------------===//
 #include "KELObjectModel.h"
 
-#include "KELPlatformRegistration.h"
-
 namespace {
 std::string AdapterKey(std::string_view className, std::string_view interfaceName) {
   std::string key(className);
@@ -13,11 +11,7 @@ std::string AdapterKey(std::string_view className, std::string_view interfaceNam
 } // namespace
 
 KELObjectModel &KELObjectModel::Get() {
-  static KELObjectModel *model = [] {
-    auto *created = new KELObjectModel();
-    KELPlatformRegisterClasses(*created);
-    return created;
-  }();
+  static KELObjectModel *model = new KELObjectModel();
   return *model;
 }
 

@@ -12,8 +12,9 @@
 
 /// The object model: factories of classes by name and the interface adapters
 /// of each class. Each library fills it from one registration function of its
-/// own, called when the library is loaded; the platform's runs when the model
-/// is first used. Nothing registers from static constructors.
+/// own, called when the library is loaded (the platform's is
+/// KELPlatformRegisterClasses, above all its services). Nothing registers from
+/// static constructors.
 class KELObjectModel {
 public:
   /// Makes a new object; the caller owns the one reference it holds.

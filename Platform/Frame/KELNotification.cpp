@@ -75,7 +75,7 @@ const KELMetaObject *KELNotification::FindClass(std::string_view className) {
 }
 
 KELSmartPtr<KELNotification> KELNotification::Create(std::string_view className) {
-  KELObjectModel &model = KELObjectModel::Get(); // registers the platform's notification classes
+  KELObjectModel &model = KELObjectModel::Get();
   if (!FindClass(className))
     return {};
   KELSmartPtr<KELBaseUnknown> made = model.CreateInstance(className);

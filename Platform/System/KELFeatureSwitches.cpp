@@ -3,12 +3,17 @@
 
 #include "KELEnvironment.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
-const KELFeatureSwitches &KELFeatureSwitches::Get() {
+namespace {
+// The switches of the innermost live scope; null outside every scope.
+std::atomic<const KELFeatureSwitches *> scopedSwitches{nullptr};
+
+const KELFeatureSwitches &ProcessSwitches() {
   static const KELFeatureSwitches switches = [] {
     std::string fileText, fileName;
     if (auto root = KELEnvironment::Get("KELInstallationRoot")) {
@@ -18,9 +23,19 @@ const KELFeatureSwitches &KELFeatureSwitches::Get() {
       text << file.rdbuf();
       fileText = text.str();
     }
-    return Parse(fileText, KELEnvironment::GetOrEmpty("KELFeatureSwitches").Str(), fileName);
+    return KELFeatureSwitches::Parse(fileText, KELEnvironment::GetOrEmpty("KELFeatureSwitches").Str(), fileName);
   }();
   return switches;
+}
+} // namespace
+
+const KELFeatureSwitches &KELFeatureSwitches::Get() {
+  const KELFeatureSwitches *scoped = scopedSwitches.load(std::memory_order_acquire);
+  return scoped ? *scoped : ProcessSwitches();
+}
+
+const KELFeatureSwitches *KELFeatureSwitches::Replace(const KELFeatureSwitches *switches) {
+  return scopedSwitches.exchange(switches, std::memory_order_acq_rel);
 }
 
 KELFeatureSwitches KELFeatureSwitches::Parse(const std::string &fileText, const std::string &overrides,
@@ -52,6 +67,8 @@ void KELFeatureSwitches::ParseLine(const std::string &line, const std::string &o
   }
   _versions[name.Str()] = version;
 }
+
+void KELFeatureSwitches::SetVersion(const std::string &name, int version) { _versions[name] = version; }
 
 int KELFeatureSwitches::GetVersion(const std::string &name) const {
   auto found = _versions.find(name);

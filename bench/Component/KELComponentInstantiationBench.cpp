@@ -1,6 +1,7 @@
 //===- KELComponentInstantiationBench.cpp - Cost of instantiating a page --===//
 #include "KELBenchRatio.h"
 #include "KELCAfrComponentServices.h"
+#include "KELPlatformRegistration.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -95,6 +96,7 @@ BENCHMARK(BM_InstantiateAgain);
 } // namespace
 
 int main(int argc, char **argv) {
+  KELPlatformRegisterClasses();
   benchmark::Initialize(&argc, argv);
   KELBenchRatio reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -3,6 +3,7 @@
 #include "KELCAfrEventSeam.h"
 #include "KELComponentTestModels.h"
 #include "KELPlatformQueries.h"
+#include "KELScopedFeatureSwitches.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ namespace {
 using Services = KELCAfrComponentServices;
 
 TEST(KELPreferenceWindowSearchLayout, PutsTheBodyAndTheSearchHostInFormVertical) {
+  KELScopedFeatureSwitches search{{"MEPREFERENCES_SEARCH", 1}};
   ASSERT_NE(IsNewRecordVersion("MEPREFERENCES_SEARCH", 1), 0);
   KELRegisterTestModels();
   const char *data = std::getenv("KEL_TEST_DATA");
@@ -33,10 +35,3 @@ TEST(KELPreferenceWindowSearchLayout, PutsTheBodyAndTheSearchHostInFormVertical)
   }
 }
 } // namespace
-
-int main(int argc, char **argv) {
-  // Feature switches are read once per process: set this one before the first read.
-  setenv("KELFeatureSwitches", "MEPREFERENCES_SEARCH=1", 1);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

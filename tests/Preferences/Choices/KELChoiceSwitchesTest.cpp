@@ -1,7 +1,6 @@
 //===- KELChoiceSwitchesTest.cpp - Choices with the label click and non-editable combo switches on -===//
 #include "KELChoicesTestInstallation.h"
-
-#include <cstdlib>
+#include "KELScopedFeatureSwitches.h"
 
 namespace {
 const char *const kTitles = "Grid0.Title = \"Zero\";\nGrid1.Title = \"One\";\nGrid3.Title = \"Three\";\n"
@@ -9,6 +8,7 @@ const char *const kTitles = "Grid0.Title = \"Zero\";\nGrid1.Title = \"One\";\nGr
 } // namespace
 
 TEST(KELCAfrIntControl, WithLabelClicksARadioOptionIsOneFieldNamedLikeItsKey) {
+  KELScopedFeatureSwitches labelClick{{"MePref_RadioButton_CheckButton_label_click", 1}};
   KELChoicesTestInstallation installation(kTitles);
   installation.Store("Grid", 3);
   auto control = installation.Build("int", "Grid", "<int/>", "Radio");
@@ -35,15 +35,10 @@ TEST(KELCAfrIntControl, WithLabelClicksARadioOptionIsOneFieldNamedLikeItsKey) {
 }
 
 TEST(KELCAfrIntControl, TheNonEditableSwitchReachesTheComboChoices) {
+  KELScopedFeatureSwitches nonEditable{{"MePref_Non_Editable_Combo", 1}};
   KELChoicesTestInstallation installation(kTitles);
   installation.Build("int", "Grid", "<int/>", "Combo");
   KELCAfrFormItemField *field = installation.Field("IntControlGrid", "ListOfUnicodeStringGrid");
   ASSERT_TRUE(field);
   EXPECT_TRUE(field->IsNonEditable());
-}
-
-int main(int argc, char **argv) {
-  setenv("KELFeatureSwitches", "MePref_RadioButton_CheckButton_label_click=1;MePref_Non_Editable_Combo=1", 1);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
 }

@@ -1,11 +1,12 @@
 //===- KELPrecisionSwitchTest.cpp - Reals shown with nine decimals ---------===//
-// Runs with the feature switch "PrefFloatingPointPrecision" on.
 #include "KELControlsTestInstallation.h"
 
 #include "KELBoxingOfdouble.h"
 #include "KELPlatformQueries.h"
+#include "KELScopedFeatureSwitches.h"
 
 TEST(KELPrecisionSwitch, RealsAreShownWithNineDecimals) {
+  KELScopedFeatureSwitches precision{{"PrefFloatingPointPrecision", 1}};
   ASSERT_TRUE(IsNewRecordVersion("PrefFloatingPointPrecision", 1)) << "the test runs with the switch on";
   KELControlsTestInstallation installation;
   installation.Store("Tolerance", 2.5);

@@ -6,6 +6,7 @@
 #include "KELICAfrComponent.h"
 #include "KELICAfrList.h"
 #include "KELPlatformQueries.h"
+#include "KELScopedFeatureSwitches.h"
 #include "KELSysSettingRepository.h"
 
 #include <nlohmann/json.hpp>
@@ -28,12 +29,19 @@ bool HasNode(Manager *manager, const std::string &chain) {
   return static_cast<bool>(manager->GetComponentFromPath(manager->GetWindow(), KELString(chain), '/'));
 }
 
-TEST_F(KELManagerTest, TheSwitchesOfThisProcessAreOn) {
+/// The manager's installation with the switches of the new tree format and
+/// the search layout on, for the whole test: the manager reads them as it builds.
+class KELNewTreeFormatTest : public KELManagerTest {
+  KELScopedFeatureSwitches _switches{
+      {"MePreferenceNewTreeFormat", 1}, {"MEPREFERENCES_SEARCH", 1}, {"MePreferenceExpandAllAppPreferencePages", 1}};
+};
+
+TEST_F(KELNewTreeFormatTest, TheSwitchesOfTheTestAreOn) {
   ASSERT_NE(IsNewRecordVersion("MePreferenceNewTreeFormat", 1), 0);
   ASSERT_NE(IsNewRecordVersion("MEPREFERENCES_SEARCH", 1), 0);
 }
 
-TEST_F(KELManagerTest, TheNodeKeyListsPagesThatTheComponentFoldersHold) {
+TEST_F(KELNewTreeFormatTest, TheNodeKeyListsPagesThatTheComponentFoldersHold) {
   Manager *manager = Manager::GetPreferencesManager();
   EXPECT_EQ(Join(manager->GetPageListAtPath("MainPreferences\\Part Design-2")), "2_NewB.xml, NewA.xml")
       << "listed once, in position order, without the page no folder holds";
@@ -44,7 +52,7 @@ TEST_F(KELManagerTest, TheNodeKeyListsPagesThatTheComponentFoldersHold) {
   EXPECT_FALSE(keymap.count("Missing.xml"));
 }
 
-TEST_F(KELManagerTest, BothTreeFormatsListAPageOnce) {
+TEST_F(KELNewTreeFormatTest, BothTreeFormatsListAPageOnce) {
   Manager *manager = Manager::GetPreferencesManager();
   manager->FormPageListAtPath("MainPreferences\\Part Design-2");
   const char *expected = "1_C.xml, 2_B.xml, 5_E.xml, 10_D.xml, A.xml, NewA.xml";
@@ -55,7 +63,7 @@ TEST_F(KELManagerTest, BothTreeFormatsListAPageOnce) {
   EXPECT_FALSE(Manager::GetPathKeymap().count("A.xml")) << "listed names are looked up at the top of the component folders";
 }
 
-TEST_F(KELManagerTest, BuildPublishesTheFormatAndPlacesAddOnsInTheSearchLayout) {
+TEST_F(KELNewTreeFormatTest, BuildPublishesTheFormatAndPlacesAddOnsInTheSearchLayout) {
   Manager *manager = BuiltManager();
   ASSERT_NE(manager->GetWindow(), nullptr);
   KELString value;
@@ -70,7 +78,7 @@ TEST_F(KELManagerTest, BuildPublishesTheFormatAndPlacesAddOnsInTheSearchLayout) 
   EXPECT_TRUE(HasNode(manager, std::string(kSearchMainChain) + "/Tools/Extra"));
 }
 
-TEST_F(KELManagerTest, TheNumberOfPagesCountsWithTheExpandAllSwitch) {
+TEST_F(KELNewTreeFormatTest, TheNumberOfPagesCountsWithTheExpandAllSwitch) {
   auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
   ASSERT_TRUE(options);
   int expandOption = 1, pages = 7;
@@ -89,7 +97,7 @@ std::string ShownPages(Manager *manager) {
   return shown;
 }
 
-TEST_F(KELManagerTest, TheWindowOpensOnProfileWithTheTreesNotSelectable) {
+TEST_F(KELNewTreeFormatTest, TheWindowOpensOnProfileWithTheTreesNotSelectable) {
   Manager *manager = BuiltManager();
   EXPECT_EQ(manager->GetActivePath(), "MainPreferences/Profile");
   KELSmartPtr<KELICAfrComponent> trees = KELCAfrEventSeam::FindByChain(
@@ -104,7 +112,7 @@ TEST_F(KELManagerTest, TheWindowOpensOnProfileWithTheTreesNotSelectable) {
   EXPECT_EQ(dynamic_cast<KELAfrModelBase *>(main->GetSelection().front().Get())->GetName(), "Profile");
 }
 
-TEST_F(KELManagerTest, SeveralSelectedNodesShowTheirPagesOneNodeAfterTheOther) {
+TEST_F(KELNewTreeFormatTest, SeveralSelectedNodesShowTheirPagesOneNodeAfterTheOther) {
   Manager *manager = BuiltManager();
   nlohmann::json event = {{"window", "pPreferenceContainer"}, {"component", kSearchMainChain},
                           {"event", "SelectionChanged"}, {"items", {"Display", "General2"}}};
@@ -126,7 +134,7 @@ TEST_F(KELManagerTest, SeveralSelectedNodesShowTheirPagesOneNodeAfterTheOther) {
   EXPECT_EQ(manager->GetActivePath(), "MainPreferences\\General\\Display");
 }
 
-TEST_F(KELManagerTest, TheTeardownForgetsTheNodesOfListedPages) {
+TEST_F(KELNewTreeFormatTest, TheTeardownForgetsTheNodesOfListedPages) {
   Manager *manager = Manager::GetPreferencesManager();
   manager->FormPageListAtPath("MainPreferences\\Part Design-2");
   ASSERT_FALSE(Manager::GetPathKeymap().empty());
@@ -134,10 +142,3 @@ TEST_F(KELManagerTest, TheTeardownForgetsTheNodesOfListedPages) {
   EXPECT_TRUE(Manager::GetPathKeymap().empty());
 }
 } // namespace
-
-int main(int argc, char **argv) {
-  // Feature switches are read once per process: set these before the first read.
-  setenv("KELFeatureSwitches", "MePreferenceNewTreeFormat=1;MEPREFERENCES_SEARCH=1;MePreferenceExpandAllAppPreferencePages=1", 1);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

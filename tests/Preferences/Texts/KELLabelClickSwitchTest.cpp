@@ -1,8 +1,13 @@
 //===- KELLabelClickSwitchTest.cpp - Check boxes and radios with clickable labels ===//
-// Runs with the feature switch "MePref_RadioButton_CheckButton_label_click" on.
+#include "KELScopedFeatureSwitches.h"
 #include "KELTextsTestInstallation.h"
 
-TEST(KELLabelClickSwitch, ACheckBoxIsOneFieldNamedLikeTheSetting) {
+/// Each test runs with the feature switch of clickable labels on.
+class KELLabelClickSwitch : public testing::Test {
+  KELScopedFeatureSwitches _labelClick{{"MePref_RadioButton_CheckButton_label_click", 1}};
+};
+
+TEST_F(KELLabelClickSwitch, ACheckBoxIsOneFieldNamedLikeTheSetting) {
   struct Case { const char *dataType; const char *metadata; const char *messages; const char *formItem; };
   const Case cases[] = {
       {"boolean", "<boolean><default><value>true</value></default></boolean>", "", "FlagElement"},
@@ -22,7 +27,7 @@ TEST(KELLabelClickSwitch, ACheckBoxIsOneFieldNamedLikeTheSetting) {
   }
 }
 
-TEST(KELLabelClickSwitch, ARadioOptionIsOneFieldNamedLikeItsKey) {
+TEST_F(KELLabelClickSwitch, ARadioOptionIsOneFieldNamedLikeItsKey) {
   KELTextsTestInstallation installation("Mode0.Title = \"Alpha\";\nMode1.Title = \"Beta\";\n");
   auto control = installation.Build("string", "Mode", "<string><enum><value>A</value><value>B</value></enum></string>",
                                     "Radio");

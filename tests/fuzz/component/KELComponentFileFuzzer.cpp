@@ -1,12 +1,19 @@
 //===- KELComponentFileFuzzer.cpp - Fuzzes the component file reader -----===//
 #include "KELCAfrComponentBuilder.h"
 #include "KELCAfrComponentFile.h"
+#include "KELPlatformRegistration.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+// The widget and model classes that a component file names are made by name.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  KELPlatformRegisterClasses();
+  return 0;
+}
 
 // Reads the input as a component file and builds every class it declares,
 // writing each tree's snapshot: nothing may crash, leak or read out of bounds.
