@@ -92,7 +92,7 @@ private:
 };
 
 /// The child of a crash round: saves new generations in a loop, telling the
-/// parent through `ready` after its first save, until it is killed.
+/// parent through `ready` the generation of its first save, until it is killed.
 [[noreturn]] void SaveForever(const std::string &user, int ready, Pause pause) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (pause != Pause::None)
@@ -112,7 +112,7 @@ private:
     if (FAILED(r->SaveRepository(nullptr)))
       ::_exit(3);
     if (!told) {
-      told = ::write(ready, "s", 1) == 1;
+      told = ::write(ready, &generation, sizeof generation) == sizeof generation;
       if (pause == Pause::None)
         ::close(ready);
     }
@@ -142,9 +142,10 @@ TEST_F(KELSettingProcessTest, AProcessKilledWhileSavingLeavesTheOldOrTheNewCompl
       SaveForever(User().string(), pipeEnds[1], pause);
     }
     ::close(pipeEnds[1]);
-    char ready = 0;
-    bool saved = ::read(pipeEnds[0], &ready, 1) == 1;
-    int before = saved ? GenerationOf(FileBytes(file).value_or("")) : -1;
+    // The generation of the child's first save: reading the file instead
+    // would race with its second save, which may already have renamed.
+    int before = -1;
+    bool saved = ::read(pipeEnds[0], &before, sizeof before) == sizeof before;
     if (pause == Pause::None) {
       // Kill within the next saves, at a random instant of one.
       std::this_thread::sleep_for(std::chrono::microseconds(random() % 25000));
