@@ -10,6 +10,8 @@
 
 class KELAfrModelBase;
 class KELCAfrComponentControllerArg;
+class KELCAfrPreferencesManager;
+class KELICAfrComponent;
 class KELObjectModel;
 class KELVidFraDialog;
 
@@ -44,6 +46,39 @@ public:
 
   /// Refreshes the expanded pages of the current node from their repositories.
   void PlaceHolderRefresh();
+
+  // --- Reset and export (the accept buttons of the option dialogs) -------
+
+  /// Resets the settings of the scope chosen in the Reset dialog to their
+  /// administrator values (a setting an administrator locked keeps its
+  /// value), ends the dialog and sends SETTINGS_RESET.
+  HRESULT ResetAccepted();
+  /// Exports the values of the scope chosen in the Dump dialog to macro
+  /// files and ends the dialog; no value changes.
+  HRESULT DumpAccepted();
+  /// Resets the last expanded page, shown and off screen; nothing when no
+  /// page was expanded.
+  void ResetCurrentPage();
+  /// Resets every page of the active path, shown and off screen.
+  void ResetCurrentNode();
+  /// Resets the page (or the pages of the form) of component `identifier`
+  /// and finishes their views; a missing component is skipped.
+  void ResetPageComponent(const KELString &identifier);
+  /// Instantiates a twin of the page component `identifier` from the file
+  /// and class it came from, as `identifier` + "_forDumpAndReset"; the
+  /// twin's name, or an empty text when the component does not exist or
+  /// tells no origin (a page never shown has no twin).
+  KELString CreateOffScreenInstance(const KELString &identifier);
+  /// Writes the settings of the page `component` shows (or of the page
+  /// container's element `identifier`) to the macro file named after the
+  /// page's file, and reports where it went on standard error.
+  void ExportPage(KELICAfrComponent *component, const KELString &identifier);
+  /// Applies the profile named by "ProfileName" of "UserProfileRepository",
+  /// then refreshes the shown pages.
+  void ApplyUserProfile();
+  /// The identifier of the component of the page file at `pagePath`, in the
+  /// controller's reading of the search naming.
+  static KELString PageIdentifierOf(const KELString &pagePath);
   /// The controller's reading of the feature switch "PrefrerenceSearch".
   static bool IsPreferenceSearch();
 
@@ -81,6 +116,17 @@ private:
   HRESULT SaveSettings();
   /// Remembers the path being left in its tree's field.
   void RememberPathLeft(bool mainTabSelected, bool newFormat);
+  /// Resets the component `identifier`, then a twin of it made off screen.
+  void ResetShownAndOffScreen(const KELString &identifier);
+  /// Resets the repositories of every page file, then the visited pages.
+  void ResetAll(KELCAfrPreferencesManager &manager);
+  /// Exports the twin of `identifier` when one can be made, else the component.
+  void ExportShownOrOffScreen(const KELString &identifier);
+  /// Exports every page file of both trees.
+  void ExportAll(KELCAfrPreferencesManager &manager);
+  /// Sets "$DUMP_Reset_Condition", which the page files read while a page
+  /// is instantiated for a reset or an export.
+  static void SetDumpResetCondition(bool on);
 
   KELString _LastSelectedPath;
   KELString _MainTreePath;

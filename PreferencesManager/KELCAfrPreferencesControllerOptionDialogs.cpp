@@ -2,7 +2,8 @@
 #include "KELCAfrPreferencesController.h"
 
 #include "KELAfrMessageLookup.h"
-#include "KELFileSystem.h"
+#include "KELIUserSettings.h"
+#include "KELUserSettingsManager.h"
 #include "KELVidCtlButton.h"
 #include "KELVidFraDialog.h"
 #include "KELVidGPLabel.h"
@@ -70,6 +71,8 @@ HRESULT KELCAfrPreferencesController::OnReset(KELCAfrComponentControllerArg &) {
   _ResetDialog = MakeOptionDialog("ResetPanel", WindowText("ResetOptions.Title", "Reset Options: "));
   _ResetDialog->SetCompact(true);
   AddModeButtons(*_ResetDialog, kResetChoices, 0, _ResetMode);
+  _ResetDialog->AddCallback(KELVidFraDialog::AcceptEvent,
+                            [this](KELVidWidget &, const KELString &, const KELUnicodeString &) { ResetAccepted(); });
   _ResetDialog->AddCallback(KELVidFraDialog::RejectEvent, [this](KELVidWidget &, const KELString &, const KELUnicodeString &) {
     KELSmartPtr<KELVidFraDialog> dialog = std::move(_ResetDialog);
     dialog->RequestDelayedDestruction();
@@ -87,10 +90,14 @@ HRESULT KELCAfrPreferencesController::OnDump(KELCAfrComponentControllerArg &) {
   _DumpDialog->SetMinimumSize(KELMathPoint2Df{500.0f, 80.0f});
   auto label = KELSmartPtr<KELVidGPLabel>::Adopt(new KELVidGPLabel("Label"));
   std::optional<KELUnicodeString> text = KELAfrMessageLookup::Find(kWindowCatalog, "DumpLabel.Title");
-  label->SetText(text ? *text + KELUnicodeString(KELFileSystem::GetTemporaryDirectory())
-                      : KELUnicodeString("Export preference values to a macro file"));
+  // The label names the folder the macro files go to.
+  KELUserSettingsManager *editors = KELUserSettingsManager::GetEditorManager(KELIUserSettings::InterfaceName);
+  label->SetText(text && editors ? *text + KELUnicodeString(editors->GetMacroFolder())
+                                 : KELUnicodeString("Export preference values to a macro file"));
   _DumpDialog->GetGrid()->AddWidget(label.Get(), KELVidLayGridConstraints(0, 0));
   AddModeButtons(*_DumpDialog, kDumpChoices, 1, _DumpMode);
+  _DumpDialog->AddCallback(KELVidFraDialog::AcceptEvent,
+                           [this](KELVidWidget &, const KELString &, const KELUnicodeString &) { DumpAccepted(); });
   _DumpDialog->AddCallback(KELVidFraDialog::RejectEvent, [this](KELVidWidget &, const KELString &, const KELUnicodeString &) {
     KELSmartPtr<KELVidFraDialog> dialog = std::move(_DumpDialog);
     dialog->RequestDelayedDestruction();

@@ -148,6 +148,13 @@ public:
   void ReadAllFilesRec(const KELString &directory, const KELString &relative, const DirectoryVisit &visit = DirectoryVisit());
   const KELListValKELString &GetAllPageFiles() const { return _AllPageFiles; }
 
+  /// The reset visit of one directory of the page-file walk (`path` its
+  /// relative path ending in "/", _PageList its pages): hides the shown
+  /// pages and resets the whole repository of each page, through its shown
+  /// component or a component instantiated for the visit and deleted.
+  /// Nothing without a page container.
+  void SetActivePathForIndexingAndReset(KELString path);
+
   /// Rebuilds the tree components from the window file.
   void RefreshTree();
   bool IsRefreshingTree() const { return _RefreshingTree; }

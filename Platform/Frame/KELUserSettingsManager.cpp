@@ -62,9 +62,12 @@ KELSmartPtr<KELIUserSettings> KELUserSettingsManager::BuildInterfacePointer(cons
   return KELQueryInterface<KELIUserSettings>(editor.Get());
 }
 
+KELString KELUserSettingsManager::GetMacroFolder() const {
+  return _macroFolder.IsEmpty() ? KELFileSystem::GetTemporaryDirectory() : _macroFolder;
+}
+
 KELString KELUserSettingsManager::GetMacroFilePath(const KELUnicodeString &fileName) const {
-  const KELString folder = _macroFolder.IsEmpty() ? KELFileSystem::GetTemporaryDirectory() : _macroFolder;
-  return folder + "/" + fileName.ConvertToChar() + ".KELMacro";
+  return GetMacroFolder() + "/" + fileName.ConvertToChar() + ".KELMacro";
 }
 
 HRESULT KELUserSettingsManager::DumpSettings(const KELListValKELString &names, int count,

@@ -44,6 +44,8 @@ public:
 
   /// Where DumpSettings writes `fileName`.
   KELString GetMacroFilePath(const KELUnicodeString &fileName) const;
+  /// The folder DumpSettings writes to.
+  KELString GetMacroFolder() const;
   /// Sets the macro folder for hosts and tests (empty: the temporary folder).
   void SetMacroFolder(const KELString &folder) { _macroFolder = folder; }
 
