@@ -42,6 +42,9 @@ KELSmartPtr<KELVidFraDialog> MakeOptionDialog(const char *name, const KELUnicode
   dialog->SetDefaultButton(KELVidFraDialog::OkButton);
   dialog->SetEscapeButton(KELVidFraDialog::CancelButton);
   dialog->SetAutoClose(true);
+  // The texts of the standard buttons, for the views that draw them.
+  dialog->SetProperty("OkText", WindowText("OptionDialogOk.Title", "OK"));
+  dialog->SetProperty("CancelText", WindowText("OptionDialogCancel.Title", "Cancel"));
   return dialog;
 }
 

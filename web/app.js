@@ -3,6 +3,7 @@
 // which only the nodes whose data changed are patched.
 import { ask, call } from './api.js';
 import { element, reconcile, signature } from './patch.js';
+import { renderOptionDialogs } from './optiondialogs.js';
 import { renderPages } from './pages.js';
 import { renderTrees } from './tree.js';
 
@@ -62,6 +63,7 @@ function render(answer) {
     renderPages(component, view, controls, $('pages'), actions);
     renderToolbar(component);
   }
+  renderOptionDialogs(open ? answer.snapshot.dialogs : [], $('option-dialogs'), $('dialog'), actions);
   document.body.dataset.revision = String(answer.revision);
 }
 
@@ -110,6 +112,7 @@ async function act(route, body) {
 const actions = {
   event: (event) => act('event', event),
   expand: (component, expanded) => act('expand', { component, expanded }),
+  dialog: (input) => act('dialog', input),
   // Draws the last answer again after a change that is the page's own (the tab shown).
   redraw: () => lastAnswer && render(lastAnswer),
 };

@@ -48,6 +48,8 @@ nlohmann::json Route(KELPrefsFrameSession &session, const KELPrefsFrameRun &run,
     return session.Dispatch(body);
   if (route == "expand")
     return session.Expand(body.value("component", ""), body.value("expanded", true));
+  if (route == "dialog")
+    return session.DialogInput(body);
   if (route == "open")
     return session.Open(run.path);
   return session.Snapshot();

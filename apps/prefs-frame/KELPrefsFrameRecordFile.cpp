@@ -6,7 +6,7 @@
 #include <fstream>
 
 namespace {
-const char *const Kinds[] = {"open", "event", "expand"};
+const char *const Kinds[] = {"open", "event", "expand", "dialog"};
 
 bool IsKnownKind(const nlohmann::json &kind) {
   for (const char *known : Kinds)
@@ -55,7 +55,7 @@ bool KELPrefsFrameRecordFile::Read(const std::string &path, std::vector<Entry> &
       return false;
     }
     if (!IsKnownKind(action.value("kind", nlohmann::json()))) {
-      error = where + "the action has no known \"kind\" (open, event, expand)";
+      error = where + "the action has no known \"kind\" (open, event, expand, dialog)";
       return false;
     }
     entries.push_back({line, std::move(action)});

@@ -136,7 +136,7 @@ void KELPrefsFrameServer::InstallRoutes() {
     _server->Get(std::string("/api/") + route, [this, route](const httplib::Request &, httplib::Response &response) {
       response.set_content(_handler(route, nlohmann::json::object()).dump(), "application/json");
     });
-  for (const char *route : {"event", "expand", "open", "answer"})
+  for (const char *route : {"event", "expand", "open", "answer", "dialog"})
     _server->Post(std::string("/api/") + route, [this, route](const httplib::Request &request, httplib::Response &response) {
       nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
       if (body.is_discarded() || !body.is_object()) {

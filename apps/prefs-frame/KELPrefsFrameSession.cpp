@@ -10,8 +10,11 @@
 #include "KELPrefsFrameRecordFile.h"
 #include "KELPrefsFrameStderrCapture.h"
 #include "KELSYPValue.h"
+#include "KELVidFraDialog.h"
+#include "KELVidFraWindowManager.h"
 #include "KELVidWidget.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -39,6 +42,20 @@ nlohmann::json SeamEvent(const nlohmann::json &event, const KELPrefsFrameControl
   std::string root = event.value("window", std::string());
   out["window"] = controls.IsControlInstance(root) ? root : KELPrefsFrameSession::WindowInstance;
   return out;
+}
+// The window's option dialogs still open: shown, modal and not on their way out.
+std::vector<KELVidFraDialog *> OpenOptionDialogs() {
+  KELVidFraWindowManager *windows = KELVidFraWindowManager::GetInstance();
+  std::vector<KELVidFraDialog *> open;
+  for (const auto &dialog : windows->GetDialogs())
+    if (dialog->IsModal() && dialog->IsVisible() && !dialog->IsDestroyed() && !windows->IsDestructionPending(dialog.Get()))
+      open.push_back(dialog.Get());
+  return open;
+}
+
+nlohmann::json Text(const nlohmann::json &object, const char *key) {
+  auto found = object.find(key);
+  return found != object.end() && found->is_string() ? *found : nlohmann::json("");
 }
 } // namespace
 
@@ -93,6 +110,31 @@ nlohmann::json KELPrefsFrameSession::Dispatch(const nlohmann::json &event) {
   });
 }
 
+nlohmann::json KELPrefsFrameSession::DialogInput(const nlohmann::json &input) {
+  nlohmann::json record = {{"kind", "dialog"}};
+  for (const char *key : {"dialog", "widget", "event", "value"})
+    record[key] = Text(input, key);
+  return Act(record, [&] {
+    const std::string name = record["dialog"].get<std::string>();
+    const std::string widgetName = record["widget"].get<std::string>();
+    KELVidFraDialog *front = KELVidFraWindowManager::GetInstance()->GetActiveModalDialog();
+    std::vector<KELVidFraDialog *> open = OpenOptionDialogs();
+    if (!front || front->GetName() != name || std::find(open.begin(), open.end(), front) == open.end()) {
+      std::fprintf(stderr, "There is no open dialog \"%s\" to take the input.\n", name.c_str());
+      return static_cast<long>(E_FAIL);
+    }
+    KELSmartPtr<KELVidFraDialog> dialog(front);
+    KELSmartPtr<KELVidWidget> target(widgetName.empty() ? static_cast<KELVidWidget *>(dialog.Get())
+                                                        : dialog->FindDescendant(KELString(widgetName)));
+    if (!target) {
+      std::fprintf(stderr, "The dialog \"%s\" shows no widget \"%s\".\n", name.c_str(), widgetName.c_str());
+      return static_cast<long>(E_FAIL);
+    }
+    return static_cast<long>(target->HandleUserInput(KELString(record["event"].get<std::string>()),
+                                                     KELUnicodeString(std::string_view(record["value"].get<std::string>()))));
+  });
+}
+
 nlohmann::json KELPrefsFrameSession::Expand(const std::string &component, bool expanded) {
   return Act({{"kind", "expand"}, {"component", component}, {"expanded", expanded}}, [&] {
     KELSmartPtr<KELICAfrComponent> window = Window();
@@ -115,6 +157,8 @@ nlohmann::json KELPrefsFrameSession::Play(const nlohmann::json &action) {
     return Open(action.value("path", ""));
   if (kind == "expand")
     return Expand(action.value("component", ""), action.value("expanded", false));
+  if (kind == "dialog")
+    return DialogInput(action);
   if (KELPrefsFrameMaskedFields::WasMasked(action)) {
     std::printf("prefs-frame: the record holds no value for the masked field %s; its change is not played\n",
                 action.value("items", nlohmann::json()).dump().c_str());
@@ -139,6 +183,12 @@ nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &mess
       view->UpdateLayouts();
     KELCAfrEventSeam::WriteSnapshot(*window, snapshot);
     snapshot["controls"] = _controls.Collect(*window);
+    nlohmann::json &dialogs = snapshot["dialogs"];
+    dialogs = nlohmann::json::array();
+    for (KELVidFraDialog *dialog : OpenOptionDialogs()) {
+      dialog->UpdateLayouts();
+      dialog->WriteSnapshot(dialogs.emplace_back());
+    }
   }
   return answer;
 }

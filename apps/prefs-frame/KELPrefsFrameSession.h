@@ -20,7 +20,8 @@ class KELPrefsFrameRecordFile;
 /// "messages" holds what the library reported on standard error meanwhile
 /// (a save that failed names its file and the cause there); "snapshot" is the
 /// window's component and view trees, or null once the window is closed;
-/// "controls" the control forms of its items by item chain.
+/// "controls" the control forms of its items by item chain, "dialogs" the
+/// widget snapshots of the option dialogs the window holds open.
 ///
 /// An event names the window's component by its chain, or, with "window"
 /// set to a control instance of an item, a component of that control.
@@ -38,6 +39,12 @@ public:
   nlohmann::json Open(const std::string &path);
   /// Delivers one window event ({"component", "event", "items", "value"}).
   nlohmann::json Dispatch(const nlohmann::json &event);
+  /// Delivers the user's input to the option dialog the window holds open
+  /// ({"dialog", "widget", "event", "value"}): to the dialog itself
+  /// ("StandardButton" with the button's value, "Escape") or to its widget
+  /// `widget` (a choice's "Click"). Only the modal dialog in front takes
+  /// input; any other is refused with E_FAIL.
+  nlohmann::json DialogInput(const nlohmann::json &input);
   /// Expands or collapses the page whose component is at `component`.
   nlohmann::json Expand(const std::string &component, bool expanded);
   /// The current state without acting.

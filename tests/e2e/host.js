@@ -24,11 +24,12 @@ export const freshFolder = (name) => mkdtempSync(path.join(tmpdir(), `kel-e2e-${
 
 // Starts `prefs-frame serve` on the sample installation (or on `catalogs`);
 // its URL comes once printed. `options` go before "serve" (an administrator
-// level, a path, switches ...). `output` gathers what the host prints.
-export function startHost(settings, { record, options = [], catalogs } = {}) {
+// level, a path, switches ...); `env` adds environment variables. `output`
+// gathers what the host prints.
+export function startHost(settings, { record, options = [], catalogs, env = {} } = {}) {
   const args = [...installationArgs(catalogs), '--settings', settings, ...options, 'serve', '--port', '0',
     ...(record ? ['--record', record] : [])];
-  const child = spawn(host, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(host, args, { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...env } });
   running.add(child);
   child.once('exit', () => running.delete(child));
   const output = { stdout: '', stderr: '' };
