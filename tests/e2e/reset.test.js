@@ -98,6 +98,19 @@ describe('reset and export', () => {
       await dialog.locator('.option-buttons button', { hasText: 'Cancel' }).click();
       await answered(page, mark);
       await dialog.waitFor({ state: 'detached' });
+
+      // Sent past the drawing, an OK for a dialog that is not open does nothing.
+      const refused = await page.evaluate(async () => {
+        const response = await fetch('/api/dialog', {
+          method: 'POST',
+          headers: { 'X-KEL-Token': sessionStorage.getItem('kel-prefs-token'), 'Content-Type': 'application/json' },
+          body: JSON.stringify({ dialog: 'ResetPanel', event: 'StandardButton', value: '2' }),
+        });
+        return response.json();
+      });
+      assert.ok(refused.status < 0);
+      assert.deepEqual(refused.messages, ['There is no open dialog "ResetPanel" to take the input.']);
+      assert.deepEqual(refused.snapshot.dialogs, []);
     } finally {
       await page.close();
       assert.equal(await host.stop(), 0);
