@@ -10,6 +10,8 @@
 #include "KELCAfrPreferencesController.h"
 #include "KELCommand.h"
 #include "KELIUserSettings.h"
+#include "KELPAfrProfileServices.h"
+#include "KELSysSettingRepository.h"
 #include "KELUserSettingsManager.h"
 #include "KELVidCtlButton.h"
 #include "KELVidFraDialog.h"
@@ -220,6 +222,27 @@ TEST_F(KELResetExportTest, ResettingAllResetsEveryPageAndShowsTheNodeAgain) {
   ASSERT_EQ(KELCAfrVariablesServices::GetGlobalVariable("$DUMP_Reset_Condition", condition), S_OK);
   EXPECT_EQ(condition, "0");
   EXPECT_EQ(_resetsHeard, 1);
+}
+
+TEST_F(KELResetExportTest, ResettingAllAppliesTheUsersProfileLast) {
+  KELTempDir profiles;
+  profiles.Write("Team.json", R"({"Name": "Team", "Repositories": {"PanelGrid": {"Spacing": 44}}})");
+  KELPAfrProfileServices::SetProfileFolder(profiles.Path().string());
+  BuiltManager();
+  Change("PanelGrid", "Spacing", 33);
+  Change("PanelView", "Level", 7);
+  {
+    auto chosen = KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("UserProfileRepository"));
+    ASSERT_TRUE(chosen);
+    KELUnicodeString name("Team");
+    ASSERT_EQ(chosen->WriteAttr("ProfileName", &name), S_OK);
+  }
+  ResetBy("ResetAll");
+  KELPAfrProfileServices::SetProfileFolder(KELString());
+  EXPECT_EQ(Stored("PanelGrid", "Spacing"), 44) << "the profile's value, over the administrator's";
+  EXPECT_EQ(OnDisk("PanelGrid", "Spacing"), "44") << "applied and saved";
+  EXPECT_EQ(Shown("GridComID", "Spacing"), "44") << "the shown page reads it";
+  EXPECT_EQ(Stored("PanelView", "Level"), 3) << "what the profile does not name keeps the administrator value";
 }
 
 TEST_F(KELResetExportTest, ALockedSettingKeepsItsAdministratorValue) {
