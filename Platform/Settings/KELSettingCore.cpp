@@ -33,12 +33,12 @@ void Report(const char *format, ...) {
   std::fputs(line.c_str(), stderr);
 }
 
-/// The error of a file that is there but is no regular file (a FIFO, a
-/// device, a socket, a folder): never read, since reading one can block.
+/// The error of a file that is there but is neither a regular file nor a
+/// folder (a FIFO, a device, a socket): never read, since reading one can block.
 constexpr int NotARegularFile = -1;
 
 std::string ErrorText(int error) {
-  return error == NotARegularFile ? "it is not a regular file (a FIFO, device, socket or folder is never read)"
+  return error == NotARegularFile ? "it is not a regular file (a FIFO, device or socket is never read)"
                                   : std::strerror(error);
 }
 
@@ -87,7 +87,7 @@ ReadOutcome ReadWholeFile(KELSettingFileLayer &files, const std::string &path, s
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = NotARegularFile;
+    error = S_ISDIR(info.st_mode) ? EISDIR : NotARegularFile;
     files.Close(fd);
     return ReadOutcome::Failed;
   }
