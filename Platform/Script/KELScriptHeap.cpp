@@ -58,18 +58,22 @@ struct KELScriptHeap::Budget {
   }
   // Native work between instructions (collections, joins of long arrays) can
   // run long without reaching a check: the clock is also read at every large
-  // allocation and every so many small ones, and past the deadline nothing
-  // more is allocated, which ends such work too.
+  // allocation and every so many small ones, and past the deadline no large
+  // block is allocated, which ends such work too. Small blocks stay allowed:
+  // the stop itself is an error object, thrown again at every handler the
+  // call unwinds through, and each refused allocation would first cost the
+  // engine its full collections, over a stack as deep as the call's.
   bool AllowsAllocation(std::size_t size) {
     if (!armed)
       return true;
-    if (size >= 4096 || ++allocationsSinceClock >= 256) {
+    if (size >= LargeBlock || ++allocationsSinceClock >= 256) {
       allocationsSinceClock = 0;
       if (!timedOut && IsPastDeadline())
         StopSoon();
     }
-    return !timedOut;
+    return !timedOut || size < LargeBlock;
   }
+  static constexpr std::size_t LargeBlock = 4096;
 };
 
 // Called by the engine between instructions. Once a limit is reached it keeps

@@ -33,7 +33,14 @@ void Report(const char *format, ...) {
   std::fputs(line.c_str(), stderr);
 }
 
-std::string ErrorText(int error) { return std::strerror(error); }
+/// The error of a file that is there but is neither a regular file nor a
+/// folder (a FIFO, a device, a socket): never read, since reading one can block.
+constexpr int NotARegularFile = -1;
+
+std::string ErrorText(int error) {
+  return error == NotARegularFile ? "it is not a regular file (a FIFO, device or socket is never read)"
+                                  : std::strerror(error);
+}
 
 HRESULT StatusOf(int error) {
   return error == EACCES || error == EPERM || error == EROFS ? E_ACCESSDENIED : E_FAIL;
@@ -71,10 +78,18 @@ enum class ReadOutcome { Read, Missing, Failed };
 /// Reads the whole file (at most one byte more than the parser accepts).
 ReadOutcome ReadWholeFile(KELSettingFileLayer &files, const std::string &path, std::string &bytes, int &error) {
   bytes.clear();
-  int fd = files.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  // Opened without waiting, so that a FIFO named as a settings file cannot
+  // hold the open, and read only when it proves a regular file.
+  int fd = files.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) {
     error = errno;
     return error == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : NotARegularFile;
+    files.Close(fd);
+    return ReadOutcome::Failed;
   }
   char buffer[WriteChunk];
   for (;;) {

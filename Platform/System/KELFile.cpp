@@ -77,11 +77,18 @@ HRESULT KELFile::Open(const KELString &path, const char *mode, unsigned int &han
     return E_INVALIDARG;
   if (path.IsEmpty())
     return E_FAIL;
-  std::FILE *file = std::fopen(KELFileSystem::NormalisePath(path).ConvertToChar(), binaryMode);
+  KELString normal = KELFileSystem::NormalisePath(path);
+  // Opening a FIFO, a device or a socket can wait forever: only regular files
+  // (or names not there yet, to be created) are opened.
+  struct stat status {};
+  if (::stat(normal.ConvertToChar(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    std::fprintf(stderr, "\"%s\" is not a regular file and is not opened\n", normal.ConvertToChar());
+    return E_FAIL;
+  }
+  std::FILE *file = std::fopen(normal.ConvertToChar(), binaryMode);
   if (!file)
     return E_FAIL;
-  struct stat status {};
-  if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
     std::fclose(file);
     return E_FAIL;
   }

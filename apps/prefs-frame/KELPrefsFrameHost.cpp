@@ -9,12 +9,15 @@
 #include "KELPrefsFrameRecordFile.h"
 #include "KELPrefsFrameServer.h"
 #include "KELPrefsFrameSession.h"
+#include "KELPrefsFrameStderrCapture.h"
 #include "KELPrefsFrameUiThread.h"
 #include "KELRecord.h"
 #include "KELSmartPtr.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <pthread.h>
 #include <thread>
 
@@ -55,16 +58,52 @@ nlohmann::json Route(KELPrefsFrameSession &session, const KELPrefsFrameRun &run,
   return session.Snapshot();
 }
 
-/// Blocks SIGINT and SIGTERM in this thread and every thread it starts
-/// afterwards, so that one waiting thread alone takes them.
-sigset_t BlockStopSignals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  return signals;
-}
+/// Takes SIGINT and SIGTERM from the moment it is made: they are blocked in
+/// this thread and every thread it starts afterwards, and one waiting thread
+/// alone takes them. While the window starts nothing is open that a stop
+/// could lose, so a signal then ends the host at once (a start can take long,
+/// reading every settings file); once the server listens, it stops the server
+/// and the host ends the window in order.
+class StopSignals {
+public:
+  StopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    _waiter = std::thread([this, signals] {
+      int received = 0;
+      sigwait(&signals, &received);
+      if (_ending)
+        return;
+      if (KELPrefsFrameServer *server = _server.load()) {
+        server->Stop();
+        return;
+      }
+      std::fprintf(stderr, "prefs-frame: stopped by signal %d while the window started\n", received);
+      std::_Exit(128 + received);
+    });
+  }
+  ~StopSignals() {
+    _ending = true;
+    pthread_kill(_waiter.native_handle(), SIGTERM);
+    _waiter.join();
+  }
+  /// From now on a signal stops `server`.
+  void Serving(KELPrefsFrameServer &server) { _server = &server; }
+  /// The server has stopped and the host ends the window: a signal now
+  /// changes nothing.
+  void Ending() {
+    _ending = true;
+    _server = nullptr;
+  }
+
+private:
+  std::atomic<KELPrefsFrameServer *> _server{nullptr};
+  std::atomic<bool> _ending{false};
+  std::thread _waiter;
+};
 } // namespace
 
 int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
@@ -77,12 +116,20 @@ int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
     }
     KELRecord::GetMain().SetMode(KELRecordMode::Capture);
   }
-  sigset_t stopSignals = BlockStopSignals();
+  StopSignals stopSignals;
   KELPrefsFrameLibrary library;
   KELPrefsFrameQuestions questions;
   KELPrefsFrameSession session(library, record.IsOpen() ? &record : nullptr, &questions);
   KELPrefsFrameUiThread ui;
-  if (!ui.Run([&] { return StartWindow(library, session, run, &questions); }))
+  // What the start reports (a corrupt settings file kept aside) reaches the
+  // window with its first answer.
+  bool started = ui.Run([&] {
+    KELPrefsFrameStderrCapture capture;
+    bool opened = StartWindow(library, session, run, &questions);
+    session.KeepMessages(capture.Finish());
+    return opened;
+  });
+  if (!started)
     return 2;
   // Questions are answered beside the user-interface thread, which waits for them.
   KELPrefsFrameServer server(run.webFolder, run.fontFolder, [&](const std::string &route, const nlohmann::json &body) {
@@ -101,14 +148,9 @@ int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
   } else {
     std::printf("prefs-frame: the Preferences window is at %s\n", server.GetUrl().c_str());
     std::fflush(stdout);
-    std::thread stopper([&server, stopSignals] {
-      int received = 0;
-      sigwait(&stopSignals, &received);
-      server.Stop();
-    });
+    stopSignals.Serving(server);
     server.Listen();
-    pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
+    stopSignals.Ending();
   }
   questions.Close();
   ui.Run([&] {

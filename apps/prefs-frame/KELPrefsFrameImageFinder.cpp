@@ -25,6 +25,22 @@ bool EndsWith(const std::string &text, const std::string &end) {
   return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+/// True when `path` names a regular file and none of its components, from
+/// the root down, is a symbolic link: a link in an icon folder never leads
+/// the route to a file elsewhere.
+bool IsPlainRegularFile(const std::string &path) {
+  std::string walked;
+  struct stat info {};
+  for (std::size_t at = 1; at <= path.size(); ++at) {
+    if (at < path.size() && path[at] != '/')
+      continue;
+    walked = path.substr(0, at);
+    if (lstat(walked.c_str(), &info) != 0 || S_ISLNK(info.st_mode))
+      return false;
+  }
+  return S_ISREG(info.st_mode);
+}
+
 void AddFolder(std::vector<std::string> &folders, const std::filesystem::path &folder) {
   std::string normal = std::filesystem::absolute(folder).lexically_normal().string();
   if (std::find(folders.begin(), folders.end(), normal) == folders.end())
@@ -65,8 +81,7 @@ bool KELPrefsFrameImageFinder::Find(const std::string &name, std::string &path, 
   }
   for (const std::string &folder : _folders) {
     std::string candidate = folder + "/" + name;
-    struct stat info {};
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (IsPlainRegularFile(candidate)) {
       path = candidate;
       return true;
     }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 std::string Absolute(const std::string &path) {
@@ -14,6 +15,16 @@ std::string Absolute(const std::string &path) {
 }
 
 void Set(const char *name, const std::string &value) { ::setenv(name, value.c_str(), 1); }
+
+/// Creates the missing folders of `folder` for this user alone (0700), as the
+/// settings store creates its own; folders already there are left as they are.
+void CreatePrivateFolders(const std::filesystem::path &folder) {
+  std::filesystem::path walked;
+  for (const auto &part : folder) {
+    walked /= part;
+    ::mkdir(walked.c_str(), 0700);
+  }
+}
 } // namespace
 
 void KELPrefsFrameOptions::AddTo(CLI::App &app) {
@@ -57,9 +68,8 @@ bool KELPrefsFrameOptions::Apply(std::string &error) const {
   for (const std::string &folder : referenceSettings)
     references.push_back(Absolute(folder));
   std::string user = Absolute(userSettings);
-  std::error_code ignored;
   if (!user.empty())
-    std::filesystem::create_directories(user, ignored);
+    CreatePrivateFolders(user);
   if (FAILED(KELSettingStore::Configure(user, references, Absolute(administeredSettings)))) {
     error = "the administered folder \"" + administeredSettings + "\" is not one of the --reference folders";
     return false;

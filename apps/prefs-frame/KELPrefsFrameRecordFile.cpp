@@ -1,6 +1,8 @@
 //===- KELPrefsFrameRecordFile.cpp - The record of a window session -------===//
 #include "KELPrefsFrameRecordFile.h"
 
+#include "KELPrefsFrameBoundedJson.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -48,9 +50,15 @@ bool KELPrefsFrameRecordFile::Read(const std::string &path, std::vector<Entry> &
   for (int line = 1; std::getline(in, text); ++line) {
     if (text.find_first_not_of(" \t\r") == std::string::npos)
       continue;
-    nlohmann::json action = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json action;
+    std::string why;
     std::string where = path + ":" + std::to_string(line) + ": ";
-    if (action.is_discarded() || !action.is_object()) {
+    KELPrefsFrameBoundedJson::Outcome read = KELPrefsFrameBoundedJson::Parse(text, action, why);
+    if (read == KELPrefsFrameBoundedJson::Outcome::TooLarge || read == KELPrefsFrameBoundedJson::Outcome::TooDeep) {
+      error = where + why;
+      return false;
+    }
+    if (read == KELPrefsFrameBoundedJson::Outcome::NotJson || !action.is_object()) {
       error = where + "the line is not a JSON object";
       return false;
     }

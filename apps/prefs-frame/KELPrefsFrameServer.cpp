@@ -1,9 +1,12 @@
 //===- KELPrefsFrameServer.cpp - The window's local web server -------------===//
 #include "KELPrefsFrameServer.h"
 
-#include <httplib.h>
+#include "KELPrefsFrameBoundedJson.h"
+#include "KELPrefsFrameBoundedServer.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <fstream>
@@ -11,14 +14,17 @@
 
 namespace {
 constexpr const char *TokenHeader = "X-KEL-Token";
-constexpr const char *TokenCookie = "kel_token";
+// The page's files are fetched with a key of their own, kept in a cookie
+// named after the port: a browser sends a host's cookies to all its ports, so
+// the cookie never holds the token, and its key opens the page's files only.
+constexpr const char *PageKeyCookie = "kel_page_";
 constexpr const char *Loopback = "127.0.0.1";
 // The fonts the toolkit measures with; served by fixed names only.
 const char *const FontFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
 
-std::string CookieToken(const httplib::Request &request) {
+std::string CookieValue(const httplib::Request &request, const std::string &name) {
   std::string cookies = request.get_header_value("Cookie");
-  std::string key = std::string(TokenCookie) + "=";
+  std::string key = name + "=";
   for (std::size_t at = 0; at < cookies.size();) {
     std::size_t end = cookies.find(';', at);
     std::string part = cookies.substr(at, end == std::string::npos ? std::string::npos : end - at);
@@ -34,15 +40,38 @@ std::string CookieToken(const httplib::Request &request) {
 
 bool IsWindowRoute(const std::string &path) { return path.rfind("/api/", 0) == 0; }
 
+bool IsPage(const std::string &path) { return path == "/" || path == "/index.html"; }
+
 /// The token a request offers: the window's routes only by header, the page
-/// and its files also by query (the first visit) or cookie.
+/// and its files also by query (the first visit).
 std::string OfferedToken(const httplib::Request &request) {
   std::string header = request.get_header_value(TokenHeader);
   if (!header.empty() || IsWindowRoute(request.path))
     return header;
-  if (request.has_param("token"))
-    return request.get_param_value("token");
-  return CookieToken(request);
+  return request.has_param("token") ? request.get_param_value("token") : std::string();
+}
+
+KELPrefsFrameBoundedServer::Limits ServerLimits() {
+  KELPrefsFrameBoundedServer::Limits limits;
+  limits.bodyBytes = KELPrefsFrameBoundedJson::MaxBytes + 64 * 1024;
+  return limits;
+}
+
+/// A body announced longer than any route reads is refused before a byte of
+/// it is read.
+bool IsTooLarge(const httplib::Request &request) {
+  std::string length = request.get_header_value("Content-Length");
+  if (length.empty())
+    return false;
+  errno = 0;
+  char *end = nullptr;
+  unsigned long long bytes = std::strtoull(length.c_str(), &end, 10);
+  return errno != 0 || *end != '\0' || bytes > KELPrefsFrameBoundedJson::MaxBytes;
+}
+
+void Answer(httplib::Response &response, int status, const std::string &error) {
+  response.status = status;
+  response.set_content(nlohmann::json{{"error", error}}.dump(), "application/json");
 }
 
 /// Answers with the file's bytes, or 404 when it cannot be read.
@@ -57,19 +86,27 @@ void SendFile(httplib::Response &response, const std::string &path, const char *
   response.set_content(bytes.str(), type);
 }
 
-void Refuse(httplib::Response &response, const char *why) {
-  response.status = 403;
-  response.set_content(std::string("Forbidden: ") + why + "\n", "text/plain");
+// The connection ends with the refusal: whatever a client without the token
+// still sends, a body included, is never read; the window's own client may
+// finish sending a body too large, so that it reads why it was refused.
+void Refuse(httplib::Response &response, int status, const std::string &why) {
+  KELPrefsFrameBoundedServer::CloseCurrentConnection(status == 413);
+  response.status = status;
+  response.set_header("Connection", "close");
+  response.set_content(why + "\n", "text/plain");
 }
 } // namespace
 
 KELPrefsFrameServer::KELPrefsFrameServer(std::string webFolder, std::string fontFolder, Handler handler)
-    : _guard(KELPrefsFrameRequestGuard::MakeToken(), 0), _webFolder(std::move(webFolder)),
-      _fontFolder(std::move(fontFolder)), _handler(std::move(handler)), _server(std::make_unique<httplib::Server>()) {
+    : _guard(KELPrefsFrameRequestGuard::MakeToken(), 0), _pageKey(KELPrefsFrameRequestGuard::MakeToken(), 0),
+      _webFolder(std::move(webFolder)), _fontFolder(std::move(fontFolder)), _handler(std::move(handler)),
+      _server(std::make_unique<KELPrefsFrameBoundedServer>(ServerLimits())) {
   InstallRoutes();
 }
 
 KELPrefsFrameServer::~KELPrefsFrameServer() { Stop(); }
+
+void KELPrefsFrameServer::AddRoutes(const std::function<void(httplib::Server &)> &install) { install(*_server); }
 
 int KELPrefsFrameServer::Bind(int port) {
   _port = port == 0 ? _server->bind_to_any_port(Loopback) : (_server->bind_to_port(Loopback, port) ? port : -1);
@@ -98,8 +135,14 @@ void KELPrefsFrameServer::Stop() {
 // so that it always brings the cookie its files are fetched with.
 void KELPrefsFrameServer::SendPage(httplib::Response &response) const {
   SendFile(response, _webFolder + "/index.html", "text/html; charset=utf-8");
-  response.set_header("Set-Cookie",
-                      std::string(TokenCookie) + "=" + _guard.GetToken() + "; Path=/; HttpOnly; SameSite=Strict");
+  response.set_header("Set-Cookie", PageKeyCookieName() + "=" + _pageKey.GetToken() + "; Path=/; HttpOnly; SameSite=Strict");
+}
+
+std::string KELPrefsFrameServer::PageKeyCookieName() const { return PageKeyCookie + std::to_string(_port); }
+
+bool KELPrefsFrameServer::HasPageKey(const httplib::Request &request) const {
+  return !IsWindowRoute(request.path) && !IsPage(request.path) &&
+         _pageKey.IsToken(CookieValue(request, PageKeyCookieName()));
 }
 
 std::string KELPrefsFrameServer::GetUrl() const {
@@ -109,19 +152,26 @@ std::string KELPrefsFrameServer::GetUrl() const {
 void KELPrefsFrameServer::InstallRoutes() {
   // An answer goes out at once rather than waiting for the browser's next packet.
   _server->set_tcp_nodelay(true);
+  _server->set_payload_max_length(KELPrefsFrameBoundedJson::MaxBytes);
   _server->set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
     std::string host = request.get_header_value("Host");
     std::string origin = request.get_header_value("Origin");
     if (!_guard.IsOwnHost(host))
-      Refuse(response, "foreign host");
+      Refuse(response, 403, "Forbidden: foreign host");
     else if (!_guard.IsOwnOrigin(origin))
-      Refuse(response, "foreign origin");
-    else if (!_guard.IsToken(OfferedToken(request)))
-      Refuse(response, "missing or wrong token");
-    else if (request.path == "/" || request.path == "/index.html")
+      Refuse(response, 403, "Forbidden: foreign origin");
+    else if (bool token = _guard.IsToken(OfferedToken(request)); !token && !HasPageKey(request))
+      Refuse(response, 403, "Forbidden: missing or wrong token");
+    else if (IsTooLarge(request))
+      Refuse(response, 413, "Payload Too Large: a body holds at most " +
+                                std::to_string(KELPrefsFrameBoundedJson::MaxBytes) + " bytes");
+    else {
+      if (token)
+        KELPrefsFrameBoundedServer::TrustCurrentConnection();
+      if (!IsPage(request.path))
+        return httplib::Server::HandlerResponse::Unhandled;
       SendPage(response);
-    else
-      return httplib::Server::HandlerResponse::Unhandled;
+    }
     return httplib::Server::HandlerResponse::Handled;
   });
   _server->set_post_routing_handler([](const httplib::Request &, httplib::Response &response) {
@@ -138,12 +188,19 @@ void KELPrefsFrameServer::InstallRoutes() {
     });
   for (const char *route : {"event", "expand", "open", "answer", "dialog"})
     _server->Post(std::string("/api/") + route, [this, route](const httplib::Request &request, httplib::Response &response) {
-      nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
-      if (body.is_discarded() || !body.is_object()) {
-        response.status = 400;
-        response.set_content(R"({"error":"the body is not a JSON object"})", "application/json");
-        return;
+      nlohmann::json body;
+      std::string error;
+      switch (KELPrefsFrameBoundedJson::Parse(request.body, body, error)) {
+      case KELPrefsFrameBoundedJson::Outcome::TooLarge:
+        return Answer(response, 413, error);
+      case KELPrefsFrameBoundedJson::Outcome::TooDeep:
+      case KELPrefsFrameBoundedJson::Outcome::NotJson:
+        return Answer(response, 400, error);
+      case KELPrefsFrameBoundedJson::Outcome::Read:
+        break;
       }
+      if (!body.is_object())
+        return Answer(response, 400, "the body is not a JSON object");
       response.set_content(_handler(route, body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                            "application/json");
     });

@@ -173,7 +173,8 @@ void KELPrefsFrameSession::Shutdown() {
 }
 
 nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &messages) {
-  nlohmann::json answer = {{"status", status}, {"messages", Lines(messages)}, {"revision", _revision}};
+  nlohmann::json answer = {{"status", status}, {"messages", Lines(_kept + messages)}, {"revision", _revision}};
+  _kept.clear();
   KELSmartPtr<KELICAfrComponent> window = Window();
   answer["open"] = static_cast<bool>(window);
   nlohmann::json &snapshot = answer["snapshot"];

@@ -55,6 +55,10 @@ public:
   nlohmann::json Play(const nlohmann::json &action);
   /// Ends the window if it is still open (the host is quitting).
   void Shutdown();
+  /// Keeps what was reported before the window could answer (while it
+  /// started: a corrupt settings file kept aside, for one): the next answer
+  /// carries these messages first.
+  void KeepMessages(const std::string &messages) { _kept += messages; }
 
   bool IsOpen() const;
 
@@ -69,4 +73,5 @@ private:
   KELPrefsFrameRecordFile *_record;
   KELPrefsFrameQuestions *_questions;
   long _revision = 0;
+  std::string _kept;
 };

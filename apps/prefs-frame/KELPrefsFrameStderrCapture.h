@@ -3,11 +3,15 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 /// Collects what is written on standard error while it lives, so that the
 /// host can show the user what the library reported (a save that failed
-/// names its file and the cause there). The text is also passed on to the
-/// real standard error when the capture ends, so nothing is lost from logs.
+/// names its file and the cause there). The text travels through a pipe that
+/// a thread of the capture drains into memory, so no full or missing disk can
+/// lose it; when even the pipe cannot be made, the text says so instead of
+/// staying silent. The text is also passed on to the real standard error when
+/// the capture ends, so nothing is lost from logs.
 class KELPrefsFrameStderrCapture {
 public:
   KELPrefsFrameStderrCapture();
@@ -20,6 +24,8 @@ public:
 
 private:
   int _savedDescriptor = -1;
-  std::FILE *_buffer = nullptr;
+  int _readEnd = -1;
+  std::thread _drain;
+  bool _capturing = false;
   std::string _text;
 };

@@ -7,6 +7,9 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
+  // Each line is out as soon as it is written, also on a pipe and before a kill.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::setvbuf(stderr, nullptr, _IOLBF, 0);
   CLI::App app{"The application frame of the Preferences window: serves the window in the browser on the "
                "loopback address, or plays a recorded session back headless"};
   app.require_subcommand(1);

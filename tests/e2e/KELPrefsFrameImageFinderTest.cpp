@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 TEST(KELPrefsFrameImageFinder, TheIconFoldersAreBesideEachCatalogFolderAndInTheRootsResources) {
   KELPrefsFrameImageFinder finder("/inst/app/msgcatalog;/inst/resources/msgcatalog;", "/inst");
   EXPECT_EQ(finder.GetFolders(), (std::vector<std::string>{"/inst/app/icons", "/inst/resources/icons"}))
@@ -48,4 +51,30 @@ TEST(KELPrefsFrameImageFinder, FindsARegularFileInTheFirstFolderThatHoldsIt) {
   EXPECT_EQ(error, "The image \"folder.png\" is in none of the icon folders.");
   EXPECT_FALSE(finder.Find("../only.svg", path, error));
   EXPECT_EQ(error, "\"../only.svg\" is not the name of a png, svg, jpg or gif image without a folder.");
+}
+
+// A symbolic link, to the image itself or to a folder on its way, leads
+// nowhere: only regular files reached without one are found.
+TEST(KELPrefsFrameImageFinder, ASymbolicLinkOnTheWayIsNeverFollowed) {
+  KELTempDir root;
+  std::filesystem::create_directories(root.Path() / "icons");
+  std::filesystem::create_directories(root.Path() / "real");
+  std::ofstream(root.Path() / "icons" / "plain.png") << "png";
+  std::ofstream(root.Path() / "secret.txt") << "secret";
+  std::ofstream(root.Path() / "real" / "inside.png") << "png";
+  std::filesystem::create_symlink(root.Path() / "secret.txt", root.Path() / "icons" / "leak.png");
+  std::filesystem::create_symlink(root.Path() / "icons" / "plain.png", root.Path() / "icons" / "alias.png");
+  std::filesystem::create_directory_symlink(root.Path() / "real", root.Path() / "linked");
+  std::filesystem::create_directories(root.Path() / "icons" / "folder.png");
+  KELPrefsFrameImageFinder finder(std::vector<std::string>{(root.Path() / "icons").string(),
+                                                           (root.Path() / "linked").string()});
+  std::string path;
+  std::string error;
+  EXPECT_TRUE(finder.Find("plain.png", path, error)) << error;
+  EXPECT_EQ(path, (root.Path() / "icons" / "plain.png").string());
+  for (const char *name : {"leak.png", "alias.png", "inside.png", "folder.png"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(finder.Find(name, path, error));
+    EXPECT_NE(error.find("is in none of the icon folders"), std::string::npos) << error;
+  }
 }

@@ -94,10 +94,14 @@ TEST_F(KELPrefsFrameServerTest, RequestsWithoutTheTokenOrFromAForeignSiteAreRefu
   EXPECT_EQ(_reached.load(), 2);
 }
 
-TEST_F(KELPrefsFrameServerTest, ThePageTakesTheTokenFromItsAddressAndKeepsItInACookieForItsFiles) {
+// The cookie the page leaves is sent by the browser to every port of the
+// host: it is named after this port and holds a key that opens the page's
+// files only, never the token that drives the window.
+TEST_F(KELPrefsFrameServerTest, ThePageTakesTheTokenFromItsAddressAndItsFilesAKeyThatDrivesNothing) {
   httplib::Client client("127.0.0.1", _port);
   const std::string token = _server.GetToken();
   const std::string own = "127.0.0.1:" + std::to_string(_port);
+  std::ofstream(_web / "app.js") << "export {};";
   auto bare = client.Get("/", httplib::Headers{{"Host", own}});
   ASSERT_TRUE(bare);
   EXPECT_EQ(bare->status, 403);
@@ -106,12 +110,34 @@ TEST_F(KELPrefsFrameServerTest, ThePageTakesTheTokenFromItsAddressAndKeepsItInAC
   EXPECT_EQ(page->status, 200);
   EXPECT_NE(page->body.find("window"), std::string::npos);
   std::string cookie = page->get_header_value("Set-Cookie");
-  EXPECT_NE(cookie.find("kel_token=" + token), std::string::npos);
+  const std::string name = "kel_page_" + std::to_string(_port) + "=";
+  ASSERT_EQ(cookie.rfind(name, 0), 0u) << cookie;
+  EXPECT_EQ(cookie.find(token), std::string::npos) << "the cookie never holds the token";
   EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
-  auto file = client.Get("/index.html", httplib::Headers{{"Host", own}, {"Cookie", "kel_token=" + token}});
+  const std::string key = cookie.substr(name.size(), cookie.find(';') - name.size());
+  const httplib::Headers withKey{{"Host", own}, {"Cookie", "other=1; " + name + key}};
+  auto file = client.Get("/app.js", withKey);
   ASSERT_TRUE(file);
   EXPECT_EQ(file->status, 200);
-  auto climbing = client.Get("/../../etc/passwd", httplib::Headers{{"Host", own}, {"Cookie", "kel_token=" + token}});
+  struct Case {
+    const char *what;
+    const char *path;
+    httplib::Headers headers;
+  };
+  const Case refused[] = {
+      {"the key drives no window route", "/api/snapshot", {{"Host", own}, {"X-KEL-Token", key}, {"Cookie", name + key}}},
+      {"the key is not the page's token", "/", withKey},
+      {"the key under another port's name", "/app.js", {{"Host", own}, {"Cookie", "kel_page_1=" + key}}},
+      {"the token as the cookie", "/app.js", {{"Host", own}, {"Cookie", name + token}}},
+      {"the old cookie", "/app.js", {{"Host", own}, {"Cookie", "kel_token=" + token}}},
+  };
+  for (const Case &c : refused) {
+    SCOPED_TRACE(c.what);
+    auto answer = client.Get(c.path, c.headers);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 403);
+  }
+  auto climbing = client.Get("/../../etc/passwd", withKey);
   ASSERT_TRUE(climbing);
   EXPECT_NE(climbing->status, 200);
   EXPECT_EQ(_reached.load(), 0);

@@ -17,3 +17,5 @@ list(APPEND KEL_FUZZ_TARGETS "fuzz_colour_text:../Preferences/Choices/fuzz/KELCo
 list(APPEND KEL_FUZZ_TARGETS "fuzz_environment_references:../Preferences/Texts/fuzz/KELEnvironmentReferencesFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_image_name:../e2e/fuzz/KELPrefsFrameImageNameFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_search_index:search/KELSearchIndexFuzzer.cpp")
+list(APPEND KEL_FUZZ_TARGETS "fuzz_route_body:../e2e/fuzz/KELPrefsFrameRouteBodyFuzzer.cpp")
+list(APPEND KEL_FUZZ_TARGETS "fuzz_record_file:../e2e/fuzz/KELPrefsFrameRecordFileFuzzer.cpp")

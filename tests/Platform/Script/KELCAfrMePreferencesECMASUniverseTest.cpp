@@ -5,6 +5,7 @@
 #include "KELTempDir.h"
 
 #include <gmock/gmock.h>
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -322,3 +323,21 @@ TEST(KELScriptLimitsTest, LimitsComeFromTheEnvironmentWhenValid) {
   KELEnvironment::ForgetKeptValues();
 }
 } // namespace
+
+// A recursion whose every level catches the stop and recurses again unwinds
+// through as many handlers as it has levels: the stop holds through all of
+// them, and the call ends within twice its limit.
+TEST_F(KELScriptUniverseTest, RecursionThroughNestedHandlersStopsWithinTwiceTheLimit) {
+  KELScriptLimits limits = universe->GetLimits();
+  limits.timeLimitMs = 1000;
+  universe->SetLimits(limits);
+  Library("Nested", "function f(k) { try { return f(k + 1); } catch (e) { return f(k + 1); } }\n"
+                    "function run() { return f(0); }\nfunction ok() { return 'ok'; }\n");
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Value("Nested", "run"), "");
+  auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_LT(took, std::chrono::milliseconds(2000))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_THAT(Message(), AllOf(HasSubstr("Nested"), HasSubstr("run"), HasSubstr("longer than 1000 ms")));
+  EXPECT_EQ(Value("Nested", "ok"), "ok");
+}

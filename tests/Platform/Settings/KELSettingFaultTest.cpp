@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <future>
 #include <random>
 #include <set>
 
@@ -286,3 +287,36 @@ TEST_F(KELSettingFaultTest, ACorruptReferenceFileIsReportedAndIgnored) {
 }
 
 } // namespace
+
+// A FIFO (or any file that is not a regular one) named as a settings file, in
+// the user's folder or in an administrator level, is refused at once with a
+// message naming it: opening never waits for a writer that never comes.
+TEST_F(KELSettingFaultTest, AFifoNamedAsASettingsFileIsRefusedWithoutWaiting) {
+  for (bool inReference : {false, true}) {
+    SCOPED_TRACE(inReference ? "administrator level" : "user folder");
+    std::filesystem::path folder = inReference ? Reference(1) : User();
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(User());
+    const std::string name = inReference ? "PipedAbove" : "PipedHere";
+    std::filesystem::path fifo = folder / (name + ".json");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(KELSettingStore::Configure(User().string(), inReference ? References(1) : std::vector<std::string>{}),
+              S_OK);
+    testing::internal::CaptureStderr();
+    auto opening = std::async(std::launch::async, [this, name] { return OpenSys(name).get() != nullptr; });
+    bool finished = opening.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!finished) {
+      // Lets the blocked open go, so the test can end.
+      int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      opening.wait();
+      ::close(writer);
+    }
+    std::string report = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(finished) << "opening waited on the FIFO";
+    EXPECT_TRUE(opening.get()) << "the repository opens, taken as empty";
+    EXPECT_NE(report.find(fifo.string()), std::string::npos) << report;
+    EXPECT_NE(report.find("not a regular file"), std::string::npos) << report;
+    std::filesystem::remove(fifo);
+  }
+}
