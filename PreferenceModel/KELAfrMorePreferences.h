@@ -60,6 +60,10 @@ public:
   void FinishView() override;
   void RefreshFromRepository() override;
   void ResetToAdminValue() override;
+  /// Matches when a child (nested sections too) does or when the title,
+  /// blanks kept, holds `text`; hides itself otherwise. Highlights nothing itself.
+  bool MatchSearchText(const KELUnicodeString &text) override;
+  void ClearSearch(const KELUnicodeString &text) override;
 
   static void Register(KELObjectModel &model);
 
@@ -78,5 +82,6 @@ private:
   KELUnicodeString _labelCache;
   int _showExpandedOnce = 0;
   int _expanded = 0;
+  int _visibilityBeforeSearch = 1;
   KELSmartPtr<KELBaseUnknown> _presentedView;
 };

@@ -80,6 +80,15 @@ public:
   void FinishView() override;
   void RefreshFromRepository() override;
   void ResetToAdminValue() override;
+  /// Matches the title, the option titles of a "Radio" or "Combo" item or
+  /// the texts of a custom control's view; hides the item when none holds
+  /// `text`, else highlights the occurrences in its view.
+  bool MatchSearchText(const KELUnicodeString &text) override;
+  /// Clears the highlights and gives the item back its visibility from before the search.
+  void ClearSearch(const KELUnicodeString &text) override;
+  /// The title a search looks at: the item's title, or its catalog title
+  /// when the title is only the setting name.
+  KELUnicodeString GetSearchTitle() const;
   int GetLabelWidth() const;
   void SetLabelWidth(int width) { _labelWidth = width; }
   int GetAppliedLabelWidth() const { return _labelWidth; }
@@ -151,6 +160,7 @@ private:
   bool _withoutLockOnlyIcon = false;
   int _unitRange = 1;
   int _pageExpanded = 0;
+  int _visibilityBeforeSearch = 1;
   // The template instance holds the item as its model, so the item finds the
   // instance by name rather than hold it.
   KELSmartPtr<KELICAfrComponent> _controlForm;

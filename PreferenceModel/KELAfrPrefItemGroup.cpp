@@ -43,7 +43,8 @@ void DescribeGroup(KELSYPMetaClass &meta) {
       .Property("RepositoryName", "KELUnicodeString", &Group::GetRepositoryName, &Group::SetRepositoryName)
       .Property("IconName", "KELUnicodeString", &Group::GetIconName, &Group::SetIconName)
       .ReadOnly("ToolTip", "KELUnicodeString", &Group::GetToolTip)
-      .ReadOnly("NormalIcon", "KELUnicodeString", &Group::GetNormalIcon);
+      .ReadOnly("NormalIcon", "KELUnicodeString", &Group::GetNormalIcon)
+      .Handler("ComeOutOfSearchContextCB", &Group::ComeOutOfSearchContextCB);
 }
 
 // The children a container walk visits, told apart by class.

@@ -5,6 +5,7 @@
 #include "KELAfrPrefPageChild.h"
 #include "KELISYPPresenter.h"
 #include "KELListVal.h"
+#include "KELSYPEventArgs.h"
 #include "KELSettingRepository.h"
 #include "KELSmartPtr.h"
 #include "KELSysSettingRepository.h"
@@ -84,6 +85,13 @@ public:
   void FinishView() override;
   void RefreshFromRepository() override;
   void ResetToAdminValue() override;
+  /// Matches when a child does, or, with a border, when the title holds
+  /// `text` (then the whole group shows, unmarked). A group without a match
+  /// whose title does not hold the text hides itself.
+  bool MatchSearchText(const KELUnicodeString &text) override;
+  void ClearSearch(const KELUnicodeString &text) override;
+  /// The user leaves the search result for the tree node the group names.
+  void ComeOutOfSearchContextCB(KELSYPEventArgs &args);
   /// Raises entry k of `widths` to the capped label width of the k-th item
   /// among the children (appending entries as needed); nested containers
   /// align their own labels.
@@ -113,6 +121,7 @@ private:
   KELSmartPtr<KELAfrLock> _groupLock;
   KELUnicodeString _unlockedIcon = "CheckUnlock";
   bool _withLock = false;
+  bool _visibilityBeforeSearch = true;
   KELSmartPtr<KELSettingRepository> _settingRepository;
   KELSmartPtr<KELSysSettingRepository> _sysSettingRepository;
 };

@@ -57,7 +57,8 @@ void DescribePage(KELSYPMetaClass &meta) {
       .Property("RepositoryName", "KELUnicodeString", &Page::GetRepositoryName, &Page::SetRepositoryName)
       .ReadOnly("CurrentPageName", "KELUnicodeString", &Page::GetCurrentPageName)
       .Property("IconName", "KELUnicodeString", &Page::GetIconName, &Page::SetIconName)
-      .ReadOnly("PageTreePath", "KELUnicodeString", &Page::GetPageTreePath);
+      .ReadOnly("PageTreePath", "KELUnicodeString", &Page::GetPageTreePath)
+      .Handler("ComeOutOfSearchContextCB", &Page::ComeOutOfSearchContextCB);
 }
 
 KELString ResourceOf(const KELString &catalog, const KELString &key) {
@@ -113,6 +114,7 @@ void KELCAfrPreferencePage::SetExpandFlag(bool expanded) {
   }
   Announce("ExpandFlag");
   if (expanded) {
+    SearchWhileActive();
     RegisterHelpId();
     MarkLastExpanded();
   }
@@ -161,6 +163,7 @@ KELBaseUnknown *KELCAfrPreferencePage::GenericRepCreation(KELBaseUnknown *contai
   if (_expanded)
     PrepareChildren();
   bool viewExisted = GetModelView() != nullptr;
+  ClearSearch(KELUnicodeString());
   KELBaseUnknown *view = KELAfrModelRoot::GenericRepCreation(container);
   // The base builds the children's views only with the page's own; a page
   // shown collapsed first gets its children's controls when it is expanded.
@@ -168,6 +171,7 @@ KELBaseUnknown *KELCAfrPreferencePage::GenericRepCreation(KELBaseUnknown *contai
     for (const auto &child : std::vector<KELSmartPtr<KELAfrModelBase>>(GetChildren()))
       child->GenericRepCreation(GetModelView());
   FinishChildViews();
+  SearchWhileActive();
   return view;
 }
 

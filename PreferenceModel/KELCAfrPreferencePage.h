@@ -5,6 +5,7 @@
 #include "KELAfrRepository.h"
 #include "KELAfrSettingsMetadata.h"
 #include "KELIAfrControlPage.h"
+#include "KELSYPEventArgs.h"
 #include "KELSettingRepository.h"
 #include "KELSmartPtr.h"
 #include "KELSysSettingRepository.h"
@@ -61,6 +62,17 @@ public:
   KELXMLDOMNode FindSettingNode(const KELUnicodeString &setting, KELString &dataType);
   const KELAfrSettingsMetadata &GetSettingsMetadata() const { return _metadata; }
 
+  /// Filters the page for `text`: its children highlight what holds the
+  /// text; when none does and the title does not either, the page hides
+  /// itself. True when something on the page (or its title) holds it.
+  bool SearchInPage(const KELUnicodeString &text);
+  /// Takes back the last SearchInPage: highlights, hidden children, the
+  /// page's own hiding. Does nothing when no search marked the page.
+  void ClearSearch(const KELUnicodeString &text);
+  bool IsHighlightApplied() const { return _highlightApplied; }
+  /// The user leaves the search result for this page in its tree.
+  void ComeOutOfSearchContextCB(KELSYPEventArgs &args);
+
   void RefreshFromRepository();
   void FinishChildViews();
   void MarkLastExpanded();
@@ -94,6 +106,8 @@ private:
   void AlignChildLabels();
   void RegisterHelpId();
   void ResolveRepositories();
+  /// Filters the page again when a search is active and has not marked it yet.
+  void SearchWhileActive();
 
   KELUnicodeString _currentPageName;
   KELUnicodeString _repositoryName;

@@ -41,4 +41,16 @@ public:
   /// control forms (their template instances stand outside the window's
   /// component tree); null while the window has none.
   virtual KELICAfrComponentController *GetPanelController() { return nullptr; }
+
+  // --- The search, as pages, groups and items take part in it ---------------
+
+  /// Folds the accents of `text` in place with the folding of the process's
+  /// language; without a manager nothing is folded.
+  virtual void GetAccentCharacterFreeString(KELUnicodeString &) {}
+  /// The user leaves a search result for the page whose file is at `path`
+  /// ("/"-separated): the search ends and the page's node is selected.
+  virtual void LeaveSearchForPage(const KELString &) {}
+  /// The same for the tree node `path` that a result group stands for; the
+  /// result pages below that node are expanded.
+  virtual void LeaveSearchForGroup(const KELString &) {}
 };

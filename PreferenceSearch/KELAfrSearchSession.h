@@ -37,6 +37,9 @@ public:
   /// The pages of the last result, each once; kept when the search ends.
   const KELListValKELUnicodeString &GetSearchResultPaths() const { return _SearchResultPaths; }
   const KELString &GetPathBeforeSearch() const { return _PathBeforeSearch; }
+  /// The tree path (or page file path) the end of the search goes back to;
+  /// a result page or group sets it to itself before it ends the search.
+  void SetPathBeforeSearch(const KELString &path) { _PathBeforeSearch = path; }
   /// The kinds of hit of the last search that ran.
   const KELAfrSearchHits &GetLastHits() const { return _LastHits; }
 

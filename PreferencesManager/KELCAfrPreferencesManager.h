@@ -3,6 +3,7 @@
 
 #include "KELCommand.h"
 #include "KELIAfrPageManagerServices.h"
+#include "KELIAfrSearchHost.h"
 #include "KELListVal.h"
 #include "KELMsgCatalog.h"
 #include "KELSettingRepository.h"
@@ -11,11 +12,13 @@
 #include "KELUnicodeString.h"
 
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 class KELAfrModelBase;
 class KELAfrPropertyBundle;
+class KELAfrSearchSession;
 class KELCAfrPreferencePage;
 class KELCallbackManager;
 class KELICAfrComponent;
@@ -33,7 +36,7 @@ class KELObjectModel;
 /// Build(path); the window's controller ends it with DestroyManager(). No
 /// operation throws: failures are statuses, missing files and keys leave
 /// defaults in place.
-class KELCAfrPreferencesManager : public KELCommand, public KELIAfrPageManagerServices {
+class KELCAfrPreferencesManager : public KELCommand, public KELIAfrPageManagerServices, public KELIAfrSearchHost {
   KEL_DECLARE_CLASS(KELCAfrPreferencesManager)
 public:
   /// Visits one directory of the page-file walk (its path relative to the
@@ -63,15 +66,13 @@ public:
 
   KELCallbackManager *GetCallbackManager() override;
 
-  KELString GetActivePath() const { return _ActivePath; }
+  KELString GetActivePath() const override { return _ActivePath; }
   KELUnicodeString GetLongHelpID() const override { return _LongHelpID; }
   /// Replaces the stored help id without registering it.
   void SetLongHelpID(const KELUnicodeString &helpId) override { _LongHelpID = helpId; }
   static unsigned int GetFileHandle() { return _fileHandle; }
   /// Which settings repository kind the whole library uses.
   static int IsNewRepoAPI();
-  /// Copies the last search text into `text`; returns 1 while a search result is shown.
-  int GetSearchState(KELUnicodeString &text) const override;
   /// Rolls back every change of the visited pages and discards the page registry.
   void CancelModification();
   /// For applications that show the window as their only window: not
@@ -173,7 +174,7 @@ public:
   /// Opens the node of `path` (a node or a page file path; else the
   /// remembered page, else the default node) and selects it in its tree.
   /// A call made while another one runs does nothing.
-  void SetSelected(const KELString &path);
+  void SetSelected(const KELString &path) override;
   /// The component that hosts the pages, found below the window and kept;
   /// null (and looked for again next time) when the chain is incomplete.
   /// No reference is added.
@@ -198,7 +199,53 @@ public:
   void AddGlobalCallbacks(const KELString &name);
   /// Gives the pages of `path` back the expand states they had before a
   /// search (no search changes them yet).
-  void RestoreExpandStateOfPagesBeforeSearch(const KELString &path);
+  void RestoreExpandStateOfPagesBeforeSearch(const KELString &path) override;
+
+  // --- Search (PreferenceSearch/KELCAfrPreferencesManagerSearch.cpp) -------
+
+  /// Runs `text` over the search index, or ends the search when `text` is
+  /// empty; appends the system path of every match to `results`.
+  void SearchIndex(KELUnicodeString &text, KELListValKELUnicodeString &results);
+  /// Copies the last search text into `text`; returns 1 while a search result is shown.
+  int GetSearchState(KELUnicodeString &text) const override;
+  /// Folds `text` in place with the accent folding of the process's language.
+  void GetAccentCharacterFreeString(KELUnicodeString &text) override;
+  /// The search of the window: its text, result and the path it ends on.
+  const KELAfrSearchSession &GetSearch() const { return *_Search; }
+  /// The hits of the last search that ran, by kind: the page path of each
+  /// matching page title, group title and item title, in index order.
+  void GetSearchHits(KELListValKELUnicodeString &pages, KELListValKELUnicodeString &groups,
+                     KELListValKELUnicodeString &items) const;
+  void LeaveSearchForPage(const KELString &path) override;
+  void LeaveSearchForGroup(const KELString &path) override;
+  /// The pages shown lose the search filtering of their content.
+  void RestorePageContent() override;
+  void RecordExpandStateOfPagesBeforeSearch() override;
+  KELAfrSearchOptions ReadSearchOptions() override;
+  KELAfrSearchSettings GetSearchSettings() const override;
+  void SetSearchSettings(const KELAfrSearchSettings &settings) override;
+  void InstallTreeFilterProxy(const KELString &tree) override;
+  void SetBusyCursor() override;
+  void PresentSearchResult() override;
+
+  // --- Visibility of tree nodes (KELCAfrPreferencesManagerVisibility.cpp) --
+
+  /// Hides every leaf below the tree node `nodePath` whose page list is
+  /// empty, and each ancestor left showing nothing; nothing when
+  /// "MePref_KELShowEmptyNodes" is set.
+  void HideEmptyNode(const KELString &nodePath);
+  /// Hides `nodeName` in the component at `parentChain` and climbs while the
+  /// component shows nothing; `parentChain` loses a name per step.
+  void HideNode(KELString &parentChain, KELString &nodeName);
+  /// Turns the visibility flag of every node of both trees on.
+  void ShowAllTreeNodes() override;
+  /// Turns the flag of `node`, its following siblings and all their descendants on.
+  void MakeAllTreeNodesVisible(KELAfrModelBase *node);
+  /// Bottom up from `node` and its following siblings: a node with children
+  /// is visible exactly when one of its children is.
+  void CheckIntermediateNodeVisibility(KELAfrModelBase *node);
+  /// The flag of `node` from its direct children only; a leaf is hidden.
+  void SetIntermediateNodeVisibility(KELAfrModelBase *node);
 
   // --- What pages ask of the manager ---------------------------------------
 
@@ -269,24 +316,29 @@ private:
   bool _OpenLastPage = false;
   KELString _FirstPageInstance;
   int _IsBuildingIndex = 0;
-  int _IsSearchActive = 0;
   KELListValKELString _ADKLocations, _ADKPageFiles;
   KELListValKELString _PendingADKLocations, _PendingADKPageFiles;
   KELListValKELString _RemoveCallbackLibs, _RemoveCallbackFunctions;
   KELUnicodeString _LongHelpID;
   KELString _ActivePath;
-  KELString _PathBeforeSearch;
-  KELListValKELUnicodeString _SearchResultPaths;
-  KELUnicodeString _SearchText;
   KELMsgCatalog _MainTreeCatalog, _AllTreeCatalog;
   KELListValKELString _MainTreeKeys, _AllTreeKeys;
   bool _TreeCatalogsLoaded = false;
   int _ExpandingForSearch = 0;
   KELListValKELString _ExpandStatesBeforeSearch;
   bool _IsIndexGenerationStarted = false;
-  bool _IndexLoaded = false;
   bool _RefreshingTree = false;
   KELSmartPtr<KELBaseUnknown> _MainTreeFilterProxy;
   KELSmartPtr<KELBaseUnknown> _AllTreeFilterProxy;
   bool _TornDown = false;
+
+  // The search's members.
+  int IsSearchActive() const;
+  const KELListValKELUnicodeString &SearchResultPaths() const;
+  /// Ends the search for a result page or group at `path`: the search goes
+  /// back to `path`, the trees are rebuilt when filtering, the pages go.
+  void EndSearchFromResult(const KELString &path);
+  /// The component at `chain` ("\\"-separated) from the window's children, or null.
+  KELSmartPtr<KELICAfrComponent> FindComponentByChain(const KELString &chain);
+  std::unique_ptr<KELAfrSearchSession> _Search;
 };

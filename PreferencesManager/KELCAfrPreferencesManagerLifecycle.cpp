@@ -5,6 +5,7 @@
 #include "KELAfrPreferencePaths.h"
 #include "KELAfrPreferenceSwitch.h"
 #include "KELAfrRepositoryKind.h"
+#include "KELAfrSearchSession.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrMePreferencesECMASUniverse.h"
 #include "KELCAfrPreferencePage.h"
@@ -52,7 +53,8 @@ bool IsRecording() {
 }
 } // namespace
 
-KELCAfrPreferencesManager::KELCAfrPreferencesManager() : KELCommand(nullptr, KELString()), _LongHelpID(kDefaultHelpId) {
+KELCAfrPreferencesManager::KELCAfrPreferencesManager()
+    : KELCommand(nullptr, KELString()), _LongHelpID(kDefaultHelpId), _Search(std::make_unique<KELAfrSearchSession>(*this)) {
   _FrameGeneralRepository = KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("FrameGeneral", 0, 1, nullptr));
   KELAfrAddContextualHelp(_LongHelpID);
   ReadProcessWideValues();
@@ -128,11 +130,6 @@ KELCallbackManager *KELCAfrPreferencesManager::GetCallbackManager() {
 
 int KELCAfrPreferencesManager::IsNewRepoAPI() { return KELAfrRepositoryKind::IsNewRepoAPI(); }
 
-int KELCAfrPreferencesManager::GetSearchState(KELUnicodeString &text) const {
-  text = _SearchText;
-  return _IsSearchActive;
-}
-
 void KELCAfrPreferencesManager::CancelModification() {
   KELCAfrPreferencePage::CancelVisitedPages();
   KELCAfrPreferencePage::ReleasePageRegistry();
@@ -168,6 +165,10 @@ long KELCAfrPreferencesManager::Build(KELString path) {
 
     AddNewADKPreferences(MainTree);
     AddNewADKPreferences(AllTree);
+    if (KELAfrSwitchOn("MePref_Hide_Empty_Node")) {
+      HideEmptyNode(MainTree);
+      HideEmptyNode(AllTree);
+    }
     if (KELRecord::GetMain().IsReplaying()) {
       PrintTreeStructure(MainTree);
       PrintTreeStructure(AllTree);

@@ -34,7 +34,7 @@ void KELCAfrPreferencesManager::TrimtoOrigionalName(KELString &name) {
 void KELCAfrPreferencesManager::FormPageListAtPath(KELString path) {
   _PageList.RemoveAll();
   if (path == "ShowFullSearchResult") {
-    for (const KELUnicodeString &result : _SearchResultPaths)
+    for (const KELUnicodeString &result : SearchResultPaths())
       if (!result.IsEmpty())
         _PageList.Append(result.ConvertToChar());
     SortBytewise(_PageList);
@@ -48,7 +48,7 @@ void KELCAfrPreferencesManager::FormPageListAtPath(KELString path) {
   for (int i = 1; i <= _ADKLocations.Size() && i <= _ADKPageFiles.Size(); ++i)
     if (_ADKLocations[i] == path)
       AppendUnlessHeld(_PageList, _ADKPageFiles[i]);
-  if (KELAfrSwitchOn("MEPREFERENCES_SEARCH") && _IsSearchActive == 1)
+  if (KELAfrSwitchOn("MEPREFERENCES_SEARCH") && IsSearchActive() == 1)
     KeepSearchResultPages(path);
   PagePositionSort();
 }
@@ -92,7 +92,7 @@ void KELCAfrPreferencesManager::AddDirectoryPages(const KELString &path, const K
 }
 
 void KELCAfrPreferencesManager::KeepSearchResultPages(const KELString &path) {
-  if (_SearchResultPaths.IsEmpty()) {
+  if (SearchResultPaths().IsEmpty()) {
     _PageList.RemoveAll();
     return;
   }
@@ -105,8 +105,8 @@ void KELCAfrPreferencesManager::KeepSearchResultPages(const KELString &path) {
   for (const KELString &page : _PageList) {
     KELString newFormatName = page;
     newFormatName.ReplaceAll("\\", "/");
-    bool hit = _SearchResultPaths.Locate(KELUnicodeString(nodeKey + "/" + page)) ||
-               (newFormat && _SearchResultPaths.Locate(KELUnicodeString(newFormatName)));
+    bool hit = SearchResultPaths().Locate(KELUnicodeString(nodeKey + "/" + page)) ||
+               (newFormat && SearchResultPaths().Locate(KELUnicodeString(newFormatName)));
     if (hit)
       kept.Append(page);
   }

@@ -123,7 +123,7 @@ std::vector<KELString> KELCAfrPreferencesManager::FormActivePageList(const KELSt
 
 void KELCAfrPreferencesManager::HideShownPages(KELICAfrComponent &container) {
   container.SetVisibility(false);
-  if (_IsSearchActive == 1)
+  if (IsSearchActive() == 1)
     DeleteExistingPages();
   for (const auto &element : container.GetChildren()) {
     element->SetVisibility(false);

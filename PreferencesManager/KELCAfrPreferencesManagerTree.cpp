@@ -147,6 +147,8 @@ void KELCAfrPreferencesManager::RefreshTree() {
   _RefreshingTree = false;
   AddNewADKPreferences(MainTree);
   AddNewADKPreferences(AllTree);
+  HideEmptyNode(MainTree);
+  HideEmptyNode(AllTree);
 }
 
 void KELCAfrPreferencesManager::PrintTreeStructure(const KELString &tree) {

@@ -41,7 +41,8 @@ const ExpectedDescription kDescriptions[] = {
      "KELAfrModelRoot",
      {"Name KELString rw", "Resource KELString rw", "Items KELISYPCollection ro", "ExpandFlag bool rw",
       "SearchStatus bool rw", "Title KELUnicodeString rw", "RepositoryName KELUnicodeString rw",
-      "CurrentPageName KELUnicodeString ro", "IconName KELUnicodeString rw", "PageTreePath KELUnicodeString ro"}},
+      "CurrentPageName KELUnicodeString ro", "IconName KELUnicodeString rw", "PageTreePath KELUnicodeString ro",
+      "handler ComeOutOfSearchContextCB KELSYPEventArgs"}},
     {"KELAfrPrefItem",
      "KELAfrModelRoot",
      {"Resource KELString rw", "UserDefinedCtr KELString rw", "MoreInfo KELString rw", "IconName KELString rw",
@@ -54,7 +55,8 @@ const ExpectedDescription kDescriptions[] = {
      {"Name KELString rw", "Resource KELString rw", "Items KELISYPCollection ro", "Align int rw", "Border int rw",
       "Visibility bool rw", "EnableFlag bool rw", "EnableWidget int ro", "Mode int ro", "ContainerSencitivity int ro",
       "ActivationWidget int rw", "Lock bool rw", "Title KELUnicodeString rw", "RepositoryName KELUnicodeString rw",
-      "IconName KELUnicodeString rw", "ToolTip KELUnicodeString ro", "NormalIcon KELUnicodeString ro"}},
+      "IconName KELUnicodeString rw", "ToolTip KELUnicodeString ro", "NormalIcon KELUnicodeString ro",
+      "handler ComeOutOfSearchContextCB KELSYPEventArgs"}},
 };
 
 std::vector<std::string> LinesOf(const KELSYPMetaClass &meta) {

@@ -1,0 +1,103 @@
+//===- KELCAfrPreferencesManagerSearch.cpp - The manager's part in a search -===//
+#include "KELCAfrPreferencesManager.h"
+
+#include "KELAfrAccentFolding.h"
+#include "KELAfrPreferencePaths.h"
+#include "KELAfrSearchSession.h"
+#include "KELApplicationFrame.h"
+#include "KELCAfrPreferencePage.h"
+#include "KELEnvironment.h"
+#include "KELICAfrComponent.h"
+
+namespace {
+using KELAfrPreferencePaths::AllTree;
+using KELAfrPreferencePaths::MainTree;
+
+constexpr const char *kFullResultPath = "ShowFullSearchResult";
+} // namespace
+
+void KELCAfrPreferencesManager::SearchIndex(KELUnicodeString &text, KELListValKELUnicodeString &results) {
+  _Search->SearchIndex(text, results);
+}
+
+int KELCAfrPreferencesManager::GetSearchState(KELUnicodeString &text) const { return _Search->GetSearchState(text); }
+
+void KELCAfrPreferencesManager::GetSearchHits(KELListValKELUnicodeString &pages, KELListValKELUnicodeString &groups,
+                                              KELListValKELUnicodeString &items) const {
+  const KELAfrSearchHits &hits = _Search->GetLastHits();
+  pages = hits.pages;
+  groups = hits.groups;
+  items = hits.items;
+}
+
+int KELCAfrPreferencesManager::IsSearchActive() const { return _Search->IsSearchActive(); }
+
+const KELListValKELUnicodeString &KELCAfrPreferencesManager::SearchResultPaths() const {
+  return _Search->GetSearchResultPaths();
+}
+
+void KELCAfrPreferencesManager::GetAccentCharacterFreeString(KELUnicodeString &text) {
+  KELAfrAccentFolding::GetAccentCharacterFreeString(text);
+}
+
+KELAfrSearchOptions KELCAfrPreferencesManager::ReadSearchOptions() { return KELAfrSearchOptions::Read(); }
+
+KELAfrSearchSettings KELCAfrPreferencesManager::GetSearchSettings() const {
+  return KELAfrSearchSettings{_TreeFilteringOff, _PagesToExpand};
+}
+
+void KELCAfrPreferencesManager::SetSearchSettings(const KELAfrSearchSettings &settings) {
+  _TreeFilteringOff = settings.treeFilteringOff;
+  _PagesToExpand = settings.pagesToExpand;
+}
+
+void KELCAfrPreferencesManager::SetBusyCursor() {
+  if (KELApplicationFrame *frame = KELApplicationFrame::GetFrame())
+    frame->SetBusyCursor(1);
+}
+
+void KELCAfrPreferencesManager::RestorePageContent() {
+  KELICAfrComponent *container = GetPageContainer();
+  if (!container)
+    return;
+  KELUnicodeString text;
+  GetSearchState(text);
+  for (const auto &element : container->GetChildren())
+    for (KELCAfrPreferencePage *page : PageModelsOf(element.Get()))
+      page->ClearSearch(text);
+}
+
+// The expand states, the tree filter proxies and the presentation of the
+// result pages belong to the window's showing of a result; until it is
+// built, a search lists its result pages in the page container, where each
+// page filters its own content as it is shown.
+void KELCAfrPreferencesManager::RecordExpandStateOfPagesBeforeSearch() {}
+
+void KELCAfrPreferencesManager::InstallTreeFilterProxy(const KELString &) {}
+
+void KELCAfrPreferencesManager::PresentSearchResult() { SetActivePath(kFullResultPath); }
+
+void KELCAfrPreferencesManager::EndSearchFromResult(const KELString &path) {
+  _Search->SetPathBeforeSearch(path);
+  KELUnicodeString none;
+  KELListValKELUnicodeString ignored;
+  SearchIndex(none, ignored);
+  KELString filtering;
+  if (SUCCEEDED(KELGetEnv("Preference_TreeFiltering_ON", filtering))) {
+    RefreshTree();
+    HideEmptyNode(MainTree);
+    HideEmptyNode(AllTree);
+  }
+  DeleteExistingPages();
+}
+
+void KELCAfrPreferencesManager::LeaveSearchForPage(const KELString &path) {
+  EndSearchFromResult(path);
+  KELString selected = path;
+  SetSelected(GetPathWithCorrectCase(selected));
+}
+
+void KELCAfrPreferencesManager::LeaveSearchForGroup(const KELString &path) {
+  EndSearchFromResult(path);
+  SetSelected(path);
+}
