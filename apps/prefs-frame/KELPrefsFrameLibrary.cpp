@@ -9,6 +9,10 @@ constexpr const char *RegisterName = "KELAfrPreferencesRegisterClasses";
 constexpr const char *GetManagerName = "_ZN25KELCAfrPreferencesManager21GetPreferencesManagerEv";
 constexpr const char *BuildName = "_ZN25KELCAfrPreferencesManager5BuildE9KELString";
 constexpr const char *DestroyName = "_ZN25KELCAfrPreferencesManager14DestroyManagerEi";
+constexpr const char *SearchName = "_ZN25KELCAfrPreferencesManager11SearchIndexER16KELUnicodeStringR10KELListValIS0_E";
+constexpr const char *SearchStateName = "_ZNK25KELCAfrPreferencesManager14GetSearchStateER16KELUnicodeString";
+constexpr const char *SearchHitsName =
+    "_ZNK25KELCAfrPreferencesManager13GetSearchHitsER10KELListValI16KELUnicodeStringES3_S3_";
 
 template <class Function> bool Find(void *handle, const char *name, Function &out, std::string &missing) {
   out = reinterpret_cast<Function>(::dlsym(handle, name));
@@ -31,6 +35,9 @@ bool KELPrefsFrameLibrary::Load(const std::string &path, std::string &error) {
   Find(_handle, GetManagerName, _getManager, missing);
   Find(_handle, BuildName, _build, missing);
   Find(_handle, DestroyName, _destroy, missing);
+  Find(_handle, SearchName, _search, missing);
+  Find(_handle, SearchHitsName, _searchHits, missing);
+  Find(_handle, SearchStateName, _searchState, missing);
   if (!missing.empty()) {
     error = "the preference library \"" + path + "\" does not export " + missing;
     _build = nullptr;
@@ -56,4 +63,28 @@ long KELPrefsFrameLibrary::Build(const KELString &path) {
 void KELPrefsFrameLibrary::Destroy() {
   if (_destroy)
     _destroy(0);
+}
+
+bool KELPrefsFrameLibrary::Search(const KELUnicodeString &text, KELListValKELUnicodeString &results) {
+  KELCAfrPreferencesManager *manager = _getManager ? _getManager() : nullptr;
+  if (!manager || !_search)
+    return false;
+  KELUnicodeString searched = text;
+  _search(manager, searched, results);
+  return true;
+}
+
+bool KELPrefsFrameLibrary::SearchHits(KELListValKELUnicodeString &pages, KELListValKELUnicodeString &groups,
+                                      KELListValKELUnicodeString &items) {
+  KELCAfrPreferencesManager *manager = _getManager ? _getManager() : nullptr;
+  if (!manager || !_searchHits)
+    return false;
+  _searchHits(manager, pages, groups, items);
+  return true;
+}
+
+int KELPrefsFrameLibrary::SearchState() {
+  KELCAfrPreferencesManager *manager = _getManager ? _getManager() : nullptr;
+  KELUnicodeString text;
+  return manager && _searchState ? _searchState(manager, text) : 0;
 }

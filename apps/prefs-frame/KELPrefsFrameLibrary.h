@@ -1,8 +1,10 @@
 //===- KELPrefsFrameLibrary.h - The preference library, loaded at run time -*- C++ -*-===//
 #pragma once
 
+#include "KELListVal.h"
 #include "KELStatus.h"
 #include "KELString.h"
+#include "KELUnicodeString.h"
 
 #include <string>
 
@@ -28,15 +30,32 @@ public:
   /// DestroyManager(): the window and its pages go.
   void Destroy();
 
+  /// The window's search: SearchIndex(text, results) on the manager; false
+  /// when there is no manager.
+  bool Search(const KELUnicodeString &text, KELListValKELUnicodeString &results);
+  /// GetSearchState(text) on the manager: 1 while a search result is shown;
+  /// 0, too, without a manager.
+  int SearchState();
+  /// The hits of the last search by kind (GetSearchHits); false without a manager.
+  bool SearchHits(KELListValKELUnicodeString &pages, KELListValKELUnicodeString &groups,
+                  KELListValKELUnicodeString &items);
+
 private:
   using RegisterFunction = HRESULT (*)();
   using ManagerFunction = KELCAfrPreferencesManager *(*)();
   // A non-static member called through its symbol: the object comes first.
   using BuildFunction = long (*)(KELCAfrPreferencesManager *, KELString);
   using DestroyFunction = int (*)(int);
+  using SearchFunction = void (*)(KELCAfrPreferencesManager *, KELUnicodeString &, KELListValKELUnicodeString &);
+  using HitsFunction = void (*)(const KELCAfrPreferencesManager *, KELListValKELUnicodeString &,
+                                KELListValKELUnicodeString &, KELListValKELUnicodeString &);
 
   void *_handle = nullptr;
   ManagerFunction _getManager = nullptr;
   BuildFunction _build = nullptr;
   DestroyFunction _destroy = nullptr;
+  SearchFunction _search = nullptr;
+  HitsFunction _searchHits = nullptr;
+  using StateFunction = int (*)(const KELCAfrPreferencesManager *, KELUnicodeString &);
+  StateFunction _searchState = nullptr;
 };

@@ -1,6 +1,7 @@
 //===- main.cpp - The application frame of the Preferences window ---------===//
 #include "KELPrefsFrameHost.h"
 #include "KELPrefsFrameOptions.h"
+#include "KELPrefsFrameSearchCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -33,6 +34,14 @@ int main(int argc, char **argv) {
 
   CLI::App *snapshot = app.add_subcommand("snapshot", "Build the window and print its JSON snapshot");
 
+  std::string searchText;
+  bool searchJson = false;
+  CLI::App *search = app.add_subcommand("search", "Search the index as the window does; prints the result's system paths");
+  search->add_option("TEXT", searchText, "The text searched for")
+      ->required()
+      ->check([](const std::string &text) { return text.find_first_not_of(" \t") == std::string::npos ? "TEXT is blank" : ""; });
+  search->add_flag("--json", searchJson, "Print the paths and the hits by kind as JSON");
+
   CLI11_PARSE(app, argc, argv);
   run.library = options.library;
   run.catalogFolders = options.catalogFolders;
@@ -48,5 +57,7 @@ int main(int argc, char **argv) {
     return KELPrefsFrameHost::Replay(run, replayFile);
   if (*snapshot)
     return KELPrefsFrameHost::PrintSnapshot(run);
+  if (*search)
+    return KELPrefsFrameSearchCommand::Run(run, searchText, searchJson);
   return 2;
 }

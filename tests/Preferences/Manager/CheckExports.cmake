@@ -7,6 +7,8 @@ foreach(entry
     "KELCAfrPreferencesManager::GetPreferencesManager()"
     "KELCAfrPreferencesManager::Build(KELString)"
     "KELCAfrPreferencesManager::DestroyManager(int)"
+    "KELCAfrPreferencesManager::SearchIndex(KELUnicodeString&, KELListVal<KELUnicodeString>&)"
+    "KELCAfrPreferencesManager::GetSearchHits(KELListVal<KELUnicodeString>&, KELListVal<KELUnicodeString>&, KELListVal<KELUnicodeString>&) const"
     "KELAfrPreferencesRegisterClasses"
     "KELAfrPreferencesLastSaveFailure")
   string(FIND "${symbols}" "${entry}" at)
