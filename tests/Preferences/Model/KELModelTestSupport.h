@@ -3,6 +3,7 @@
 
 #include "KELAfrModelRoot.h"
 #include "KELAfrMorePreferences.h"
+#include "KELAfrAccentFolding.h"
 #include "KELAfrPrefItem.h"
 #include "KELAfrPrefItemGroup.h"
 #include "KELCAfrPreferencePage.h"
@@ -19,8 +20,8 @@ class KELTestManagerServices : public KELIAfrPageManagerServices {
 public:
   bool IsBuildingSearchIndex() const override { return buildingIndex; }
   int GetSearchState(KELUnicodeString &text) const override {
-    text = KELUnicodeString();
-    return 0;
+    text = searchText;
+    return searchActive;
   }
   bool HasCallbackManager() override { return true; }
   KELUnicodeString GetLongHelpID() const override { return longHelpId; }
@@ -29,9 +30,16 @@ public:
     return KELUnicodeString("Display of ") + path;
   }
   KELString GetPathWithCorrectCase(KELString &path) override { return "Corrected/" + path; }
+  void GetAccentCharacterFreeString(KELUnicodeString &text) override { folding.Fold(text); }
+  void LeaveSearchForPage(const KELString &path) override { left.push_back("page " + path.Str()); }
+  void LeaveSearchForGroup(const KELString &path) override { left.push_back("group " + path.Str()); }
 
   bool buildingIndex = false;
   KELUnicodeString longHelpId = "InitialHelpId";
+  int searchActive = 0;
+  KELUnicodeString searchText;
+  KELAfrAccentFolding folding{KELString("German")};
+  std::vector<std::string> left;
 };
 
 /// The installation of the model tests: page files, catalogs, settings
