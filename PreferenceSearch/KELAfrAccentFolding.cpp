@@ -51,6 +51,13 @@ std::unique_ptr<KELAfrAccentFolding> &ProcessFolding() {
   return folding;
 }
 
+/// Set by ForgetProcessTable: the table of the process is read again, in
+/// place, since the records and sessions of the process refer to it.
+bool &ProcessFoldingForgotten() {
+  static bool forgotten = false;
+  return forgotten;
+}
+
 /// The code point of the UTF-8 sequence at `at` (valid: KELUnicodeString
 /// keeps only valid text) and its length in bytes.
 char32_t DecodeAt(std::string_view text, std::size_t at, std::size_t &length) {
@@ -83,10 +90,17 @@ const KELAfrAccentFolding &KELAfrAccentFolding::OfProcess() {
   std::unique_ptr<KELAfrAccentFolding> &folding = ProcessFolding();
   if (!folding)
     folding = std::make_unique<KELAfrAccentFolding>(GetUserInterfaceLanguageName());
+  else if (ProcessFoldingForgotten())
+    *folding = KELAfrAccentFolding(GetUserInterfaceLanguageName());
+  ProcessFoldingForgotten() = false;
   return *folding;
 }
 
-void KELAfrAccentFolding::ForgetProcessTable() { ProcessFolding().reset(); }
+void KELAfrAccentFolding::ForgetProcessTable() { ProcessFoldingForgotten() = true; }
+
+const KELAfrAccentFolding &KELAfrAccentFolding::Current() const {
+  return this == ProcessFolding().get() ? OfProcess() : *this;
+}
 
 void KELAfrAccentFolding::Fold(KELUnicodeString &text) const {
   if (text.IsEmpty() || _letters.empty())

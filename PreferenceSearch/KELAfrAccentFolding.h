@@ -26,8 +26,13 @@ public:
   static void GetAccentCharacterFreeString(KELUnicodeString &text);
   /// The folding of the process, built at its first use.
   static const KELAfrAccentFolding &OfProcess();
-  /// Test support: forgets the table of the process, so the next use reads the language again.
+  /// Test support: forgets the table of the process, so the next use reads
+  /// the language again; the table keeps its address, which the records and
+  /// sessions of the process hold.
   static void ForgetProcessTable();
+  /// This folding as it stands now: the table of the process read again
+  /// after ForgetProcessTable, any other folding as it is.
+  const KELAfrAccentFolding &Current() const;
 
   void Fold(KELUnicodeString &text) const;
   /// The folded form of UTF-8 `text`.

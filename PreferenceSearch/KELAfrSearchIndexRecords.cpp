@@ -21,9 +21,10 @@ HRESULT KELAfrSearchIndexRecords::LoadOnce(const KELString &path, const KELAfrSe
 void KELAfrSearchIndexRecords::Assign(std::vector<std::string> records) {
   _records = std::move(records);
   _folded.assign(_records.size(), std::string());
-  if (_folding->FoldsAnything())
+  const KELAfrAccentFolding &folding = _folding->Current();
+  if (folding.FoldsAnything())
     for (std::size_t i = 0; i < _records.size(); ++i)
-      if (std::string folded = _folding->Folded(_records[i]); folded != _records[i])
+      if (std::string folded = folding.Folded(_records[i]); folded != _records[i])
         _folded[i] = std::move(folded);
   _loaded = true;
 }

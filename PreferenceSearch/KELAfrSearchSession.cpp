@@ -30,7 +30,7 @@ void KELAfrSearchSession::SearchIndex(const KELUnicodeString &text, KELListValKE
   }
   _SearchText = NormalisedText(text);
   KELUnicodeString key = _SearchText;
-  _folding.Fold(key);
+  _folding.Current().Fold(key);
   if (!LoadIndex())
     return;
   RunOverRecords(text, key, results);
