@@ -83,10 +83,11 @@ int KELPrefsFrameSearchCommand::Run(const KELPrefsFrameRun &run, const std::stri
     if (json) {
       KELListValKELUnicodeString pages, groups, items;
       library.SearchHits(pages, groups, items);
-      nlohmann::json out{{"text", text},
+      // The text as the library saw it: invalid UTF-8 of the command line is replaced.
+      nlohmann::json out{{"text", KELUnicodeString(std::string_view(text)).ConvertToUTF8()},
                          {"paths", ToJson(paths)},
                          {"hits", {{"pages", ToJson(pages)}, {"groups", ToJson(groups)}, {"items", ToJson(items)}}}};
-      std::printf("%s\n", out.dump(2).c_str());
+      std::printf("%s\n", out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     } else {
       for (const KELUnicodeString &path : paths)
         std::printf("%s\n", path.CStr());

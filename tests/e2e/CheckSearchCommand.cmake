@@ -71,3 +71,11 @@ if(said EQUAL -1)
   message(FATAL_ERROR "no index: the message does not say so:\n${errors}")
 endif()
 expect("no index: output" "${out}" "")
+
+# A text of invalid UTF-8 is searched and shown with the replacement character.
+string(ASCII 255 invalid)
+search("col${invalid}our" English --json)
+expect("invalid UTF-8 --json: exit code" "${code}" "0")
+string(JSON text GET "${out}" text)
+string(ASCII 239 191 189 replacement) # U+FFFD in UTF-8
+expect("invalid UTF-8 --json: text" "${text}" "col${replacement}our")
