@@ -61,6 +61,10 @@ public:
   void RefreshFromRepository() override;
   void ResetToAdminValue() override;
 
+  /// Writes the section's entry (its title keeps its blanks) into the search
+  /// index file being written, then its children's, nested sections included.
+  void WriteSearchIndexEntries();
+
   static void Register(KELObjectModel &model);
 
 protected:

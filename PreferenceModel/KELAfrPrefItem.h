@@ -9,6 +9,8 @@
 #include "KELSmartPtr.h"
 #include "KELXMLDOMNode.h"
 
+#include <optional>
+
 class KELCAfrPreferenceControl;
 class KELCAfrPreferencePage;
 class KELObjectModel;
@@ -104,6 +106,14 @@ public:
   /// The enclosing page, or null.
   KELCAfrPreferencePage *FindPage() const;
 
+  // Search index.
+  /// Writes the item's entry into the search index file being written: its
+  /// setting name and the title a search finds it by (none for a radio item
+  /// without a resource file).
+  void WriteSearchIndexEntries();
+  /// ";:" and the "Text" of each widget below the item's view, depth first.
+  KELUnicodeString CollectViewTexts() const;
+
   /// The number of control forms built in this process.
   static int GetItemCounter();
   static void Register(KELObjectModel &model);
@@ -128,6 +138,9 @@ private:
   void ReleaseTemplate();
   void ApplyDefaultProfileValue(KELAfrRepository &repository);
   KELListValKELUnicodeString OptionTitles() const;
+  /// The displayed title, or the catalog's Name + ".Title" when the title is only the setting name.
+  KELUnicodeString DisplayedOrCatalogTitle() const;
+  std::optional<KELUnicodeString> SearchIndexTitle() const;
 
   KELString _controlType;
   KELUnicodeString _settingName;
