@@ -109,7 +109,8 @@ public:
   // Search index.
   /// Writes the item's entry into the search index file being written: its
   /// setting name and the title a search finds it by (none for a radio item
-  /// without a resource file).
+  /// without a resource file). A radio item or a custom control writes an
+  /// entry with its label first.
   void WriteSearchIndexEntries();
   /// ";:" and the "Text" of each widget below the item's view, depth first.
   KELUnicodeString CollectViewTexts() const;
@@ -140,7 +141,10 @@ private:
   KELListValKELUnicodeString OptionTitles() const;
   /// The displayed title, or the catalog's Name + ".Title" when the title is only the setting name.
   KELUnicodeString DisplayedOrCatalogTitle() const;
+  /// The catalog's Name + ".Title" (of the item's catalog, else its page's), or `shown` when it has none.
+  KELUnicodeString CatalogTitleOr(const KELUnicodeString &shown) const;
   std::optional<KELUnicodeString> SearchIndexTitle() const;
+  bool IsIndexedBesideItsLabel() const;
 
   KELString _controlType;
   KELUnicodeString _settingName;

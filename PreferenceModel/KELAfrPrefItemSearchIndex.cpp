@@ -1,7 +1,9 @@
 //===- KELAfrPrefItemSearchIndex.cpp - An item's entry in the search index -===//
 #include "KELAfrPrefItem.h"
 
+#include "KELAfrMessageLookup.h"
 #include "KELAfrSearchIndexEntries.h"
+#include "KELCAfrPreferencePage.h"
 #include "KELCAfrPreferenceControl.h"
 #include "KELMsgCatalog.h"
 #include "KELVidWidget.h"
@@ -34,6 +36,19 @@ KELUnicodeString KELAfrPrefItem::DisplayedOrCatalogTitle() const {
   return title;
 }
 
+// The title shown on the page must lead to it: an item without a catalog of
+// its own reads its page's, and one whose catalog lacks the title keeps the
+// title it shows.
+KELUnicodeString KELAfrPrefItem::CatalogTitleOr(const KELUnicodeString &shown) const {
+  KELString catalog = GetResourceFile();
+  if (catalog.IsEmpty())
+    if (const KELCAfrPreferencePage *page = FindPage())
+      catalog = page->GetResourceFile();
+  if (catalog.IsEmpty())
+    return shown;
+  return KELAfrMessageLookup::Find(catalog, GetName() + ".Title").value_or(shown);
+}
+
 std::optional<KELUnicodeString> KELAfrPrefItem::SearchIndexTitle() const {
   const KELUnicodeString title = DisplayedOrCatalogTitle();
   if (_controlType == "CustomControl")
@@ -42,7 +57,7 @@ std::optional<KELUnicodeString> KELAfrPrefItem::SearchIndexTitle() const {
   if (representation.IsEmpty())
     return title;
   if (representation != "Radio")
-    return KELAfrSearchIndexEntries::MessageOrEmpty(GetResourceFile(), GetName() + ".Title");
+    return CatalogTitleOr(title);
   // A radio item is found by its options, which live in its catalog only.
   if (GetResourceFile().IsEmpty())
     return std::nullopt;
@@ -54,7 +69,18 @@ std::optional<KELUnicodeString> KELAfrPrefItem::SearchIndexTitle() const {
   return options;
 }
 
+// A radio item or a custom control is indexed by its options or the texts
+// of its view; the label shown beside them gets an entry of its own first,
+// so that searching for the label finds the item too.
+bool KELAfrPrefItem::IsIndexedBesideItsLabel() const {
+  return _controlType == "CustomControl" || (_control && _control->GetRepresentationType() == "Radio");
+}
+
 void KELAfrPrefItem::WriteSearchIndexEntries() {
+  const KELString name = _settingName.ConvertToChar();
+  if (IsIndexedBesideItsLabel())
+    if (KELUnicodeString label = DisplayedOrCatalogTitle(); !label.Stripped(KELStripMode::AllBlanks).IsEmpty())
+      KELAfrSearchIndexEntries::Write(KELAfrSearchIndexEntryKind::Item, name, label);
   if (std::optional<KELUnicodeString> title = SearchIndexTitle())
-    KELAfrSearchIndexEntries::Write(KELAfrSearchIndexEntryKind::Item, _settingName.ConvertToChar(), *title);
+    KELAfrSearchIndexEntries::Write(KELAfrSearchIndexEntryKind::Item, name, *title);
 }

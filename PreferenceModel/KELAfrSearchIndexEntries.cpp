@@ -29,9 +29,10 @@ void KELAfrSearchIndexEntries::WriteChildren(const KELAfrModelBase &container) {
 }
 
 KELUnicodeString KELAfrSearchIndexEntries::ContainerTitle(const KELAfrModelBase &node) {
+  // A catalog without the title leaves the title shown, which must be found.
   if (node.GetResourceFile().IsEmpty())
     return node.GetTitle();
-  return MessageOrEmpty(node.GetResourceFile(), node.GetName() + ".Title");
+  return KELAfrMessageLookup::Find(node.GetResourceFile(), node.GetName() + ".Title").value_or(node.GetTitle());
 }
 
 KELUnicodeString KELAfrSearchIndexEntries::MessageOrEmpty(const KELString &catalog, const KELString &key) {

@@ -19,8 +19,7 @@ public:
   /// with everything below them.
   static void WriteChildren(const KELAfrModelBase &container);
   /// The title of a group or section: the message `node` name + ".Title" of
-  /// its resource file when it has one (empty when missing), else its
-  /// displayed title.
+  /// its resource file when it has one, else its displayed title.
   static KELUnicodeString ContainerTitle(const KELAfrModelBase &node);
   /// The message `key` of `catalog`, empty when it is missing.
   static KELUnicodeString MessageOrEmpty(const KELString &catalog, const KELString &key);

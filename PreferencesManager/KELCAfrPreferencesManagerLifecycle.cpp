@@ -29,7 +29,6 @@
 KEL_IMPLEMENT_CLASS(KELCAfrPreferencesManager, KELCommand, "AfrProperties")
 
 KELCAfrPreferencesManager *KELCAfrPreferencesManager::_PrefManager = nullptr;
-unsigned int KELCAfrPreferencesManager::_fileHandle = 0;
 std::unordered_map<KELString, KELUnicodeString> KELCAfrPreferencesManager::pathKeymap;
 bool KELCAfrPreferencesManager::_PageContainerRefreshView = false;
 bool KELCAfrPreferencesManager::_ExpandAllCollapseAll = false;
@@ -250,7 +249,6 @@ void KELCAfrPreferencesManager::Teardown() {
     KELCAfrComponentServices::KELCAfrDeleteComponent(instance);
   _PageInstances.RemoveAll();
   _FrameGeneralRepository.Reset();
-  _fileHandle = 0;
   _MainTreeFilterProxy.Reset();
   _AllTreeFilterProxy.Reset();
   if (_PageContainer) {

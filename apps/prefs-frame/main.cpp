@@ -1,5 +1,6 @@
 //===- main.cpp - The application frame of the Preferences window ---------===//
 #include "KELPrefsFrameHost.h"
+#include "KELPrefsFrameIndex.h"
 #include "KELPrefsFrameOptions.h"
 
 #include <CLI/CLI.hpp>
@@ -33,6 +34,15 @@ int main(int argc, char **argv) {
 
   CLI::App *snapshot = app.add_subcommand("snapshot", "Build the window and print its JSON snapshot");
 
+  KELPrefsFrameIndexRequest indexRequest;
+  CLI::App *index = app.add_subcommand("index", "Write the search index of the installation for the chosen language");
+  index->add_option("--output", indexRequest.output,
+                    "Folder the index is written into (default: KELUserSettingPath, else the --settings folder)");
+  index->add_flag("--all-languages", indexRequest.allLanguages, "Write the index of every language the catalogs hold");
+  index->add_flag("--check", indexRequest.check,
+                  "Build every page in every language and fail, listing them, when a title shown on a page is "
+                  "not found by searching for it");
+
   CLI11_PARSE(app, argc, argv);
   run.library = options.library;
   run.catalogFolders = options.catalogFolders;
@@ -48,5 +58,9 @@ int main(int argc, char **argv) {
     return KELPrefsFrameHost::Replay(run, replayFile);
   if (*snapshot)
     return KELPrefsFrameHost::PrintSnapshot(run);
+  if (*index) {
+    indexRequest.userSettings = options.userSettings;
+    return KELPrefsFrameIndex::Run(run, indexRequest);
+  }
   return 2;
 }
