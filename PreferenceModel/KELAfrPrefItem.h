@@ -139,8 +139,12 @@ private:
   void ReleaseTemplate();
   void ApplyDefaultProfileValue(KELAfrRepository &repository);
   KELListValKELUnicodeString OptionTitles() const;
+  /// The option titles of a radio item, from `catalog`.
+  KELListValKELUnicodeString OptionTitlesOf(const KELString &catalog) const;
   /// The displayed title, or the catalog's Name + ".Title" when the title is only the setting name.
   KELUnicodeString DisplayedOrCatalogTitle() const;
+  /// The item's resource file, else its page's.
+  KELString TextsCatalog() const;
   /// The catalog's Name + ".Title" (of the item's catalog, else its page's), or `shown` when it has none.
   KELUnicodeString CatalogTitleOr(const KELUnicodeString &shown) const;
   std::optional<KELUnicodeString> SearchIndexTitle() const;

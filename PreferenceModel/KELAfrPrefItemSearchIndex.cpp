@@ -36,14 +36,19 @@ KELUnicodeString KELAfrPrefItem::DisplayedOrCatalogTitle() const {
   return title;
 }
 
-// The title shown on the page must lead to it: an item without a catalog of
-// its own reads its page's, and one whose catalog lacks the title keeps the
-// title it shows.
+// The texts of an item come from its own catalog, else from its page's, as
+// its control shows them.
+KELString KELAfrPrefItem::TextsCatalog() const {
+  if (!GetResourceFile().IsEmpty())
+    return GetResourceFile();
+  const KELCAfrPreferencePage *page = FindPage();
+  return page ? page->GetResourceFile() : KELString();
+}
+
+// The title shown on the page must lead to it: one whose catalog lacks the
+// title keeps the title it shows.
 KELUnicodeString KELAfrPrefItem::CatalogTitleOr(const KELUnicodeString &shown) const {
-  KELString catalog = GetResourceFile();
-  if (catalog.IsEmpty())
-    if (const KELCAfrPreferencePage *page = FindPage())
-      catalog = page->GetResourceFile();
+  const KELString catalog = TextsCatalog();
   if (catalog.IsEmpty())
     return shown;
   return KELAfrMessageLookup::Find(catalog, GetName() + ".Title").value_or(shown);
@@ -58,13 +63,14 @@ std::optional<KELUnicodeString> KELAfrPrefItem::SearchIndexTitle() const {
     return title;
   if (representation != "Radio")
     return CatalogTitleOr(title);
-  // A radio item is found by its options, which live in its catalog only.
-  if (GetResourceFile().IsEmpty())
+  // A radio item is found by its options, which live in a catalog only.
+  const KELString catalog = TextsCatalog();
+  if (catalog.IsEmpty())
     return std::nullopt;
-  if (!KELMsgCatalog().LoadMsgCatalog(GetResourceFile()))
+  if (!KELMsgCatalog().LoadMsgCatalog(catalog))
     return title;
   KELUnicodeString options;
-  for (const KELUnicodeString &option : OptionTitles())
+  for (const KELUnicodeString &option : OptionTitlesOf(catalog))
     options += KELUnicodeString(kOptionMark) + option;
   return options;
 }
@@ -77,10 +83,14 @@ bool KELAfrPrefItem::IsIndexedBesideItsLabel() const {
 }
 
 void KELAfrPrefItem::WriteSearchIndexEntries() {
+  const std::optional<KELUnicodeString> title = SearchIndexTitle();
+  if (!title)
+    return;
   const KELString name = _settingName.ConvertToChar();
-  if (IsIndexedBesideItsLabel())
-    if (KELUnicodeString label = DisplayedOrCatalogTitle(); !label.Stripped(KELStripMode::AllBlanks).IsEmpty())
+  if (IsIndexedBesideItsLabel()) {
+    const KELUnicodeString label = DisplayedOrCatalogTitle();
+    if (!label.Stripped(KELStripMode::AllBlanks).IsEmpty() && label != *title)
       KELAfrSearchIndexEntries::Write(KELAfrSearchIndexEntryKind::Item, name, label);
-  if (std::optional<KELUnicodeString> title = SearchIndexTitle())
-    KELAfrSearchIndexEntries::Write(KELAfrSearchIndexEntryKind::Item, name, *title);
+  }
+  KELAfrSearchIndexEntries::Write(KELAfrSearchIndexEntryKind::Item, name, *title);
 }

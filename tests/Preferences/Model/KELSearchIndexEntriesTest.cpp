@@ -55,9 +55,9 @@ TEST_F(KELSearchIndexEntriesTest, APageWritesItsEntryThenItsChildrenDepthFirst) 
             "GroupName=LineMore#GroupTitle=line type@#@"
             "GroupName=Inner#GroupTitle=inner options@#@"
             "ItemName=Deep#ItemTitle=deepdown@#@"
-            "GroupName=NoCatalogTitle#GroupTitle=@#@")
-      << "a group or section with a resource file takes its catalog title (empty when missing); a section keeps "
-         "its blanks and writes the sections nested in it";
+            "GroupName=NoCatalogTitle#GroupTitle=showntitle@#@")
+      << "a group or section with a resource file takes its catalog title (its shown title when the catalog "
+         "lacks it); a section keeps its blanks and writes the sections nested in it";
 }
 
 TEST_F(KELSearchIndexEntriesTest, AnItemsTitleFollowsItsControlsRepresentation) {
@@ -68,10 +68,12 @@ TEST_F(KELSearchIndexEntriesTest, AnItemsTitleFollowsItsControlsRepresentation) 
   const Case cases[] = {
       {"Spacing", "Spinner", "Spacing", "ItemName=Spacing#ItemTitle=gridspacing@#@"},
       {"Spacing", "Spinner", "Shown Label", "ItemName=Spacing#ItemTitle=gridspacing@#@"},
-      {"Bare", "Spinner", "Shown Label", "ItemName=Bare#ItemTitle=@#@"},
+      {"Bare", "Spinner", "Shown Label", "ItemName=Bare#ItemTitle=shownlabel@#@"},
+      {"Bare", "Spinner", "Bare", "ItemName=Bare#ItemTitle=@#@"},
       {"Bounded", "Radio", "Bounded", "ItemName=Bounded#ItemTitle=;:a;:b;:c@#@"},
       {"Open", "Radio", "Open", "ItemName=Open#ItemTitle=;:first;:second@#@"},
       {"Gapped", "Radio", "Gapped", "ItemName=Gapped#ItemTitle=;:zero;:;:two;:@#@"},
+      {"Bounded", "Radio", "Choose One", "ItemName=Bounded#ItemTitle=chooseone@#@ItemName=Bounded#ItemTitle=;:a;:b;:c@#@"},
       {"Missing", "Spinner", "Missing Setting", "ItemName=Missing#ItemTitle=missingsetting@#@"},
   };
   std::vector<KELSmartPtr<KELAfrPrefItem>> items;
@@ -92,6 +94,9 @@ TEST_F(KELSearchIndexEntriesTest, ARadioItemWithoutCatalogWritesNothingAndOneWit
   ASSERT_NE(uncatalogued->GetControl(), nullptr);
   ASSERT_EQ(uncatalogued->GetControl()->GetRepresentationType(), "Radio");
   uncatalogued->SetResourceFile("");
+  EXPECT_EQ(EntryOf(*uncatalogued), "ItemName=Bounded#ItemTitle=bounded@#@ItemName=Bounded#ItemTitle=;:a;:b;:c@#@")
+      << "an item without a catalog of its own takes its options from its page's, as its control does";
+  page->SetResourceFile("");
   EXPECT_EQ(EntryOf(*uncatalogued), "");
   lost->SetResourceFile("NoSuchCatalog");
   lost->SetTitle("Lost Choices");
@@ -112,6 +117,7 @@ TEST_F(KELSearchIndexEntriesTest, ACustomControlIsIndexedByTheTextsItsViewShows)
   auto second = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(custom->GetModelView(), "Second"));
   second->SetText("Twice");
   EXPECT_EQ(custom->CollectViewTexts(), KELUnicodeString(";:Tweak Me;:Twice"));
-  EXPECT_EQ(EntryOf(*custom), "ItemName=Spacing#ItemTitle=custom_control:;:tweakme;:twice@#@");
+  EXPECT_EQ(EntryOf(*custom), "ItemName=Spacing#ItemTitle=gridspacing@#@ItemName=Spacing#ItemTitle=custom_control:;:tweakme;:twice@#@")
+      << "the label shown beside the custom view comes first";
 }
 } // namespace
