@@ -65,6 +65,10 @@ public:
   bool MatchSearchText(const KELUnicodeString &text) override;
   void ClearSearch(const KELUnicodeString &text) override;
 
+  /// Writes the section's entry (its title keeps its blanks) into the search
+  /// index file being written, then its children's, nested sections included.
+  void WriteSearchIndexEntries();
+
   static void Register(KELObjectModel &model);
 
 protected:

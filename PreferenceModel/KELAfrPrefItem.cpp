@@ -377,9 +377,10 @@ void KELAfrPrefItem::OnValueChanged(KELBaseUnknown *source, const KELString &eve
   Announce("ValueChanged");
 }
 
-KELListValKELUnicodeString KELAfrPrefItem::OptionTitles() const {
+KELListValKELUnicodeString KELAfrPrefItem::OptionTitles() const { return OptionTitlesOf(GetResourceFile()); }
+
+KELListValKELUnicodeString KELAfrPrefItem::OptionTitlesOf(const KELString &catalog) const {
   KELListValKELUnicodeString titles;
-  const KELString &catalog = GetResourceFile();
   KELMsgCatalog messages;
   if (!messages.LoadMsgCatalog(catalog)) {
     std::printf("File '%s' not found \n", catalog.ConvertToChar());

@@ -9,6 +9,8 @@
 #include "KELSmartPtr.h"
 #include "KELXMLDOMNode.h"
 
+#include <optional>
+
 class KELCAfrPreferenceControl;
 class KELCAfrPreferencePage;
 class KELObjectModel;
@@ -113,6 +115,15 @@ public:
   /// The enclosing page, or null.
   KELCAfrPreferencePage *FindPage() const;
 
+  // Search index.
+  /// Writes the item's entry into the search index file being written: its
+  /// setting name and the title a search finds it by (none for a radio item
+  /// without a resource file). A radio item or a custom control writes an
+  /// entry with its label first.
+  void WriteSearchIndexEntries();
+  /// ";:" and the "Text" of each widget below the item's view, depth first.
+  KELUnicodeString CollectViewTexts() const;
+
   /// The number of control forms built in this process.
   static int GetItemCounter();
   static void Register(KELObjectModel &model);
@@ -137,6 +148,16 @@ private:
   void ReleaseTemplate();
   void ApplyDefaultProfileValue(KELAfrRepository &repository);
   KELListValKELUnicodeString OptionTitles() const;
+  /// The option titles of a radio item, from `catalog`.
+  KELListValKELUnicodeString OptionTitlesOf(const KELString &catalog) const;
+  /// The displayed title, or the catalog's Name + ".Title" when the title is only the setting name.
+  KELUnicodeString DisplayedOrCatalogTitle() const;
+  /// The item's resource file, else its page's.
+  KELString TextsCatalog() const;
+  /// The catalog's Name + ".Title" (of the item's catalog, else its page's), or `shown` when it has none.
+  KELUnicodeString CatalogTitleOr(const KELUnicodeString &shown) const;
+  std::optional<KELUnicodeString> SearchIndexTitle() const;
+  bool IsIndexedBesideItsLabel() const;
 
   KELString _controlType;
   KELUnicodeString _settingName;

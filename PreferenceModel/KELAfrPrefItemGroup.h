@@ -100,6 +100,9 @@ public:
   /// descending into child groups that have no lock of their own.
   void CollectItemNames(KELListValKELUnicodeString &names) const;
 
+  /// Writes the group's entry into the search index file being written, then its children's.
+  void WriteSearchIndexEntries();
+
   static void Register(KELObjectModel &model);
 
 protected:

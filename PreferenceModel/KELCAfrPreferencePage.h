@@ -94,6 +94,10 @@ public:
   /// item of setting `name`, or null.
   static KELAfrPrefItem *FindItemByName(KELAfrModelBase *container, const KELUnicodeString &name);
 
+  /// Writes the page's entry into the search index file being written, then
+  /// its items', groups' and sections' (the caller writes the record's path).
+  void WriteSearchIndexEntries();
+
   /// Registers the factory and class description of the page.
   static void Register(KELObjectModel &model);
 

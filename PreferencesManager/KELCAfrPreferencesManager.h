@@ -70,7 +70,6 @@ public:
   KELUnicodeString GetLongHelpID() const override { return _LongHelpID; }
   /// Replaces the stored help id without registering it.
   void SetLongHelpID(const KELUnicodeString &helpId) override { _LongHelpID = helpId; }
-  static unsigned int GetFileHandle() { return _fileHandle; }
   /// Which settings repository kind the whole library uses.
   static int IsNewRepoAPI();
   /// Rolls back every change of the visited pages and discards the page registry.
@@ -247,6 +246,30 @@ public:
   /// The flag of `node` from its direct children only; a leaf is hidden.
   void SetIntermediateNodeVisibility(KELAfrModelBase *node);
 
+  // --- Search index generation (PreferenceSearch/) -----------------------
+
+  /// What index generation reports while it runs: each tree node it visits
+  /// and each page it has written the record of (built and expanded).
+  struct IndexObserver {
+    std::function<void(const KELString &nodePath)> node;
+    std::function<void(const KELString &systemPath, KELCAfrPreferencePage &page)> page;
+  };
+
+  /// "MePrefSearchIndex", the user-interface language name, ".txt".
+  static KELString GetIndexFileName();
+  static KELString GetIndexFileDirectoryPath();
+  static KELString GetStaticIndexFileDirectoryPath();
+  /// The handle of the index file while index generation or a search holds it, else 0.
+  static unsigned int GetFileHandle();
+  /// Writes the search index of every page of both trees for the current
+  /// language, without asking, then shows the active page again.
+  void BuildIndex();
+  unsigned char GetIsIndexGenerationStarted() const { return _IsIndexGenerationStarted; }
+  void SetIsIndexGenerationStarted(unsigned char started) { _IsIndexGenerationStarted = started != 0; }
+  /// False once an index file was written, until the search loads it again.
+  bool IsIndexLoaded() const { return _IndexLoaded; }
+  void SetIndexObserver(IndexObserver observer) { _IndexObserver = std::move(observer); }
+
   // --- What pages ask of the manager ---------------------------------------
 
   bool IsBuildingSearchIndex() const override { return _IsBuildingIndex == 1; }
@@ -294,8 +317,13 @@ private:
   void PrintNodeAndSubNodes(KELAfrModelBase *node, const KELString &indentation, const KELString &number,
                             const KELString &path, bool onlyVisible);
 
+  void ReadAllFiles_CreateIndex();
+  void CreateSearchIndexForTree(const KELString &treeName);
+  void CreateIndexForNodeAndBelow(KELAfrModelBase &node, const KELString &nodePath);
+  void CreateIndexForAllPagesOfNode(const KELString &nodePath);
+  void WriteIndexRecordsOf(KELICAfrComponent &component, const KELString &systemPath);
+
   static KELCAfrPreferencesManager *_PrefManager;
-  static unsigned int _fileHandle;
   static std::unordered_map<KELString, KELUnicodeString> pathKeymap;
 
   static bool _PageContainerRefreshView;
@@ -327,6 +355,7 @@ private:
   int _ExpandingForSearch = 0;
   KELListValKELString _ExpandStatesBeforeSearch;
   bool _IsIndexGenerationStarted = false;
+  IndexObserver _IndexObserver;
   bool _RefreshingTree = false;
   KELSmartPtr<KELBaseUnknown> _MainTreeFilterProxy;
   KELSmartPtr<KELBaseUnknown> _AllTreeFilterProxy;

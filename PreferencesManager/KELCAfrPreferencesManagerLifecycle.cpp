@@ -30,7 +30,6 @@
 KEL_IMPLEMENT_CLASS(KELCAfrPreferencesManager, KELCommand, "AfrProperties")
 
 KELCAfrPreferencesManager *KELCAfrPreferencesManager::_PrefManager = nullptr;
-unsigned int KELCAfrPreferencesManager::_fileHandle = 0;
 std::unordered_map<KELString, KELUnicodeString> KELCAfrPreferencesManager::pathKeymap;
 bool KELCAfrPreferencesManager::_PageContainerRefreshView = false;
 bool KELCAfrPreferencesManager::_ExpandAllCollapseAll = false;
@@ -251,7 +250,6 @@ void KELCAfrPreferencesManager::Teardown() {
     KELCAfrComponentServices::KELCAfrDeleteComponent(instance);
   _PageInstances.RemoveAll();
   _FrameGeneralRepository.Reset();
-  _fileHandle = 0;
   _MainTreeFilterProxy.Reset();
   _AllTreeFilterProxy.Reset();
   if (_PageContainer) {

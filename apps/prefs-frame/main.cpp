@@ -1,5 +1,6 @@
 //===- main.cpp - The application frame of the Preferences window ---------===//
 #include "KELPrefsFrameHost.h"
+#include "KELPrefsFrameIndex.h"
 #include "KELPrefsFrameOptions.h"
 #include "KELPrefsFrameSearchCommand.h"
 
@@ -41,6 +42,14 @@ int main(int argc, char **argv) {
       ->required()
       ->check([](const std::string &text) { return text.find_first_not_of(" \t") == std::string::npos ? "TEXT is blank" : ""; });
   search->add_flag("--json", searchJson, "Print the paths and the hits by kind as JSON");
+  KELPrefsFrameIndexRequest indexRequest;
+  CLI::App *index = app.add_subcommand("index", "Write the search index of the installation for the chosen language");
+  index->add_option("--output", indexRequest.output,
+                    "Folder the index is written into (default: KELUserSettingPath, else the --settings folder)");
+  index->add_flag("--all-languages", indexRequest.allLanguages, "Write the index of every language the catalogs hold");
+  index->add_flag("--check", indexRequest.check,
+                  "Build every page in every language and fail, listing them, when a title shown on a page is "
+                  "not found by searching for it");
 
   CLI11_PARSE(app, argc, argv);
   run.library = options.library;
@@ -59,5 +68,9 @@ int main(int argc, char **argv) {
     return KELPrefsFrameHost::PrintSnapshot(run);
   if (*search)
     return KELPrefsFrameSearchCommand::Run(run, searchText, searchJson);
+  if (*index) {
+    indexRequest.userSettings = options.userSettings;
+    return KELPrefsFrameIndex::Run(run, indexRequest);
+  }
   return 2;
 }
