@@ -25,13 +25,14 @@ KELUnicodeString CatalogText(const KELMsgCatalog &catalog, const KELString &key)
   return text;
 }
 
-/// The replay's value with its separators made those of the capture's value.
-KELUnicodeString WithSeparatorsOf(const KELUnicodeString &capture, KELUnicodeString replay) {
-  if (capture.Contains("/"))
-    replay.ReplaceAll("\\", "/");
-  else
-    replay.ReplaceAll("/", "\\");
-  return replay;
+/// True when the values are the same but for the kind of their path
+/// separators. Both values are brought to "/": turning only the replay's to
+/// the kind the capture uses would find a value with both kinds different
+/// from itself.
+bool AreEqualPaths(KELUnicodeString capture, KELUnicodeString replay) {
+  capture.ReplaceAll("\\", "/");
+  replay.ReplaceAll("\\", "/");
+  return capture == replay;
 }
 
 bool IsDialogClassOfAnotherDisplay(const KELUnicodeString &name, const KELUnicodeString &capture,
@@ -156,13 +157,13 @@ int KELAfrODTChecker::CompareAttributes(const KELXMLDOMNode &capture, const KELX
     KELUnicodeString captureName = captureAttribute.GetNodeName();
     KELUnicodeString replayName = replayAttribute.GetNodeName();
     KELUnicodeString captureValue = captureAttribute.GetNodeValue();
-    KELUnicodeString replayValue = WithSeparatorsOf(captureValue, replayAttribute.GetNodeValue());
+    KELUnicodeString replayValue = replayAttribute.GetNodeValue();
     if (capture.GetNodeName() != replay.GetNodeName()) {
       ReportODTDifference(NameOrValueDiffers, _captureFile, _replayFile, capture, replay, captureAttribute,
                           replayAttribute);
       return 1;
     }
-    if (captureName == replayName && captureValue == replayValue)
+    if (captureName == replayName && AreEqualPaths(captureValue, replayValue))
       continue;
     if (captureName == replayName && IsDialogClassOfAnotherDisplay(captureName, captureValue, replayValue)) {
       PrintWarning(capture, captureAttribute, replayAttribute);

@@ -10,8 +10,8 @@
 
 /// Compares the dump a replay wrote at a checkpoint with the dump the
 /// capture wrote at the same checkpoint: both are parsed, their elements
-/// walked in document order and compared attribute by attribute. Paths
-/// compare equal whichever of "/" and "\\" separates them, and a dialog
+/// walked in document order and compared attribute by attribute. Values
+/// compare equal whichever of "/" and "\\" separates their parts, and a dialog
 /// class that differs only because the replay runs without a display is a
 /// warning. Every report goes to the checker's output, its texts from the
 /// message catalog "MePrefODTChecker" ("ErrorBegin", "ErrorEnd" and "Error."

@@ -55,9 +55,10 @@ TEST_F(KELAfrODTCheckerTest, PathsCompareEqualWhicheverSeparatorTheReplayUses) {
   const Case cases[] = {
       {"C:\\data\\f.txt", "C:/data/f.txt", 0},
       {"a/b", "a\\b", 0},
-      // Only the replay's separators change: a capture with both keeps its backslashes.
-      {"a/b\\c", "a/b/c", 1},
       {"a/b/c", "a\\b/c", 0},
+      // A value with both kinds of separator equals itself.
+      {"a/b\\c", "a/b\\c", 0},
+      {"C:\\dir/f", "C:/dir\\f", 0},
       {"a/b", "a\\c", 1},
       {"C:\\data\\f.txt", "C:/data/g.txt", 1},
   };
