@@ -2,6 +2,7 @@
 #include "KELAfrPrefDumpWriter.h"
 #include "KELDumpTestSupport.h"
 #include "KELGoldenFile.h"
+#include "KELScopedFeatureSwitches.h"
 #include "KELTempDir.h"
 #include "KELXMLDOMDocumentBuilder.h"
 
@@ -198,4 +199,16 @@ TEST_F(KELAfrPrefDumpWriterTest, AFileThatCannotBeOpenedFailsBeforeThePageIsLook
             E_FAIL);
   EXPECT_FALSE(asked);
   EXPECT_FALSE(std::filesystem::exists(path.Str()));
+}
+
+TEST_F(KELAfrPrefDumpWriterTest, WithoutAReadingTheFormFollowsTheFeatureSwitchAtEachItem) {
+  KELAfrPrefDumpWriter writer;
+  KELAfrPrefDumpNode combo = Item("A", "1", "Combo", "Title");
+  {
+    KELScopedFeatureSwitches off{{"MEPref_ODT_Checker", 0}};
+    EXPECT_EQ(writer.ItemsText({combo}), KELString("      <Item Name=\"A\" Value=\"1\"/>\n"));
+  }
+  KELScopedFeatureSwitches on{{"MEPref_ODT_Checker", 1}};
+  EXPECT_EQ(writer.ItemsText({Item("A", "1", "Spinner", "Title")}),
+            KELString("      <Item Name=\"A\" Value=\"1\" Title=\"Title\" Sensitivity=\"1\" Visibility=\"1\"/>\n"));
 }
