@@ -19,3 +19,4 @@ list(APPEND KEL_FUZZ_TARGETS "fuzz_image_name:../e2e/fuzz/KELPrefsFrameImageName
 list(APPEND KEL_FUZZ_TARGETS "fuzz_search_index:search/KELSearchIndexFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_route_body:../e2e/fuzz/KELPrefsFrameRouteBodyFuzzer.cpp")
 list(APPEND KEL_FUZZ_TARGETS "fuzz_record_file:../e2e/fuzz/KELPrefsFrameRecordFileFuzzer.cpp")
+list(APPEND KEL_FUZZ_TARGETS "fuzz_odt_checker:checker/KELODTCheckerFuzzer.cpp")
