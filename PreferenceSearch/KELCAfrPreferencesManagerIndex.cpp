@@ -85,9 +85,10 @@ void KELCAfrPreferencesManager::ReadAllFiles_CreateIndex() {
   // search can tell an index older than its pages and catalogs.
   KELAfrSearchIndexFingerprint::WriteBeside(finalPath);
   _IsIndexGenerationStarted = false;
-  _IndexLoaded = false;
   KELAfrSearchIndexRecords::OfProcess().Forget();
 }
+
+bool KELCAfrPreferencesManager::IsIndexLoaded() const { return KELAfrSearchIndexRecords::OfProcess().IsLoaded(); }
 
 void KELCAfrPreferencesManager::CreateSearchIndexForTree(const KELString &treeName) {
   KELSmartPtr<KELICAfrComponent> root = GetTreeRootComponent(treeName);

@@ -267,7 +267,7 @@ public:
   unsigned char GetIsIndexGenerationStarted() const { return _IsIndexGenerationStarted; }
   void SetIsIndexGenerationStarted(unsigned char started) { _IsIndexGenerationStarted = started != 0; }
   /// False once an index file was written, until the search loads it again.
-  bool IsIndexLoaded() const { return _IndexLoaded; }
+  bool IsIndexLoaded() const;
   void SetIndexObserver(IndexObserver observer) { _IndexObserver = std::move(observer); }
 
   // --- What pages ask of the manager ---------------------------------------
