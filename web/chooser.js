@@ -132,8 +132,11 @@ export async function openChooser({ kind, start }) {
   $('chooser').dataset.kind = kind;
   const chosen = new Promise((resolve) => { state.resolve = resolve; });
   $('chooser').hidden = false;
+  // The focus moves in at once, so that Escape closes a chooser whose first
+  // listing has not answered yet.
+  $('chooser-list').focus();
   const failure = await load(start);
   if (failure && start && !(await load(''))) showMessage(failure);
-  $('chooser-list').focus();
+  if (!$('chooser').contains(document.activeElement)) $('chooser-list').focus();
   return chosen;
 }
