@@ -283,6 +283,24 @@ describe('text, path, action and check box controls', () => {
     }
   });
 
+  test('Escape closes a chooser whose first listing has not answered yet', async () => {
+    const window = await openTexts();
+    const { page } = window;
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/api/files*', async (route) => { await held; await route.continue(); });
+    try {
+      await item(page, 'Export folder').locator('button').click();
+      await page.waitForSelector('#chooser:not([hidden])');
+      await page.keyboard.press('Escape');
+      assert.equal(await page.locator('#chooser').isHidden(), true, 'Escape closes the chooser before its listing');
+      assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Choose a folder');
+    } finally {
+      release();
+      await close(window);
+    }
+  });
+
   test('with the label click switch the check box is the field named like the setting and its label switches it', async () => {
     const window = await openTexts({ switches: ['MePref_RadioButton_CheckButton_label_click=1'] });
     const { page, settings } = window;
