@@ -177,6 +177,17 @@ function itemEntry(item, chain, actions, controls, sharedWidth) {
       const column = element('div', 'fields');
       column.append(...fields.map(({ field, form }) => controlOf(field, form, actions)), ...(lock ? [lock] : []));
       row.replaceChildren(text, column);
+      // A change the field refused keeps the last valid value; the reason stands beside it.
+      const refusals = fields.map(({ field }) => field.refusal).filter(Boolean);
+      if (refusals.length) {
+        const reason = element('span', 'refusal', { role: 'alert', id: `refusal-${chain}` });
+        reason.textContent = refusals.join(' ');
+        column.append(reason);
+        for (const input of column.querySelectorAll('input, select, textarea')) {
+          input.setAttribute('aria-invalid', 'true');
+          input.setAttribute('aria-describedby', reason.id);
+        }
+      }
       // A setting locked for this user shows its value and takes no change.
       if (locked) for (const input of row.querySelectorAll('input, select, textarea, button:not(.lock)')) input.disabled = true;
       const first = row.querySelector('input, select, textarea, button');
