@@ -54,9 +54,14 @@ let lastAnswer = null;
 function render(answer) {
   lastAnswer = answer;
   const open = answer.open && answer.snapshot;
+  const wasOpen = !$('dialog').hidden;
   $('dialog').hidden = !open;
   $('closed').hidden = Boolean(open);
-  if (open) {
+  if (!open) {
+    // The window has ended, as a desktop dialog does: none of its controls stay.
+    for (const id of ['tabs', 'trees', 'pages', 'toolbar']) $(id).replaceChildren();
+    if (wasOpen) $('reopen').focus();
+  } else {
     const { component, view, controls } = answer.snapshot;
     $('dialog-title').textContent = component.properties?.Title || 'Preferences';
     renderTrees(component, $('tabs'), $('trees'), actions);

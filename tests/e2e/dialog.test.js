@@ -1,0 +1,84 @@
+// The window as a desktop dialog: Close ends it and leaves a way to open it
+// again, and a value outside its field's range is refused where it is typed.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  answered, apply, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, showPage, storedValue, typeInto,
+} from './host.js';
+
+const general = { tab: 0, node: 'General', title: 'General' };
+
+let browser;
+before(async () => { browser = await openBrowser(); });
+after(async () => { await browser?.close(); });
+
+async function withWindow(settings, work) {
+  const { host, page } = await openWindowOn(browser, settings);
+  try {
+    return await work(page);
+  } finally {
+    await page.close();
+    assert.equal(await host.stop(), 0, 'the host ends cleanly');
+  }
+}
+
+// An action sent as the page sends it, with the tab's token.
+const post = (page, route, body) => page.evaluate(async ([where, what]) => {
+  const response = await fetch(`/api/${where}`, {
+    method: 'POST',
+    headers: { 'X-KEL-Token': sessionStorage.getItem('kel-prefs-token'), 'Content-Type': 'application/json' },
+    body: JSON.stringify(what),
+  });
+  return { code: response.status, answer: await response.json() };
+}, [route, body]);
+
+describe('the dialog', () => {
+  test('Close ends the window: a closed state with a button to open it again, and no old control', async () => {
+    await withWindow(freshFolder('dialog-settings'), async (page) => {
+      const mark = await revisionOf(page);
+      await page.locator('.toolbar button', { hasText: 'Close' }).click();
+      await answered(page, mark);
+      assert.equal(await page.locator('#closed').isVisible(), true, 'the closed state is shown');
+      assert.equal(await page.locator('#dialog').isVisible(), false, 'the old window is not drawn');
+      assert.equal(await page.locator('[role=treeitem], .item, .toolbar#toolbar button').count(), 0, 'its controls are gone');
+      const box = await page.locator('#closed').boundingBox();
+      const viewport = page.viewportSize();
+      assert.ok(box.y >= 0 && box.y + box.height <= viewport.height, 'the closed state is on screen');
+      await page.screenshot({ path: path.join(artifacts, 'dialog-closed.png') });
+
+      const late = await post(page, 'event', { component: '', event: 'Close', items: ['Close'] });
+      assert.equal(late.code, 200);
+      assert.equal(late.answer.open, false, 'an action for the closed window answers its closed state');
+      assert.ok(late.answer.status >= 0, `not an error: ${JSON.stringify(late.answer)}`);
+      assert.doesNotMatch(late.answer.messages.join('\n'), /no window instance/);
+
+      const reopened = await revisionOf(page);
+      await page.locator('#reopen').click();
+      await answered(page, reopened);
+      await page.waitForSelector('[role=tree] [role=treeitem]');
+      assert.equal(await page.locator('#closed').isVisible(), false);
+      assert.equal(await page.locator('#dialog').isVisible(), true, 'the window is open again');
+    });
+  });
+
+  test('999 typed into a 0 to 30 field is refused with its reason, and the file keeps the old value', async () => {
+    const settings = freshFolder('dialog-range');
+    await withWindow(settings, async (page) => {
+      const shown = await showPage(page, general);
+      const recent = itemOf(shown, 'Recent files listed');
+      await typeInto(page, recent, '12');
+      await apply(page);
+      assert.equal(storedValue(settings, 'FrameGeneral', 'RecentFileCount'), 12);
+
+      await typeInto(page, itemOf(page.locator('.page[aria-label="General"]').first(), 'Recent files listed'), '999');
+      const item = itemOf(page.locator('.page[aria-label="General"]').first(), 'Recent files listed');
+      assert.match(await item.locator('.refusal').textContent(), /999 is above the maximum, 30/);
+      assert.equal(await item.locator('input[type=number]').first().inputValue(), '12', 'the last valid value stays');
+      assert.equal(await item.locator('input[type=number]').first().getAttribute('aria-invalid'), 'true');
+      await page.screenshot({ path: path.join(artifacts, 'dialog-refused.png') });
+      await apply(page);
+      assert.equal(storedValue(settings, 'FrameGeneral', 'RecentFileCount'), 12, 'nothing out of range is written');
+    });
+  });
+});
