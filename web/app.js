@@ -123,4 +123,11 @@ const actions = {
 };
 
 $('reopen').addEventListener('click', () => act('open', {}));
+// Escape presses Close, as in a desktop dialog, unless a question or the
+// file chooser is on top of the window.
+document.addEventListener('keydown', (event) => {
+  if (event.key !== 'Escape' || $('dialog').hidden || !$('question').hidden || !$('chooser').hidden) return;
+  const close = [...$('toolbar').querySelectorAll('button')].find((button) => button.dataset.key === 'Close');
+  if (close) { event.preventDefault(); close.click(); }
+});
 act('snapshot');

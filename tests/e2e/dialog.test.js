@@ -62,6 +62,17 @@ describe('the dialog', () => {
     });
   });
 
+  test('Escape presses Close', async () => {
+    await withWindow(freshFolder('dialog-escape'), async (page) => {
+      await page.locator('[role=tree] [role=treeitem]').first().focus();
+      const mark = await revisionOf(page);
+      await page.keyboard.press('Escape');
+      await answered(page, mark);
+      assert.equal(await page.locator('#closed').isVisible(), true, 'the window is closed');
+      assert.equal(await page.evaluate(() => document.activeElement?.id), 'reopen', 'the button to open it again has the focus');
+    });
+  });
+
   test('999 typed into a 0 to 30 field is refused with its reason, and the file keeps the old value', async () => {
     const settings = freshFolder('dialog-range');
     await withWindow(settings, async (page) => {
