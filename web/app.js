@@ -6,6 +6,7 @@ import { element, reconcile, signature } from './patch.js';
 import { renderOptionDialogs } from './optiondialogs.js';
 import { renderPages } from './pages.js';
 import { renderTrees } from './tree.js';
+import { installDivider } from './divider.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -122,6 +123,7 @@ const actions = {
   redraw: () => lastAnswer && render(lastAnswer),
 };
 
+installDivider($('divider'), $('tree-pane'));
 $('reopen').addEventListener('click', () => act('open', {}));
 // Escape presses Close, as in a desktop dialog, unless a question or the
 // file chooser is on top of the window.

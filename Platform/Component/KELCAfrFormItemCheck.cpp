@@ -19,7 +19,7 @@
 namespace {
 // The reasons, by message key, with the English text the window shows
 // when the catalog does not give one.
-enum class Reason { NotANumber, NotWhole, BelowMinimum, AboveMaximum, NotAFlag, NotAChoice, NotAColour, NotAUnit };
+enum class Reason { NotKept, NotANumber, NotWhole, BelowMinimum, AboveMaximum, NotAFlag, NotAChoice, NotAColour, NotAUnit };
 
 struct ReasonText {
   Reason reason;
@@ -28,6 +28,7 @@ struct ReasonText {
 };
 
 constexpr ReasonText kReasons[] = {
+    {Reason::NotKept, "Refusal.NotKept", "\"/p1\" cannot be kept: this setting takes only one of its choices."},
     {Reason::NotANumber, "Refusal.NotANumber", "\"/p1\" is not a number."},
     {Reason::NotWhole, "Refusal.NotWhole", "/p1 is not a whole number."},
     {Reason::BelowMinimum, "Refusal.BelowMinimum", "/p1 is below the minimum, /p2."},
@@ -139,8 +140,8 @@ KELUnicodeString KELCAfrFormItemCheck::RefusalOf(const KELCAfrFormItemField &fie
   if (std::optional<double> number = NumberOf(candidate))
     return NumberRefusal(field, *number);
   auto *text = dynamic_cast<KELBoxingOfKELUnicodeString *>(candidate);
-  if (text && field.IsNonEditable() && !field.GetChoices().empty() && !IsChoiceText(field, text->GetValue()))
-    return Say(Reason::NotAChoice, text->GetValue());
+  if (text && field.TakesOnlyChoices() && !field.GetChoices().empty() && !IsChoiceText(field, text->GetValue()))
+    return Say(field.IsNonEditable() ? Reason::NotAChoice : Reason::NotKept, text->GetValue());
   return {};
 }
 

@@ -133,6 +133,11 @@ void KELCAfrFormItemField::SetChoices(const std::vector<KELSmartPtr<KELBaseUnkno
   Changed();
 }
 
+void KELCAfrFormItemField::SetTakesOnlyChoices(bool only) {
+  _onlyChoices = only;
+  Changed();
+}
+
 void KELCAfrFormItemField::SetTweakerClass(const KELString &className) {
   _tweakerClass = className;
   Changed();

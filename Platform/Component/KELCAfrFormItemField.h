@@ -55,6 +55,10 @@ public:
   void SetChoices(const std::vector<KELSmartPtr<KELBaseUnknown>> &choices, bool nonEditable);
   const std::vector<KELSmartPtr<KELBaseUnknown>> &GetChoices() const { return _choices; }
   bool IsNonEditable() const { return _nonEditable; }
+  /// A list whose text the user may edit while its owner keeps only the
+  /// choices: a typed text that is none of them is refused.
+  void SetTakesOnlyChoices(bool only);
+  bool TakesOnlyChoices() const { return _nonEditable || _onlyChoices; }
 
   void SetTweakerClass(const KELString &className);
   const KELString &GetTweakerClass() const { return _tweakerClass; }
@@ -91,6 +95,7 @@ private:
   KELUnicodeString _refusal;
   std::vector<KELSmartPtr<KELBaseUnknown>> _choices;
   bool _nonEditable = false;
+  bool _onlyChoices = false;
   KELString _tweakerClass;
   bool _noColor = false;
   KELMathPoint2Df _dimension;

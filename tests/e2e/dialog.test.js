@@ -62,6 +62,47 @@ describe('the dialog', () => {
     });
   });
 
+  test('fills the browser window from 800 x 600 to 1920 x 1080, every tree node reachable, the toolbar in view', async () => {
+    await withWindow(freshFolder('dialog-sizes'), async (page) => {
+      for (const size of [{ width: 800, height: 600 }, { width: 1920, height: 1080 }]) {
+        await page.setViewportSize(size);
+        const dialog = await page.locator('#dialog').boundingBox();
+        assert.deepEqual([dialog.x, dialog.y, dialog.width, dialog.height], [0, 0, size.width, size.height], 'the dialog fills the window');
+        const toolbar = await page.locator('#toolbar').boundingBox();
+        assert.ok(toolbar.y + toolbar.height <= size.height, `the toolbar is in view at ${size.width} x ${size.height}`);
+        const tabs = await page.locator('[role=tab]').count();
+        for (let tab = 0; tab < tabs; tab += 1) {
+          const mark = await revisionOf(page);
+          if ((await page.locator('[role=tab]').nth(tab).getAttribute('aria-selected')) !== 'true') {
+            await page.locator('[role=tab]').nth(tab).click();
+            await answered(page, mark);
+          }
+          for (const row of await page.locator('[role=tree]:not([hidden]) [role=treeitem] > .row').all()) {
+            if (!(await row.isVisible())) continue;
+            await row.scrollIntoViewIfNeeded();
+            const box = await row.boundingBox();
+            assert.ok(box.x >= 0 && box.y >= 0 && box.x + 20 <= size.width && box.y + box.height <= size.height,
+              `the node "${await row.textContent()}" is reachable at ${size.width} x ${size.height}`);
+          }
+        }
+        await page.screenshot({ path: path.join(artifacts, `dialog-${size.width}x${size.height}.png`) });
+      }
+    });
+  });
+
+  test('the divider between the tree and the pages moves with the keyboard', async () => {
+    await withWindow(freshFolder('dialog-divider'), async (page) => {
+      const width = async () => (await page.locator('#tree-pane').boundingBox()).width;
+      const before = await width();
+      await page.locator('#divider').focus();
+      await page.keyboard.press('ArrowRight');
+      await page.keyboard.press('ArrowRight');
+      assert.equal(await width(), before + 32);
+      await page.keyboard.press('ArrowLeft');
+      assert.equal(await width(), before + 16);
+    });
+  });
+
   test('Escape presses Close', async () => {
     await withWindow(freshFolder('dialog-escape'), async (page) => {
       await page.locator('[role=tree] [role=treeitem]').first().focus();

@@ -219,3 +219,33 @@ TEST(KELRefusedChanges, NumbersAreWrittenWithoutExponentWhereAUserWouldNot) {
   for (const Case &c : cases)
     EXPECT_EQ(KELCAfrFormItemCheck::PlainNumber(c.value), KELUnicodeString(c.text)) << c.text;
 }
+
+TEST(KELRefusedChanges, AComboKeepsOnlyItsChoicesAndRefusesATypedTextItCannotStore) {
+  const char *titles = "Grid0.Title = \"Zero\";\nGrid1.Title = \"One\";\nGrid3.Title = \"Three\";\nGrid.MaxIndex = \"3\";\n";
+  struct Case { const char *dataType; const char *xml; const char *formItem; };
+  const Case cases[] = {
+      {"int", "<int/>", "IntControlGrid"},
+      {"string", "<string><enum><value>a</value><value>b</value><value>c</value><value>d</value></enum></string>",
+       "StringControlGrid"},
+  };
+  for (const Case &c : cases) {
+    Window window(titles);
+    auto control = window.Build(c.dataType, "Grid", c.xml, "Combo");
+    ASSERT_TRUE(control) << c.dataType;
+    auto controller = window.Forward(*control);
+    KELCAfrFormItemField *field = window.Field(c.formItem, "ListOfUnicodeStringGrid");
+    ASSERT_TRUE(field) << c.dataType;
+    Sent sent = window.Send(c.formItem, "ListOfUnicodeStringGrid", "Three");
+    EXPECT_EQ(sent.status, S_OK) << c.dataType << ": " << sent.error;
+    KELUnicodeString valueText = control->GetValueText();
+
+    sent = window.Send(c.formItem, "ListOfUnicodeStringGrid", "My own standard");
+    EXPECT_EQ(sent.status, E_INVALIDARG) << c.dataType;
+    EXPECT_NE(sent.error.find("\"My own standard\" cannot be kept: this setting takes only one of its choices."),
+              std::string::npos)
+        << c.dataType << ": " << sent.error;
+    EXPECT_EQ(field->GetValueText(), KELUnicodeString("Three")) << c.dataType << ": the field shows what is kept";
+    EXPECT_EQ(control->GetValueText(), valueText) << c.dataType;
+    EXPECT_EQ(controller->changes, 1) << c.dataType;
+  }
+}
