@@ -4,7 +4,7 @@
 import { ask, call } from './api.js';
 import { element, reconcile, signature } from './patch.js';
 import { renderOptionDialogs } from './optiondialogs.js';
-import { renderPages } from './pages.js';
+import { forgetChanges, renderPages } from './pages.js';
 import { renderTrees } from './tree.js';
 import { installDivider } from './divider.js';
 
@@ -43,7 +43,15 @@ function renderToolbar(windowComponent) {
     key: name, kind: 'button', sig: signature({ name, chain }),
     create: () => {
       const button = element('button', '', { type: 'button' });
-      button.addEventListener('click', () => actions.event({ component: chain, event: button.dataset.key, items: [button.dataset.key] }));
+      button.addEventListener('click', async () => {
+        const key = button.dataset.key;
+        const answer = await actions.event({ component: chain, event: key, items: [key] });
+        // What was applied, reset or closed is no longer a pending change.
+        if (answer && answer.status >= 0 && ['Apply', 'Ok', 'Reset', 'Close'].includes(key)) {
+          forgetChanges();
+          actions.redraw();
+        }
+      });
       return button;
     },
     update: (button) => { button.textContent = name === 'Ok' ? 'OK' : name; },

@@ -53,7 +53,8 @@ std::optional<ShownMagnitude> MagnitudeOf(const KELCAfrFormItemField &field) {
   KELSmartPtr<KELIKnwUnit> unit = parameter ? DisplayUnitOf(field, *parameter) : KELSmartPtr<KELIKnwUnit>();
   if (!unit)
     return std::nullopt;
-  auto shown = [&](double base) { return KELUnicodeString::Format("%g", unit->ConvertFromBaseValue(base)); };
+  // Shown as the user would type it: no exponent for a small value such as 0.00001.
+  auto shown = [&](double base) { return KELCAfrFormItemCheck::PlainNumber(unit->ConvertFromBaseValue(base)); };
   ShownMagnitude magnitude{shown(parameter->GetValue()), {}, {}, KELUnicodeString(unit->GetName())};
   if (const KELKnwParmRange *range = parameter->GetRange()) {
     if (range->GetMinFlag())

@@ -108,10 +108,21 @@ bool SplitNumberAndUnit(const KELUnicodeString &text, double &number, KELUnicode
   return true;
 }
 
-KELSmartPtr<KELIKnwUnit> UnitNamed(KELIKnwParm &parameter, const KELUnicodeString &name) {
+// The symbols the window shows for units whose names are words.
+struct UnitSymbol {
+  const char *symbol;
+  const char *name;
+};
+constexpr UnitSymbol kUnitSymbols[] = {{"%", "PERCENTAGE"}, {"°", "deg"}};
+
+KELSmartPtr<KELIKnwUnit> UnitNamed(KELIKnwParm &parameter, const KELUnicodeString &typed) {
   KELSmartPtr<KELIKnwMagnitude> magnitude = parameter.GetMagnitude();
   if (!magnitude)
     return {};
+  KELUnicodeString name = typed;
+  for (const UnitSymbol &entry : kUnitSymbols)
+    if (typed == KELUnicodeString(entry.symbol))
+      name = KELUnicodeString(entry.name);
   for (const KELSmartPtr<KELIKnwUnit> &unit : magnitude->GetUnits())
     if (unit && KELUnicodeString(unit->GetName()).Lowered() == name.Lowered())
       return unit;

@@ -103,6 +103,22 @@ describe('the dialog', () => {
     });
   });
 
+  test('a changed item is marked until Apply; a refused change marks nothing', async () => {
+    await withWindow(freshFolder('dialog-modified'), async (page) => {
+      const item = () => itemOf(page.locator('.page[aria-label="General"]').first(), 'Recent files listed');
+      await showPage(page, general);
+      await typeInto(page, item(), '40');
+      assert.equal(await item().getAttribute('data-modified'), 'false', 'a refused change is not a change');
+      await typeInto(page, item(), '9');
+      await page.waitForSelector('.item[aria-label="Recent files listed"][data-modified=true] .modified-mark');
+      assert.equal(await item().locator('.modified-mark').getAttribute('aria-label'), 'Changed, not applied yet');
+      await page.screenshot({ path: path.join(artifacts, 'dialog-modified.png') });
+      await apply(page);
+      await page.waitForSelector('.item[aria-label="Recent files listed"][data-modified=false]');
+      assert.equal(await item().locator('.modified-mark').count(), 0, 'Apply takes the mark away');
+    });
+  });
+
   test('Escape presses Close', async () => {
     await withWindow(freshFolder('dialog-escape'), async (page) => {
       await page.locator('[role=tree] [role=treeitem]').first().focus();

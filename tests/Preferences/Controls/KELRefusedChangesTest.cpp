@@ -212,6 +212,22 @@ TEST(KELRefusedChanges, AUnitFieldTakesANumberWithTheSymbolOfAnotherUnitOfItsMag
   EXPECT_DOUBLE_EQ(window.Stored("Gap", 0.0), 0.0508);
 }
 
+TEST(KELRefusedChanges, AUnitFieldTakesTheSymbolsTheWindowShows) {
+  struct Case { const char *moreInfo; const char *typed; double stored; };
+  const Case cases[] = {{"Magnitude=PERCENTAGE", "45 %", 45}, {"Magnitude=PERCENTAGE", "12.5%", 12.5},
+                        {"Magnitude=ANGLE", "30°", 30}};
+  for (const Case &c : cases) {
+    Window window("", "Part.OverrideStorageUnit = \"deg\";\n");
+    auto control = window.Build("double", "Part", "<double><min>0</min><max>100</max></double>", "Spinner",
+                                c.moreInfo);
+    ASSERT_TRUE(control && control->GetParameter()) << c.typed;
+    window.Forward(*control);
+    Sent sent = window.Send("DoubleControlPart", "KNW_Part", c.typed);
+    EXPECT_EQ(sent.status, S_OK) << c.typed << ": " << sent.error;
+    EXPECT_DOUBLE_EQ(window.Stored("Part", -1.0), c.stored) << c.typed;
+  }
+}
+
 TEST(KELRefusedChanges, NumbersAreWrittenWithoutExponentWhereAUserWouldNot) {
   struct Case { double value; const char *text; };
   const Case cases[] = {{0.00001, "0.00001"}, {1234567.5, "1234567.5"}, {-3, "-3"}, {0.1 + 0.2, "0.3"},
