@@ -133,10 +133,11 @@ const actions = {
 
 installDivider($('divider'), $('tree-pane'));
 $('reopen').addEventListener('click', () => act('open', {}));
-// Escape presses Close, as in a desktop dialog, unless a question or the
-// file chooser is on top of the window.
+// Escape presses Close, as in a desktop dialog, unless a question, the
+// file chooser or an option dialog is on top of the window.
 document.addEventListener('keydown', (event) => {
-  if (event.key !== 'Escape' || $('dialog').hidden || !$('question').hidden || !$('chooser').hidden) return;
+  const above = ['question', 'chooser', 'option-dialogs'].some((id) => !$(id).hidden);
+  if (event.key !== 'Escape' || event.defaultPrevented || $('dialog').hidden || above) return;
   const close = [...$('toolbar').querySelectorAll('button')].find((button) => button.dataset.key === 'Close');
   if (close) { event.preventDefault(); close.click(); }
 });
