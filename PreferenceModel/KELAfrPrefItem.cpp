@@ -98,7 +98,12 @@ void KELAfrPrefItem::SetResource(const KELString &resourceFile) {
     SetResourceFile(resourceFile);
 }
 
-void KELAfrPrefItem::SetIconName(const KELString &iconName) { SetAndAnnounce(_iconName, iconName, "IconName"); }
+void KELAfrPrefItem::SetIconName(const KELString &iconName) {
+  SetAndAnnounce(_iconName, iconName, "IconName");
+  // An icon named after the view exists reaches the lock already made.
+  if (auto *lock = dynamic_cast<KELAfrLock *>(_lock); lock && !_iconName.IsEmpty())
+    lock->SetControlIcon(KELUnicodeString(_iconName));
+}
 
 void KELAfrPrefItem::SetWithLock(bool withLock) { SetAndAnnounce(_withLock, withLock, "Lock"); }
 
