@@ -133,12 +133,16 @@ const actions = {
 
 installDivider($('divider'), $('tree-pane'));
 $('reopen').addEventListener('click', () => act('open', {}));
-// Escape presses Close, as in a desktop dialog, unless a question, the
-// file chooser or an option dialog is on top of the window.
+// Escape presses Close and Enter OK, as in a desktop dialog, unless a
+// question, the file chooser or an option dialog is on top of the window.
 document.addEventListener('keydown', (event) => {
   const above = ['question', 'chooser', 'option-dialogs'].some((id) => !$(id).hidden);
-  if (event.key !== 'Escape' || event.defaultPrevented || $('dialog').hidden || above) return;
-  const close = [...$('toolbar').querySelectorAll('button')].find((button) => button.dataset.key === 'Close');
-  if (close) { event.preventDefault(); close.click(); }
+  if (event.defaultPrevented || $('dialog').hidden || above) return;
+  // Enter presses OK where the key has no use of its own: outside fields,
+  // buttons, the trees and the tabs.
+  const own = event.target.closest?.('input, select, textarea, button, a, [role=treeitem], [role=tab], [role=listbox], [role=separator]');
+  const key = { Escape: 'Close', Enter: own ? null : 'Ok' }[event.key];
+  const button = key && [...$('toolbar').querySelectorAll('button')].find((candidate) => candidate.dataset.key === key);
+  if (button) { event.preventDefault(); button.click(); }
 });
 act('snapshot');

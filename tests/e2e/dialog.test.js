@@ -130,6 +130,33 @@ describe('the dialog', () => {
     });
   });
 
+  test('Enter outside a field presses OK, which ends the window; Enter in a field does not', async () => {
+    const settings = freshFolder('dialog-enter');
+    await withWindow(settings, async (page) => {
+      const shown = await showPage(page, general);
+      await typeInto(page, itemOf(shown, 'Recent files listed'), '7');
+      assert.equal(await page.locator('#dialog').isVisible(), true, 'Enter in a number field only sends its value');
+      await page.evaluate(() => document.activeElement?.blur());
+      const mark = await revisionOf(page);
+      await page.keyboard.press('Enter');
+      await answered(page, mark);
+      assert.equal(await page.locator('#closed').isVisible(), true, 'OK ended the window');
+      assert.equal(storedValue(settings, 'FrameGeneral', 'RecentFileCount'), 7, 'OK saved the change');
+    });
+  });
+
+  test('line thickness choices show their value beside the picture', async () => {
+    await withWindow(freshFolder('dialog-thickness'), async (page) => {
+      await showPage(page, { tab: 1, node: 'Drafting', title: 'Lines and Symbols' });
+      const chooser = page.locator('.choice-dropdown:has(.choice-valued)').first();
+      await chooser.waitFor();
+      await chooser.locator('.choice-button').click();
+      const values = await chooser.locator('[role=option] .choice-value').allTextContents();
+      assert.deepEqual(values.slice(0, 3), ['1', '2', '3']);
+      await page.screenshot({ path: path.join(artifacts, 'dialog-thickness.png') });
+    });
+  });
+
   test('999 typed into a 0 to 30 field is refused with its reason, and the file keeps the old value', async () => {
     const settings = freshFolder('dialog-range');
     await withWindow(settings, async (page) => {
