@@ -137,7 +137,9 @@ $('reopen').addEventListener('click', () => act('open', {}));
 // question, the file chooser or an option dialog is on top of the window.
 document.addEventListener('keydown', (event) => {
   const above = ['question', 'chooser', 'option-dialogs'].some((id) => !$(id).hidden);
-  if (event.defaultPrevented || $('dialog').hidden || above) return;
+  // A key pressed in a dialog above the window (which may have closed itself) is that dialog's.
+  const inWindow = event.target === document.body || $('dialog').contains(event.target);
+  if (event.defaultPrevented || $('dialog').hidden || above || !inWindow) return;
   // Enter presses OK where the key has no use of its own: outside fields,
   // buttons, the trees and the tabs.
   const own = event.target.closest?.('input, select, textarea, button, a, [role=treeitem], [role=tab], [role=listbox], [role=separator]');
