@@ -112,8 +112,27 @@ void KELAfrIntegerControl<T>::BuildNumberField(KELCAfrFormItem &formItem, const 
   KELString tweaker = slider ? "KELAfrCtlTweakerSlider"
                              : (doubleField ? "KELAfrCtlTweakerDoubleSpinBox" : "KELAfrCtlTweakerSpinBox");
   BuildSpinner(formItem, resourceFile, shown, min, max, step, doubleField ? "double" : "int", tweaker);
+  if constexpr (IsUnsigned)
+    KeepUnsigned(formItem);
   _values[0] = static_cast<T>(std::trunc(shown));
   RecordValueText(KELUnicodeString(Format(_values[0])));
+}
+
+// An unsigned setting takes no negative number and, in its real spin box,
+// no fraction: the field refuses them rather than the store wrapping them.
+template <typename T> void KELAfrIntegerControl<T>::KeepUnsigned(KELCAfrFormItem &formItem) const {
+  KELCAfrFormItemField *field = formItem.FindField(GetValueFieldName());
+  if (!field)
+    return;
+  field->SetWholeNumbers(true);
+  auto *minimum = dynamic_cast<KELBoxingOfdouble *>(field->GetMinimum());
+  auto *wholeMinimum = dynamic_cast<KELBoxingOfint *>(field->GetMinimum());
+  if ((minimum && minimum->GetValue() >= 0) || (wholeMinimum && wholeMinimum->GetValue() >= 0))
+    return;
+  if (field->GetValueTypeName() == "double")
+    field->SetMinimum(Boxed<KELBoxingOfdouble>(0.0).Get());
+  else
+    field->SetMinimum(Boxed<KELBoxingOfint>(0).Get());
 }
 
 template <typename T>
@@ -403,6 +422,11 @@ template <typename T> void KELAfrIntegerControl<T>::BuildGraphic(KELCAfrFormItem
   ApplyValueRule(static_cast<T>(_graphic->lowest));
   AddIntegerField(formItem, _graphic->fieldPrefix + name, static_cast<int>(_values[0]) - _graphic->shownOffset, 21,
                   _graphic->fieldDimension, _graphic->tweakerClass);
+  // The chooser shows the positions of the kind's values, and no other.
+  if (KELCAfrFormItemField *field = formItem.FindField(GetValueFieldName())) {
+    field->SetMinimum(Boxed<KELBoxingOfint>(_graphic->lowest - _graphic->shownOffset).Get());
+    field->SetMaximum(Boxed<KELBoxingOfint>(_graphic->highest - _graphic->shownOffset).Get());
+  }
 }
 
 template <typename T> void KELAfrIntegerControl<T>::BuildDate(KELCAfrFormItem &formItem) {

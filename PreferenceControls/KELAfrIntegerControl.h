@@ -55,6 +55,7 @@ private:
   void ApplyRuntimeValue(T &value) const;
   void BuildNumberField(KELCAfrFormItem &formItem, const KELString &resourceFile, bool slider, double min,
                         double max, double step);
+  void KeepUnsigned(KELCAfrFormItem &formItem) const;
   void BuildMagnitudeField(KELCAfrFormItem *formItem, const KELString &resourceFile, double min, double max,
                            double step);
   /// The new value of a change reported by the form; false for a value of

@@ -70,8 +70,12 @@ void KELCAfrPreferenceControl::AddChoiceList(KELCAfrFormItem &formItem, const KE
   KELString field = "ListOfUnicodeString" + Name();
   AddValueField(formItem, field, "KELUnicodeString", Boxed<KELBoxingOfKELUnicodeString>(texts[position + 1]).Get());
   SetFieldSizes(formItem, field, 20, true, KELMathPoint2Df(100, 0));
-  if (KELCAfrFormItemField *combo = formItem.FindField(field))
+  // The setting stores one of the options: a text typed into the combo that
+  // names none of them is refused, not shown as if it were kept.
+  if (KELCAfrFormItemField *combo = formItem.FindField(field)) {
     KELAfrTitledOptions::SetChoiceTexts(*combo, texts, NonEditableCombo());
+    combo->SetTakesOnlyChoices(true);
+  }
 }
 
 void KELCAfrPreferenceControl::AddCheckBoxField(KELCAfrFormItem &formItem, int value) {

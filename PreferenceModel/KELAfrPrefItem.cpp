@@ -98,7 +98,12 @@ void KELAfrPrefItem::SetResource(const KELString &resourceFile) {
     SetResourceFile(resourceFile);
 }
 
-void KELAfrPrefItem::SetIconName(const KELString &iconName) { SetAndAnnounce(_iconName, iconName, "IconName"); }
+void KELAfrPrefItem::SetIconName(const KELString &iconName) {
+  SetAndAnnounce(_iconName, iconName, "IconName");
+  // An icon named after the view exists reaches the lock already made.
+  if (auto *lock = dynamic_cast<KELAfrLock *>(_lock); lock && !_iconName.IsEmpty())
+    lock->SetControlIcon(KELUnicodeString(_iconName));
+}
 
 void KELAfrPrefItem::SetWithLock(bool withLock) { SetAndAnnounce(_withLock, withLock, "Lock"); }
 
@@ -224,10 +229,16 @@ void KELAfrPrefItem::BindRepositories(KELCAfrPreferencePage &page) {
   KELAfrRepository pageSystem(page.GetSysSettingRepository());
   _userRepository = KELAfrRepository();
   _systemRepository = KELAfrRepository();
+  _ownRepositoryMissing = false;
   if (!_repositoryName.IsEmpty() && !_repositoryName.IsEqualIgnoringCase(page.GetRepositoryName())) {
     _ownRepository = true;
     _pageRepositoryName = page.GetRepositoryName();
     KELAfrRepository opened = SwitchPageToOwnRepository(page);
+    // An item whose own repository cannot be opened has none: the page's
+    // repository never stands in for it.
+    _ownRepositoryMissing = !opened;
+    if (_ownRepositoryMissing)
+      return;
     (opened.IsNewKind() ? _systemRepository : _userRepository) = opened;
     KELAfrPageRegistry::RegisterTouched(_userRepository);
     KELAfrPageRegistry::RegisterTouched(_systemRepository);
@@ -287,6 +298,13 @@ KELString KELAfrPrefItem::FindDataType(KELCAfrPreferencePage &page, KELXMLDOMNod
 void KELAfrPrefItem::BuildControl(KELCAfrPreferencePage &page, const KELString &dataType, const KELXMLDOMNode &node) {
   if (!_controlForm)
     return;
+  if (_ownRepositoryMissing) {
+    // Neither read nor written: the control form says why and takes no change.
+    ShowUnsupported(KELUnicodeString("The settings \"") + _repositoryName +
+                    KELUnicodeString("\" cannot be opened: their metadata names no file."));
+    _controlForm->SetProperty("EnableFlag", KELSYPValue::Int(0));
+    return;
+  }
   KELCAfrPreferenceControl::Arguments arguments{_controlForm.Get(), _settingName, &page, node,
                                                 _userRepository.GetSettingRepository(),
                                                 _systemRepository.GetSysSettingRepository(),

@@ -167,6 +167,7 @@ private:
   KELSmartPtr<KELBaseUnknown> _presentedView;
   bool _align = false;
   bool _ownRepository = false;
+  bool _ownRepositoryMissing = false;
   KELUnicodeString _pageRepositoryName;
   KELString _moreInfo;
   int _indent = 0;

@@ -4,8 +4,9 @@
 import { ask, call } from './api.js';
 import { element, reconcile, signature } from './patch.js';
 import { renderOptionDialogs } from './optiondialogs.js';
-import { renderPages } from './pages.js';
+import { forgetChanges, renderPages } from './pages.js';
 import { renderTrees } from './tree.js';
+import { installDivider } from './divider.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -42,7 +43,15 @@ function renderToolbar(windowComponent) {
     key: name, kind: 'button', sig: signature({ name, chain }),
     create: () => {
       const button = element('button', '', { type: 'button' });
-      button.addEventListener('click', () => actions.event({ component: chain, event: button.dataset.key, items: [button.dataset.key] }));
+      button.addEventListener('click', async () => {
+        const key = button.dataset.key;
+        const answer = await actions.event({ component: chain, event: key, items: [key] });
+        // What was applied, reset or closed is no longer a pending change.
+        if (answer && answer.status >= 0 && ['Apply', 'Ok', 'Reset', 'Close'].includes(key)) {
+          forgetChanges();
+          actions.redraw();
+        }
+      });
       return button;
     },
     update: (button) => { button.textContent = name === 'Ok' ? 'OK' : name; },
@@ -54,9 +63,14 @@ let lastAnswer = null;
 function render(answer) {
   lastAnswer = answer;
   const open = answer.open && answer.snapshot;
+  const wasOpen = !$('dialog').hidden;
   $('dialog').hidden = !open;
   $('closed').hidden = Boolean(open);
-  if (open) {
+  if (!open) {
+    // The window has ended, as a desktop dialog does: none of its controls stay.
+    for (const id of ['tabs', 'trees', 'pages', 'toolbar']) $(id).replaceChildren();
+    if (wasOpen) $('reopen').focus();
+  } else {
     const { component, view, controls } = answer.snapshot;
     $('dialog-title').textContent = component.properties?.Title || 'Preferences';
     renderTrees(component, $('tabs'), $('trees'), actions);
@@ -117,5 +131,20 @@ const actions = {
   redraw: () => lastAnswer && render(lastAnswer),
 };
 
+installDivider($('divider'), $('tree-pane'));
 $('reopen').addEventListener('click', () => act('open', {}));
+// Escape presses Close and Enter OK, as in a desktop dialog, unless a
+// question, the file chooser or an option dialog is on top of the window.
+document.addEventListener('keydown', (event) => {
+  const above = ['question', 'chooser', 'option-dialogs'].some((id) => !$(id).hidden);
+  // A key pressed in a dialog above the window (which may have closed itself) is that dialog's.
+  const inWindow = event.target === document.body || $('dialog').contains(event.target);
+  if (event.defaultPrevented || $('dialog').hidden || above || !inWindow) return;
+  // Enter presses OK where the key has no use of its own: outside fields,
+  // buttons, the trees and the tabs.
+  const own = event.target.closest?.('input, select, textarea, button, a, [role=treeitem], [role=tab], [role=listbox], [role=separator]');
+  const key = { Escape: 'Close', Enter: own ? null : 'Ok' }[event.key];
+  const button = key && [...$('toolbar').querySelectorAll('button')].find((candidate) => candidate.dataset.key === key);
+  if (button) { event.preventDefault(); button.click(); }
+});
 act('snapshot');

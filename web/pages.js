@@ -4,6 +4,7 @@
 import { fieldControl, isLabelField } from './controls.js';
 import { lockIndicator } from './lock.js';
 import { chainOf, element, reconcile, signature } from './patch.js';
+import { WINDOW_TEXTS } from './windowTexts.js';
 
 const modelClass = (component) => component.model?.class || '';
 const titleOf = (component) => component.model?.title || component.model?.display || component.name;
@@ -134,9 +135,25 @@ function sectionEntry(section, chain, actions, controls) {
   };
 }
 
-// A field's control reports to the form item that holds the field.
-function controlOf(field, form, actions) {
-  const event = (extra) => actions.event({ window: form.instance, component: form.chain, ...extra });
+// The items whose value the user changed since the last Apply: each is marked.
+const modified = new Set();
+export const forgetChanges = () => modified.clear();
+
+// A field's control reports to the form item that holds the field; a change
+// the window takes marks the item until it is applied.
+function controlOf(field, form, actions, itemChain) {
+  const event = (extra) => {
+    const sent = actions.event({ window: form.instance, component: form.chain, ...extra });
+    if (extra.event === 'ValueChanged') {
+      sent.then((answer) => {
+        if (answer && answer.status >= 0 && !modified.has(itemChain)) {
+          modified.add(itemChain);
+          actions.redraw();
+        }
+      });
+    }
+    return sent;
+  };
   const send = (value) => event({ event: 'ValueChanged', items: [field.name], value });
   return fieldControl(field, send, { event, form: form.form, actions });
 }
@@ -164,19 +181,36 @@ function itemEntry(item, chain, actions, controls, sharedWidth) {
   const lockState = templatePart(control, 'L')?.model || null;
   const locked = templatePart(control, 'ControlFrom')?.properties?.EnableFlag === '0';
   return {
-    key: chain, kind: 'item', sig: signature(item, { fields, labelWidth, lockState, locked }),
+    key: chain, kind: 'item', sig: signature(item, { fields, labelWidth, lockState, locked, changed: modified.has(chain) }),
     create: () => element('div', 'item', { role: 'group' }),
     update: (row) => {
       const text = element('label', 'label');
       text.textContent = titleOf(item);
+      row.dataset.modified = String(modified.has(chain));
+      if (modified.has(chain)) {
+        const mark = element('span', 'modified-mark', { role: 'img', 'aria-label': WINDOW_TEXTS.modifiedMark, title: WINDOW_TEXTS.modifiedMark });
+        mark.textContent = '●';
+        text.prepend(mark);
+      }
       if (labelWidth) text.style.width = `${labelWidth}px`;
       row.setAttribute('aria-label', titleOf(item));
       row.dataset.disabled = String(item.model?.enableFlag === false || locked);
       const lock = itemLock(control, actions);
       // The fields wrap within their column, beside the label, when the row is narrow.
       const column = element('div', 'fields');
-      column.append(...fields.map(({ field, form }) => controlOf(field, form, actions)), ...(lock ? [lock] : []));
+      column.append(...fields.map(({ field, form }) => controlOf(field, form, actions, chain)), ...(lock ? [lock] : []));
       row.replaceChildren(text, column);
+      // A change the field refused keeps the last valid value; the reason stands beside it.
+      const refusals = fields.map(({ field }) => field.refusal).filter(Boolean);
+      if (refusals.length) {
+        const reason = element('span', 'refusal', { role: 'alert', id: `refusal-${chain}` });
+        reason.textContent = refusals.join(' ');
+        column.append(reason);
+        for (const input of column.querySelectorAll('input, select, textarea')) {
+          input.setAttribute('aria-invalid', 'true');
+          input.setAttribute('aria-describedby', reason.id);
+        }
+      }
       // A setting locked for this user shows its value and takes no change.
       if (locked) for (const input of row.querySelectorAll('input, select, textarea, button:not(.lock)')) input.disabled = true;
       const first = row.querySelector('input, select, textarea, button');

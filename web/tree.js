@@ -68,13 +68,15 @@ function onKey(event, tree, fire) {
   const items = shownItems(tree);
   const at = items.indexOf(item);
   const parent = item.parentElement.closest('[role=treeitem]');
+  // As in a desktop tree, moving to a node selects it and shows its pages.
+  const moveTo = (target) => target && fire(tree.dataset.chain, target.dataset.name, target);
   const moves = {
-    ArrowDown: () => focusItem(tree, items[at + 1]),
-    ArrowUp: () => focusItem(tree, items[at - 1]),
-    Home: () => focusItem(tree, items[0]),
-    End: () => focusItem(tree, items[items.length - 1]),
-    ArrowRight: () => (item.getAttribute('aria-expanded') === 'false' ? toggle(item, true) : focusItem(tree, items[at + 1]?.parentElement.closest('[role=treeitem]') === item ? items[at + 1] : null)),
-    ArrowLeft: () => (item.getAttribute('aria-expanded') === 'true' ? toggle(item, false) : focusItem(tree, parent)),
+    ArrowDown: () => moveTo(items[at + 1]),
+    ArrowUp: () => moveTo(items[at - 1]),
+    Home: () => moveTo(items[0]),
+    End: () => moveTo(items[items.length - 1]),
+    ArrowRight: () => (item.getAttribute('aria-expanded') === 'false' ? toggle(item, true) : moveTo(items[at + 1]?.parentElement.closest('[role=treeitem]') === item ? items[at + 1] : null)),
+    ArrowLeft: () => (item.getAttribute('aria-expanded') === 'true' ? toggle(item, false) : moveTo(parent)),
     Enter: () => fire(tree.dataset.chain, item.dataset.name, item),
     ' ': () => fire(tree.dataset.chain, item.dataset.name, item),
   };
@@ -144,6 +146,10 @@ export function renderTrees(windowComponent, tabsHost, treesHost, actions) {
       kids: nodeEntries(root.children, rootChain, selection, rootChain, fire),
     };
   })));
-  for (const tree of treesHost.querySelectorAll('[role=tree]'))
-    if (!tree.querySelector('[tabindex="0"]')) tree.querySelector('[role=treeitem]')?.setAttribute('tabindex', '0');
+  // A tree is one Tab stop: its selected node, else its first.
+  for (const tree of treesHost.querySelectorAll('[role=tree]')) {
+    const stop = tree.querySelector('[role=treeitem][aria-selected=true]') || tree.querySelector('[role=treeitem]');
+    for (const item of tree.querySelectorAll('[role=treeitem][tabindex="0"]')) if (item !== stop) item.tabIndex = -1;
+    if (stop) stop.tabIndex = 0;
+  }
 }

@@ -126,8 +126,14 @@ HRESULT Deliver(KELICAfrComponent &target, const KELString &chain, const Deliver
   if (IsDisabled(target))
     return Refuse(error, E_ACCESSDENIED, "the component \"" + chain + "\" is disabled and takes no event");
   HRESULT status = target.FireEvent(delivery.eventId, delivery.items, delivery.value);
-  if (FAILED(status))
-    Refuse(error, status, "the component \"" + chain + "\" refused the event \"" + delivery.eventId + "\"");
+  if (FAILED(status)) {
+    KELString message = "the component \"" + chain + "\" refused the event \"" + delivery.eventId + "\"";
+    // A field that refused a value tells why; the user reads it.
+    KELSYPValue reason;
+    if (SUCCEEDED(target.GetProperty("Refusal", reason)) && !reason.ToText().IsEmpty())
+      message = message + ": " + reason.ToText().ConvertToChar();
+    Refuse(error, status, message);
+  }
   return status;
 }
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "KELBoxingOfint.h"
 #include "KELCAfrComponentControllerArg.h"
+#include "KELCAfrFormItemCheck.h"
 #include "KELIKnwParm.h"
 #include "KELSYPValue.h"
 #include "KELVidWidget.h"
@@ -52,7 +53,8 @@ std::optional<ShownMagnitude> MagnitudeOf(const KELCAfrFormItemField &field) {
   KELSmartPtr<KELIKnwUnit> unit = parameter ? DisplayUnitOf(field, *parameter) : KELSmartPtr<KELIKnwUnit>();
   if (!unit)
     return std::nullopt;
-  auto shown = [&](double base) { return KELUnicodeString::Format("%g", unit->ConvertFromBaseValue(base)); };
+  // Shown as the user would type it: no exponent for a small value such as 0.00001.
+  auto shown = [&](double base) { return KELCAfrFormItemCheck::PlainNumber(unit->ConvertFromBaseValue(base)); };
   ShownMagnitude magnitude{shown(parameter->GetValue()), {}, {}, KELUnicodeString(unit->GetName())};
   if (const KELKnwParmRange *range = parameter->GetRange()) {
     if (range->GetMinFlag())
@@ -65,16 +67,39 @@ std::optional<ShownMagnitude> MagnitudeOf(const KELCAfrFormItemField &field) {
   return magnitude;
 }
 
-// A value typed into a magnitude field is in the unit shown there.
-HRESULT SetMagnitudeFromText(KELCAfrFormItemField &field, const KELUnicodeString &text) {
+// A value typed into a magnitude field is in the unit shown there, unless
+// the user names another unit of its magnitude; one outside the range is
+// refused and the parameter keeps its value.
+HRESULT SetMagnitudeFromText(KELCAfrFormItemField &field, const KELUnicodeString &text, KELUnicodeString &refusal) {
   KELSmartPtr<KELIKnwParm> parameter = ParameterOf(field);
   KELSmartPtr<KELIKnwUnit> unit = parameter ? DisplayUnitOf(field, *parameter) : KELSmartPtr<KELIKnwUnit>();
-  KELSYPValue parsed;
-  double number = 0;
-  if (!unit || !KELSYPValue::FromText("double", text, parsed) || !parsed.GetDouble(number))
+  if (!unit)
     return E_INVALIDARG;
-  HRESULT status = parameter->SetValue(unit->ConvertToBaseValue(number));
+  double base = 0;
+  refusal = KELCAfrFormItemCheck::ReadMagnitude(*parameter, *unit, text, base);
+  if (!refusal.IsEmpty())
+    return E_INVALIDARG;
+  HRESULT status = parameter->SetValue(base);
   return FAILED(status) ? status : field.SetValue(parameter.Get());
+}
+
+// A value the program hands over as an object (a box, or a parameter of a
+// magnitude field) passes the same checks as a typed one.
+HRESULT SetFieldFromObject(KELCAfrFormItemField &field, KELBaseUnknown *object, KELUnicodeString &refusal) {
+  KELSmartPtr<KELIKnwParm> parameter = ParameterOf(field);
+  KELSmartPtr<KELIKnwUnit> unit = parameter ? DisplayUnitOf(field, *parameter) : KELSmartPtr<KELIKnwUnit>();
+  KELSmartPtr<KELIKnwParm> given = KELQueryInterface<KELIKnwParm>(object);
+  if (unit && given)
+    refusal = KELCAfrFormItemCheck::MagnitudeRefusal(*parameter, *unit, given->GetValue());
+  else
+    refusal = KELCAfrFormItemCheck::RefusalOf(field, object);
+  return refusal.IsEmpty() ? field.SetValue(object) : E_INVALIDARG;
+}
+
+HRESULT SetFieldFromText(KELCAfrFormItemField &field, const KELUnicodeString &text, KELUnicodeString &refusal) {
+  KELSmartPtr<KELBaseUnknown> boxed = field.ReadValueText(text);
+  refusal = boxed ? KELCAfrFormItemCheck::RefusalOf(field, boxed.Get()) : KELCAfrFormItemCheck::NotAValue(field, text);
+  return refusal.IsEmpty() ? field.SetValue(boxed.Get()) : E_INVALIDARG;
 }
 
 KELUnicodeString ShownValue(const KELCAfrFormItemField &field) {
@@ -181,15 +206,27 @@ HRESULT KELCAfrFormItem::PrepareEvent(KELCAfrComponentControllerArg &arg) {
   KELUnicodeString text;
   if (!value.IsObject() && !value.GetUnicode(text))
     text = value.ToText();
-  HRESULT status = value.IsObject()          ? field->SetValue(value.GetObject())
-                   : ParameterOf(*field)     ? SetMagnitudeFromText(*field, text)
-                                             : field->SetValueFromText(text);
+  KELUnicodeString refusal;
+  HRESULT status = value.IsObject()      ? SetFieldFromObject(*field, value.GetObject(), refusal)
+                   : ParameterOf(*field) ? SetMagnitudeFromText(*field, text, refusal)
+                                         : SetFieldFromText(*field, text, refusal);
+  // The refused change leaves the last valid value shown, with the reason
+  // beside the field; the form item's "Refusal" tells whoever sent it.
+  field->SetRefusal(refusal);
+  _refusal = refusal;
   if (FAILED(status))
     return status;
   if (field->GetValueTypeName() == "KELVidRGBA")
     field->SetNoColorState(false);
   arg.SetPropertyID(field->GetName());
   arg.SetValue(KELSYPValue::Object(ReportedValue(*field).Get()));
+  return S_OK;
+}
+
+HRESULT KELCAfrFormItem::GetProperty(const KELString &name, KELSYPValue &out) const {
+  if (name != RefusalProperty)
+    return KELCAfrComponent::GetProperty(name, out);
+  out = KELSYPValue::Unicode(_refusal);
   return S_OK;
 }
 
@@ -216,6 +253,7 @@ void KELCAfrFormItem::ShowField(const KELCAfrFormItemField &field) {
   widget->SetProperty("ShortHelp", field.GetShortHelp());
   widget->SetProperty("LongHelp", field.GetLongHelp());
   widget->SetProperty("Title", field.GetTitle());
+  widget->SetProperty("Refusal", field.GetRefusal());
   widget->SetDimension({static_cast<int>(field.GetDimension().x), static_cast<int>(field.GetDimension().y)});
 }
 
@@ -247,7 +285,8 @@ void KELCAfrFormItem::WriteOwnSnapshot(nlohmann::json &out) const {
                       {"labelDimension", SizeText(field->GetLabelDimension()).ConvertToUTF8()},
                       {"shortHelp", field->GetShortHelp().ConvertToUTF8()},
                       {"longHelp", field->GetLongHelp().ConvertToUTF8()},
-                      {"title", field->GetTitle().ConvertToUTF8()}};
+                      {"title", field->GetTitle().ConvertToUTF8()},
+                      {"refusal", field->GetRefusal().ConvertToUTF8()}};
     if (std::optional<ShownMagnitude> magnitude = MagnitudeOf(*field)) {
       entry["minimum"] = magnitude->minimum.ConvertToUTF8();
       entry["maximum"] = magnitude->maximum.ConvertToUTF8();

@@ -15,6 +15,11 @@
 /// value. The form item answers for the field's tweaker as the tweaker
 /// would: a chooser that reports positions from one passes the field's
 /// index + 1 on, and a colour the user picks ends the no-colour state.
+///
+/// A change is checked against the field first (KELCAfrFormItemCheck): a
+/// refused one gives E_INVALIDARG, leaves the field's value as it was, and
+/// its reason is the field's refusal and the item's "Refusal" property until
+/// a change is taken; the controller hears nothing of it.
 class KELCAfrFormItem : public KELCAfrComponent, public KELICAfrFormItemBehaviors {
   KEL_DECLARE_CLASS(KELCAfrFormItem)
 public:
@@ -28,6 +33,9 @@ public:
   /// True when the field `name` is shown by a masked tweaker (a password).
   bool IsMaskedField(const KELString &name) const;
   KELListValKELString GetFieldNames() const;
+  /// The property naming why the last change was refused (empty after one taken).
+  static constexpr const char *RefusalProperty = "Refusal";
+  HRESULT GetProperty(const KELString &name, KELSYPValue &out) const override;
   /// The text shown beside a field (a radio option's title).
   HRESULT SetFieldTitle(const KELString &field, const KELUnicodeString &title);
 
@@ -56,4 +64,5 @@ private:
   void ShowField(const KELCAfrFormItemField &field);
 
   std::vector<std::unique_ptr<KELCAfrFormItemField>> _fields;
+  KELUnicodeString _refusal;
 };

@@ -56,6 +56,13 @@ HRESULT KELCAfrFormItemField::SetValue(KELBaseUnknown *boxed) {
 }
 
 HRESULT KELCAfrFormItemField::SetValueFromText(const KELUnicodeString &text) {
+  KELSmartPtr<KELBaseUnknown> boxed = ReadValueText(text);
+  if (!boxed)
+    return E_INVALIDARG;
+  return SetValue(boxed.Get());
+}
+
+KELSmartPtr<KELBaseUnknown> KELCAfrFormItemField::ReadValueText(const KELUnicodeString &text) const {
   KELSmartPtr<KELBaseUnknown> boxed;
   KELSYPValue parsed;
   if (_valueType == "int" && KELSYPValue::FromText("int", text, parsed)) {
@@ -72,9 +79,7 @@ HRESULT KELCAfrFormItemField::SetValueFromText(const KELUnicodeString &text) {
     if (auto colour = KELVidRGBA::FromText(text.ConvertToUTF8()))
       boxed = Boxed<KELBoxingOfKELVidRGBA>(*colour);
   }
-  if (!boxed)
-    return E_INVALIDARG;
-  return SetValue(boxed.Get());
+  return boxed;
 }
 
 KELUnicodeString KELCAfrFormItemField::GetValueText() const {
@@ -110,9 +115,26 @@ void KELCAfrFormItemField::SetStep(double step) {
   Changed();
 }
 
+void KELCAfrFormItemField::SetWholeNumbers(bool whole) {
+  _wholeNumbers = whole;
+  Changed();
+}
+
+void KELCAfrFormItemField::SetRefusal(const KELUnicodeString &reason) {
+  if (reason == _refusal)
+    return;
+  _refusal = reason;
+  Changed();
+}
+
 void KELCAfrFormItemField::SetChoices(const std::vector<KELSmartPtr<KELBaseUnknown>> &choices, bool nonEditable) {
   _choices = choices;
   _nonEditable = nonEditable;
+  Changed();
+}
+
+void KELCAfrFormItemField::SetTakesOnlyChoices(bool only) {
+  _onlyChoices = only;
   Changed();
 }
 

@@ -32,6 +32,9 @@ public:
   /// Reads `text` as a value of the field's type ("%d", "%g", the text, or a
   /// colour "r g b [a]"); E_INVALIDARG when it is not one.
   HRESULT SetValueFromText(const KELUnicodeString &text);
+  /// The box `text` reads as in the field's type, or null when it is none;
+  /// the field is not changed.
+  KELSmartPtr<KELBaseUnknown> ReadValueText(const KELUnicodeString &text) const;
   /// The value as text in the same forms; empty without a value.
   KELUnicodeString GetValueText() const;
 
@@ -41,10 +44,21 @@ public:
   KELBaseUnknown *GetMaximum() const { return _maximum.Get(); }
   void SetStep(double step);
   double GetStep() const { return _step; }
+  /// A real field that holds whole numbers only (an unsigned setting shown
+  /// in a real spin box takes no fraction).
+  void SetWholeNumbers(bool whole);
+  bool HoldsWholeNumbers() const { return _valueType == "int" || _wholeNumbers; }
+  /// Why the user's last change was refused; empty once a change is taken.
+  void SetRefusal(const KELUnicodeString &reason);
+  const KELUnicodeString &GetRefusal() const { return _refusal; }
   /// The choices (boxed texts) and whether the shown text may be edited.
   void SetChoices(const std::vector<KELSmartPtr<KELBaseUnknown>> &choices, bool nonEditable);
   const std::vector<KELSmartPtr<KELBaseUnknown>> &GetChoices() const { return _choices; }
   bool IsNonEditable() const { return _nonEditable; }
+  /// A list whose text the user may edit while its owner keeps only the
+  /// choices: a typed text that is none of them is refused.
+  void SetTakesOnlyChoices(bool only);
+  bool TakesOnlyChoices() const { return _nonEditable || _onlyChoices; }
 
   void SetTweakerClass(const KELString &className);
   const KELString &GetTweakerClass() const { return _tweakerClass; }
@@ -77,8 +91,11 @@ private:
   KELSmartPtr<KELBaseUnknown> _minimum;
   KELSmartPtr<KELBaseUnknown> _maximum;
   double _step = 0;
+  bool _wholeNumbers = false;
+  KELUnicodeString _refusal;
   std::vector<KELSmartPtr<KELBaseUnknown>> _choices;
   bool _nonEditable = false;
+  bool _onlyChoices = false;
   KELString _tweakerClass;
   bool _noColor = false;
   KELMathPoint2Df _dimension;

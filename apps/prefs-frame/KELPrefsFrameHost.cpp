@@ -143,7 +143,10 @@ int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
   server.AddRoutes([&machine](httplib::Server &routes) { machine.Install(routes); });
   int code = 0;
   if (server.Bind(run.port) < 0) {
-    std::fprintf(stderr, "prefs-frame: cannot listen on 127.0.0.1:%d\n", run.port);
+    std::fprintf(stderr,
+                 "prefs-frame: cannot listen on 127.0.0.1:%d: the port is in use by another program or not "
+                 "allowed; choose another with --port, or --port 0 for a free one\n",
+                 run.port);
     code = 2;
   } else {
     std::printf("prefs-frame: the Preferences window is at %s\n", server.GetUrl().c_str());

@@ -101,6 +101,13 @@ KELPrefsFrameServer::KELPrefsFrameServer(std::string webFolder, std::string font
     : _guard(KELPrefsFrameRequestGuard::MakeToken(), 0), _pageKey(KELPrefsFrameRequestGuard::MakeToken(), 0),
       _webFolder(std::move(webFolder)), _fontFolder(std::move(fontFolder)), _handler(std::move(handler)),
       _server(std::make_unique<KELPrefsFrameBoundedServer>(ServerLimits())) {
+  // The port is this host's alone: a second host on it must fail to bind,
+  // never share it (no SO_REUSEPORT); a port left waiting by a run that has
+  // ended may be taken again.
+  _server->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
   InstallRoutes();
 }
 

@@ -93,6 +93,9 @@ nlohmann::json KELPrefsFrameSession::Open(const std::string &path) {
 }
 
 nlohmann::json KELPrefsFrameSession::Dispatch(const nlohmann::json &event) {
+  // A closed window takes no action: the answer is its closed state.
+  if (!IsOpen())
+    return Closed();
   if (KELSmartPtr<KELICAfrComponent> window = Window(); window && event.contains("window"))
     _controls.Collect(*window);
   nlohmann::json seamEvent = SeamEvent(event, _controls);
@@ -135,7 +138,13 @@ nlohmann::json KELPrefsFrameSession::DialogInput(const nlohmann::json &input) {
   });
 }
 
+nlohmann::json KELPrefsFrameSession::Closed() {
+  return Answer(S_FALSE, "The Preferences window is closed: open it again to change a setting.\n");
+}
+
 nlohmann::json KELPrefsFrameSession::Expand(const std::string &component, bool expanded) {
+  if (!IsOpen())
+    return Closed();
   return Act({{"kind", "expand"}, {"component", component}, {"expanded", expanded}}, [&] {
     KELSmartPtr<KELICAfrComponent> window = Window();
     KELSmartPtr<KELICAfrComponent> page = window ? KELCAfrEventSeam::FindByChain(window.Get(), component) : nullptr;

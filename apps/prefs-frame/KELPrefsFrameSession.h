@@ -67,6 +67,8 @@ private:
   /// once the action is done, so that the action may still complete it.
   template <class Action> nlohmann::json Act(const nlohmann::json &record, Action action);
   nlohmann::json Answer(long status, const std::string &messages);
+  /// The answer to an action for a closed window: its closed state, not an error.
+  nlohmann::json Closed();
 
   KELPrefsFrameControlIndex _controls;
   KELPrefsFrameLibrary &_library;

@@ -7,6 +7,22 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+// What CLI11 reports of a run without a subcommand says nothing of the word
+// that was typed in its place: the error names it.
+int ReportUnknown(const std::vector<std::string> &extras) {
+  const std::string &word = extras.front();
+  if (!word.empty() && word[0] == '-')
+    std::fprintf(stderr, "prefs-frame: unknown option \"%s\"; see --help\n", word.c_str());
+  else
+    std::fprintf(stderr, "prefs-frame: unknown subcommand \"%s\"; the subcommands are serve, replay, snapshot, search and index\n",
+                 word.c_str());
+  return 2;
+}
+} // namespace
 
 int main(int argc, char **argv) {
   // Each line is out as soon as it is written, also on a pipe and before a kill.
@@ -15,6 +31,7 @@ int main(int argc, char **argv) {
   CLI::App app{"The application frame of the Preferences window: serves the window in the browser on the "
                "loopback address, or plays a recorded session back headless"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("prefs-frame ") + KEL_PREFS_FRAME_VERSION);
   KELPrefsFrameOptions options;
   options.library = KEL_PREFS_FRAME_LIBRARY;
   options.AddTo(app);
@@ -51,7 +68,14 @@ int main(int argc, char **argv) {
                   "Build every page in every language and fail, listing them, when a title shown on a page is "
                   "not found by searching for it");
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError &error) {
+    bool failed = error.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success);
+    if (failed && !app.remaining().empty())
+      return ReportUnknown(app.remaining());
+    return app.exit(error);
+  }
   run.library = options.library;
   run.catalogFolders = options.catalogFolders;
   run.installationRoot = options.installationRoot;

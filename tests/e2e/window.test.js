@@ -165,11 +165,11 @@ describe('magnitude fields', () => {
   // The sample stores lengths in mm and angles in degrees (OverrideStorageUnit);
   // the percentage is a fraction in the parameter and a percent on disk.
   const cases = [
-    { tab: 0, node: 'Display', title: 'Display', item: 'Selection transparency', shown: '30', unit: 'PERCENTAGE',
+    { tab: 0, node: 'Display', title: 'Display', item: 'Selection transparency', shown: '30', unit: '%',
       typed: '45', repository: 'VisualizationDisplay', setting: 'SelectionTransparency', stored: 45 },
     { tab: 1, node: 'Drafting', title: 'Drafting', item: 'Sheet margin', shown: '10', unit: 'mm',
       typed: '12.5', repository: 'DraftingSettings', setting: 'SheetMargin', stored: 12.5 },
-    { tab: 1, node: 'Drafting', title: 'Drafting', item: 'Hatching angle', shown: '45', unit: 'deg',
+    { tab: 1, node: 'Drafting', title: 'Drafting', item: 'Hatching angle', shown: '45', unit: '°',
       typed: '30', repository: 'DraftingSettings', setting: 'HatchAngle', stored: 30 },
   ];
   for (const c of cases) {

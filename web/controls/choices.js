@@ -109,7 +109,8 @@ const CENTRES = [
 const LINE = { width: 60, height: 16 };
 const MARK = { width: 16, height: 16 };
 const lineTypes = (count) => ({ ...LINE, name: 'Line type', count, draw: lineType });
-const thicknesses = { ...LINE, name: 'Line thickness', count: 55, draw: lineThickness };
+// A thickness is read by its number beside its picture: thin lines look alike.
+const thicknesses = { ...LINE, name: 'Line thickness', count: 55, draw: lineThickness, valueText: (index) => String(index + 1) };
 const PICTURES = {
   KELAfrCtlTweakerLineType: lineTypes(7),
   KELAfrCtlTweakerLineType8: lineTypes(8),
@@ -350,8 +351,14 @@ function svgPicture(kind, index) {
 
 function pictureControl(field, send) {
   const kind = PICTURES[tweaker(field)];
+  const picture = (index) => {
+    if (!kind.valueText) return svgPicture(kind, index);
+    const both = element('span', 'choice-valued');
+    both.append(svgPicture(kind, index), Object.assign(element('span', 'choice-value'), { textContent: kind.valueText(index) }));
+    return both;
+  };
   const options = Array.from({ length: kind.count }, (_, index) => ({
-    name: `${kind.name} ${index + 1}`, draw: () => svgPicture(kind, index),
+    name: `${kind.name} ${index + 1}`, draw: () => picture(index),
   }));
   const index = Number.parseInt(field.value, 10);
   return dropDown(field, options, Number.isInteger(index) ? index : 0, (chosen) => send(chosen));

@@ -3,6 +3,10 @@ import { element } from '../patch.js';
 
 const isMagnitude = (field) => field.type === 'KELIKnwParm';
 
+// A unit is shown by its symbol, as the user writes it; its name stays in the tooltip.
+const UNIT_SYMBOLS = { PERCENTAGE: '%', deg: '°', grad: 'gon', DIMENSIONLESS: '' };
+const symbolOf = (unit) => (Object.hasOwn(UNIT_SYMBOLS, unit) ? UNIT_SYMBOLS[unit] : unit);
+
 function unitOf(field) {
   if (field.unit) return field.unit;
   const magnitude = /Magnitude=([^;\s]+)/.exec(field.representation || '');
@@ -30,7 +34,7 @@ export function numberControl(field, send) {
   }
   wrap.append(number);
   const unit = unitOf(field);
-  if (unit) wrap.append(Object.assign(element('span', 'unit'), { textContent: unit }));
+  if (symbolOf(unit)) wrap.append(Object.assign(element('span', 'unit', { title: unit }), { textContent: symbolOf(unit) }));
   return wrap;
 }
 

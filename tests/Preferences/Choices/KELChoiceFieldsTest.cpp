@@ -147,7 +147,12 @@ TEST(KELChoiceFields, AComboTakesTheChosenTitleFromTheWindow) {
   installation.Forward(*control);
   installation.Send("IntControlGrid", "ListOfUnicodeStringGrid", "Three");
   EXPECT_EQ(installation.Stored("Grid", -1), 3);
-  installation.Send("IntControlGrid", "ListOfUnicodeStringGrid", "typed, no title");
+  nlohmann::json typed = {{"component", "ControlFrom/IntControlGrid"},
+                           {"event", "ValueChanged"},
+                           {"items", {"ListOfUnicodeStringGrid"}},
+                           {"value", "typed, no title"}};
+  EXPECT_EQ(KELCAfrEventSeam::DispatchEvent(installation.holder.Get(), typed.dump()), E_INVALIDARG)
+      << "a text that names no option is refused";
   EXPECT_EQ(installation.Stored("Grid", -1), 3) << "a text that names no option is not written";
 }
 

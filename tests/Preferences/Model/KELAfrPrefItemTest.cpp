@@ -104,6 +104,17 @@ TEST_F(KELAfrPrefItemTest, AnItemsLockShowsTheAdministratorsLockAndMakesTheContr
   EXPECT_EQ(freeLock->GetEditable(), 1);
 }
 
+TEST_F(KELAfrPrefItemTest, AnIconNamedAfterTheViewExistsReachesTheLocksControlIcon) {
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
+  KELSmartPtr<KELAfrPrefItem> item = AddItem(*page, "GridSpacing");
+  item->SetWithLock(true);
+  page->SetExpandFlag(true);
+  auto *lock = dynamic_cast<KELAfrLock *>(item->GetLock());
+  ASSERT_NE(lock, nullptr);
+  item->SetIconName("I_GridLater");
+  EXPECT_EQ(lock->GetControlIcon(), KELUnicodeString("I_GridLater"));
+}
+
 TEST_F(KELAfrPrefItemTest, ACollapsedPageBuildsNoControl) {
   KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
   KELSmartPtr<KELAfrPrefItem> item = AddItem(*page, "GridSpacing");

@@ -1,6 +1,7 @@
 //===- KELModelOlderRepositoryTest.cpp - Pages on the older repository kind ===//
 #include "KELAfrPageRegistry.h"
 #include "KELAfrRepositoryKind.h"
+#include "KELBoxingOfint.h"
 #include "KELModelTestSupport.h"
 #include "KELSettingInfo.h"
 #include "KELSettingStore.h"
@@ -76,5 +77,37 @@ TEST_F(KELModelOlderRepositoryTest, AGroupLockOpensItsRepositoryOfTheOlderKind) 
   ASSERT_EQ(repository->GetInfo("GridSpacing", &info), S_OK);
   info.GetLock(lock);
   EXPECT_EQ(lock, 'O');
+}
+} // namespace
+
+namespace {
+TEST_F(KELModelOlderRepositoryTest, AnItemWhoseRepositoryNamesNoFileIsDisabledAndWritesNothing) {
+  UseManager();
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
+  KELSmartPtr<KELAfrPrefItem> item = AddItem(*page, "Depth");
+  item->SetRepositoryName("EmptyFileRepo");
+  page->SetExpandFlag(true);
+  EXPECT_EQ(item->GetControl(), nullptr) << "no control reads the page's repository in place of the item's";
+  KELSmartPtr<KELICAfrComponent> instance = item->GetTemplateInstance();
+  ASSERT_TRUE(instance);
+  KELSmartPtr<KELICAfrComponent> form = instance->FindChild("ControlFrom");
+  ASSERT_TRUE(form);
+  KELSYPValue enabled, label;
+  ASSERT_EQ(form->GetProperty("EnableFlag", enabled), S_OK);
+  EXPECT_EQ(enabled.ToText(), KELUnicodeString("0")) << "the control is shown disabled";
+  KELSmartPtr<KELICAfrComponent> reason = form->FindChild("Item9999999");
+  ASSERT_TRUE(reason);
+  ASSERT_EQ(reason->GetProperty("Label", label), S_OK);
+  EXPECT_NE(label.ToText().ConvertToUTF8().find("\"EmptyFileRepo\" cannot be opened"), std::string::npos);
+
+  item->SetControlValue("25");
+  auto boxed = KELSmartPtr<KELBoxingOfint>::Adopt(new KELBoxingOfint(31));
+  item->OnValueChanged(boxed.Get(), "ValueChanged");
+  item->ResetToAdminValue();
+  int depth = -1;
+  EXPECT_EQ(page->GetSettingRepository()->ReadSetting("Depth", &depth), 0)
+      << "the page's repository does not take the item's setting: " << depth;
+  EXPECT_TRUE(KELAfrPageRegistry::GetTouched().empty());
+  EXPECT_EQ(page->GetRepositoryName(), KELUnicodeString("ModelRepo"));
 }
 } // namespace
