@@ -1,10 +1,10 @@
 //===- KELCatalogCache.cpp - Catalogs read once per process ---------------===//
 #include "KELCatalogCache.h"
 
+#include "KELRegularFile.h"
+
 #include <cstdio>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
@@ -47,13 +47,12 @@ std::shared_ptr<const KELCatalogCache::Entry> Read(const KELString &name, KELCat
     return Missing("Catalog \"" + name.Str() + "\" not found: no " + fileName.Str() + " along \"" +
                    KELCatalogPath::GetFolders().Str() + "\" (language \"" + KELCatalogPath::GetLanguage().Str() +
                    "\")");
-  std::ifstream in(file.Str(), std::ios::binary);
-  if (!in.is_open())
-    return Missing("Catalog \"" + name.Str() + "\" not found: " + file.Str() + " cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;
+  KELString error;
+  if (FAILED(KELRegularFile::Read(file, text, error)))
+    return Missing("Catalog \"" + name.Str() + "\" not found: " + file.Str() + " cannot be read: " + error.Str());
   auto entry = std::make_shared<KELCatalogCache::Entry>();
-  auto catalog = std::make_shared<KELCatalogFile>(KELCatalogFile::Parse(text.str(), file.Str()));
+  auto catalog = std::make_shared<KELCatalogFile>(KELCatalogFile::Parse(text, file.Str()));
   for (const KELString &problem : catalog->Problems())
     std::fprintf(stderr, "%s\n", problem.ConvertToChar());
   entry->Catalog = std::move(catalog);

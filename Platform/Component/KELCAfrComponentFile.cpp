@@ -2,9 +2,8 @@
 #include "KELCAfrComponentFile.h"
 
 #include "KELCAfrComponentFileReader.h"
+#include "KELRegularFile.h"
 
-#include <fstream>
-#include <sstream>
 
 std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFile::Parse(const std::string &path, const std::string &text,
                                                                         KELString &error) {
@@ -22,14 +21,13 @@ std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFile::Parse(const st
 }
 
 std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFile::Load(const std::string &path, KELString &error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "Component file \"" + KELString(path) + "\" cannot be opened";
+  std::string text;
+  KELString cause;
+  if (FAILED(KELRegularFile::Read(KELString(path), text, cause))) {
+    error = "Component file \"" + KELString(path) + "\" cannot be opened: " + cause;
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(path, text.str(), error);
+  return Parse(path, text, error);
 }
 
 const KELCAfrElementTemplate *KELCAfrComponentFile::FindClass(const KELString &name) const {

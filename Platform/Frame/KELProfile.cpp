@@ -1,13 +1,13 @@
 //===- KELProfile.cpp - A user profile of setting values ------------------===//
 #include "KELProfile.h"
 
+#include "KELRegularFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace {
 using json = nlohmann::ordered_json; // entries apply in the order of the file
@@ -178,14 +178,13 @@ bool KELProfile::Parse(std::string_view text, const KELString &origin, KELProfil
 }
 
 bool KELProfile::Load(const KELString &path, KELProfile &profile, KELString &error) {
-  std::ifstream file(path.Str(), std::ios::binary);
-  if (!file) {
-    error = path + ": the profile file cannot be opened";
+  std::string text;
+  KELString cause;
+  if (FAILED(KELRegularFile::Read(path, text, cause))) {
+    error = path + ": the profile file cannot be opened: " + cause;
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return Parse(text.str(), path, profile, error);
+  return Parse(text, path, profile, error);
 }
 
 const KELProfileValue *KELProfile::Find(std::string_view repository, std::string_view name) const {

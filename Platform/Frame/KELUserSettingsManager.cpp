@@ -5,13 +5,13 @@
 #include "KELFileSystem.h"
 #include "KELIFrameSettings.h"
 #include "KELObjectModel.h"
+#include "KELRegularFile.h"
 #include "KELSettingsMacro.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace {
 bool IsPlainFileName(const std::string &name) {
@@ -91,16 +91,15 @@ HRESULT KELUserSettingsManager::DumpSettings(const KELListValKELString &names, i
 }
 
 HRESULT KELUserSettingsManager::RunSettingsMacro(const KELString &path) {
-  std::ifstream file(path.Str(), std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "RunSettingsMacro: \"%s\" cannot be opened\n", path.ConvertToChar());
+  std::string text;
+  KELString error;
+  if (FAILED(KELRegularFile::Read(path, text, error))) {
+    std::fprintf(stderr, "RunSettingsMacro: \"%s\" cannot be opened: %s\n", path.ConvertToChar(),
+                 error.ConvertToChar());
     return E_FAIL;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
   std::vector<KELSettingsMacro::Entry> entries;
-  KELString error;
-  if (!KELSettingsMacro::Parse(text.str(), path, entries, error)) {
+  if (!KELSettingsMacro::Parse(text, path, entries, error)) {
     std::fprintf(stderr, "RunSettingsMacro: %s; no value was changed\n", error.ConvertToChar());
     return E_FAIL;
   }

@@ -2,14 +2,13 @@
 #include "KELXMLDOMDocumentBuilder.h"
 
 #include "KELFileSystem.h"
+#include "KELRegularFile.h"
 
 #include <pugixml.hpp>
 #include <utf8proc.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -129,12 +128,11 @@ HRESULT KELXMLDOMDocumentBuilder::Parse(const KELUnicodeString &path, KELXMLDOMD
   KELString source = path.ConvertToChar();
   if (HRESULT status = CheckOptions(options, source); FAILED(status))
     return status;
-  std::ifstream file(KELFileSystem::NormalisePath(source).Str(), std::ios::binary);
-  if (source.IsEmpty() || !file.is_open() || KELFileSystem::IsDirectory(source))
-    return Fail(E_FAIL, source + ": the file cannot be opened");
-  std::stringstream text;
-  text << file.rdbuf();
-  return ParseText(text.str(), document, options, source);
+  std::string text;
+  KELString error;
+  if (FAILED(KELRegularFile::Read(source, text, error)))
+    return Fail(E_FAIL, source + ": the file cannot be opened: " + error);
+  return ParseText(text, document, options, source);
 }
 
 HRESULT KELXMLDOMDocumentBuilder::ParseText(std::string_view text, KELXMLDOMDocument &document,

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 /// The phrases a caller tests, in its order, to know a look-up failed.
@@ -217,4 +218,11 @@ TEST(KELCatalogPath, WithoutConfigurationTheEnvironmentServes) {
   ::unsetenv("KELUILanguage");
   KELEnvironment::ForgetKeptValues();
   KELCatalogPath::ForgetConfiguration();
+}
+
+TEST_F(KELMsgCatalogTest, AFifoInPlaceOfACatalogIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir.Path() / "install/msgcatalog/Piped.KELNls").c_str(), 0600), 0);
+  KELMsgCatalog catalog;
+  EXPECT_EQ(catalog.LoadMsgCatalog("Piped"), 0);
+  EXPECT_TRUE(Error().Contains("Piped.KELNls cannot be read: it is not a regular file")) << Error();
 }

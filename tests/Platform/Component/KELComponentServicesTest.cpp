@@ -1,11 +1,14 @@
 //===- KELComponentServicesTest.cpp - Instantiating component files -------===//
 #include "KELAfrPathComponent.h"
+#include "KELCAfrComponentFile.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrVariablesServices.h"
 #include "KELComponentTestModels.h"
 #include "KELTempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 using Services = KELCAfrComponentServices;
@@ -283,3 +286,13 @@ TEST(KELCAfrVariablesServices, CreateKeepsAnExistingValue) {
   EXPECT_EQ(KELCAfrVariablesServices::IsExistingGlobalVariable(name), 0);
 }
 } // namespace
+
+TEST_F(KELComponentServices, AFifoInPlaceOfAComponentFileIsRefusedWithoutWaiting) {
+  KELTempDir fifoDir;
+  const std::string fifo = (fifoDir.Path() / "Piped.CATCAfr").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  KELString error;
+  EXPECT_EQ(KELCAfrComponentFile::Load(fifo, error), nullptr);
+  EXPECT_EQ(error, KELString("Component file \"" + fifo +
+                             "\" cannot be opened: it is not a regular file (a FIFO, device or socket is never read)"));
+}

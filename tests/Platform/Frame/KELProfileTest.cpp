@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 /// Settings kept in memory; a locked setting refuses writes.
@@ -175,6 +176,17 @@ TEST_F(KELProfileServicesTest, AMissingOrBrokenProfileChangesNothing) {
   EXPECT_EQ(KELPAfrProfileServices::ApplyProfile("Broken", 0, nullptr), E_FAIL);
   EXPECT_EQ(KELPAfrProfileServices::ApplyProfile("Missing", 0, nullptr), E_FAIL);
   EXPECT_TRUE(_settings->working.empty()) << "a profile applies whole or not at all";
+}
+
+TEST_F(KELProfileServicesTest, AFifoInPlaceOfAProfileIsRefusedWithoutWaiting) {
+  const std::string fifo = (_dir.Path() / "Piped.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  KELProfile profile;
+  KELString error;
+  EXPECT_FALSE(KELProfile::Load(fifo, profile, error));
+  EXPECT_EQ(error, KELString(fifo + ": the profile file cannot be opened: it is not a regular file (a FIFO, "
+                                    "device or socket is never read)"));
+  EXPECT_EQ(KELPAfrProfileServices::ApplyProfile("Piped", 0, nullptr), E_FAIL);
 }
 
 TEST_F(KELProfileServicesTest, TheFrameOffersTheDefaultProfileValuesWhenTheFolderHasThem) {

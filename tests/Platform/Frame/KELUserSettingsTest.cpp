@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -221,6 +222,13 @@ TEST_F(KELUserSettingsTest, ALockedValueIsReportedAndTheRestRuns) {
   EXPECT_EQ(_settings->values.count({"R", "Locked"}), 0u);
   EXPECT_EQ(_settings->values.at({"R", "Free"}), (KELProfileValue(KELListValKELUnicodeString{"x", "y"})));
   EXPECT_EQ(_manager->RunSettingsMacro((_dir.Path() / "Missing.KELMacro").string()), E_FAIL);
+}
+
+TEST_F(KELUserSettingsTest, AFifoInPlaceOfAMacroIsRefusedWithoutWaiting) {
+  const std::string fifo = (_dir.Path() / "Piped.KELMacro").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(_manager->RunSettingsMacro(fifo), E_FAIL);
+  EXPECT_TRUE(_settings->values.empty());
 }
 
 TEST(KELSettingsMacroTest, ABrokenMacroIsRefusedWholeWithItsPlace) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -299,4 +300,17 @@ TEST(KELXMLDOMDocumentBuilder, OptionsAndParserClass) {
     EXPECT_EQ(document.IsNull(), FAILED(c.expected));
     EXPECT_TRUE(builder->GetLastError().Contains(c.wording)) << builder->GetLastError();
   }
+}
+
+TEST(KELXMLDOMDocumentBuilder, AFifoNamedAsAFileIsRefusedWithoutWaiting) {
+  KELTempDir dir;
+  std::string fifo = (dir.Path() / "Frame.xml").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  KELSmartPtr<KELXMLDOMDocumentBuilder> builder;
+  ASSERT_EQ(CreateKELIXMLDOMDocumentBuilder(CLSID_XML4C5_DOM, builder), S_OK);
+  KELXMLDOMDocument document;
+  EXPECT_EQ(builder->Parse(KELUnicodeString(fifo.c_str()), document, NoValidation), E_FAIL);
+  EXPECT_EQ(builder->GetLastError(),
+            KELString(fifo + ": the file cannot be opened: it is not a regular file (a FIFO, device or socket is "
+                              "never read)"));
 }
