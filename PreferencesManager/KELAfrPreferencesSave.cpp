@@ -7,7 +7,6 @@
 #include "KELSettingStore.h"
 
 #include <cstdio>
-#include <sys/statvfs.h>
 
 namespace {
 KELUnicodeString &LastFailure() {
@@ -15,20 +14,13 @@ KELUnicodeString &LastFailure() {
   return text;
 }
 
-// Why the store could not write a file of `folder`, as far as the status
-// and the folder tell.
-KELString CauseOf(HRESULT status, const KELString &folder) {
+// Why a repository that the store said nothing of could not be saved, as
+// far as the status tells. Never guessed from the disk afterwards: by then
+// the temporary file is gone and the free space says nothing of the cause.
+KELString CauseOf(HRESULT status) {
   if (status == E_ACCESSDENIED)
     return "access denied (the folder or the file is read-only)";
-  struct statvfs space;
-  if (::statvfs(folder.ConvertToChar(), &space) == 0 && space.f_bavail == 0)
-    return "no space left on the device";
   return KELString::Format("the file could not be written (status 0x%08X)", static_cast<unsigned int>(status));
-}
-
-KELString FolderOf(const KELString &file) {
-  int last = file.SearchLast("/");
-  return last > 0 ? file.SubString(0, last) : KELString(".");
 }
 } // namespace
 
@@ -47,17 +39,23 @@ KELString KELAfrPreferencesSave::RepositoryFile(const KELString &name) {
 }
 
 KELUnicodeString KELAfrPreferencesSave::DescribeFailure(const KELString &repository, HRESULT status) {
-  KELString file = RepositoryFile(repository);
-  return KELUnicodeString("Cannot save the settings of \"" + repository + "\" to " + file + ": " +
-                          CauseOf(status, FolderOf(file)));
+  return KELUnicodeString("Cannot save the settings of \"" + repository + "\" to " + RepositoryFile(repository) +
+                          ": " + CauseOf(status));
 }
 
 HRESULT KELAfrPreferencesSave::Save(KELAfrRepository &repository) {
+  KELSettingStore::TakeLastSaveFailure();
   HRESULT status = repository.SaveRepository();
   if (SUCCEEDED(status))
     return status;
-  KELUnicodeString text = DescribeFailure(repository.GetName(), status);
-  std::fprintf(stderr, "%s\n", text.CStr());
+  // The store reports its own failures, with the system's cause, on the
+  // window's message channel: the user hears of each once, in its words.
+  std::string reported = KELSettingStore::TakeLastSaveFailure();
+  KELUnicodeString text = reported.empty() ? DescribeFailure(repository.GetName(), status)
+                                           : KELUnicodeString("Cannot save the settings of \"" +
+                                                              repository.GetName() + "\" to " + KELString(reported));
+  if (reported.empty())
+    std::fprintf(stderr, "%s\n", text.CStr());
   KELUnicodeString &failures = LastFailure();
   if (!failures.IsEmpty())
     failures += KELUnicodeString("\n");

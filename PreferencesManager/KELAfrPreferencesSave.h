@@ -26,7 +26,8 @@ public:
 
   /// The failures of the last save, one line each; empty when it succeeded.
   static const KELUnicodeString &GetLastFailure();
-  /// The text of one failure: "Cannot save the settings of "<name>" to <file>: <cause>".
+  /// The text of a failure the store did not report itself: "Cannot save the
+  /// settings of "<name>" to <file>: <cause>", the cause told by `status`.
   static KELUnicodeString DescribeFailure(const KELString &repository, HRESULT status);
   /// The file in which the store keeps the repository `name`.
   static KELString RepositoryFile(const KELString &name);

@@ -457,6 +457,7 @@ HRESULT KELSettingCore::Rollback() {
 
 HRESULT KELSettingCore::Save() {
   std::lock_guard guard(_mutex);
+  KELSettingStore::SetLastSaveFailure(std::string());
   // What this process changed since the file was last read or written: each
   // setting whose entry differs, with its new entry, or none when removed.
   // Both layers are sorted alike: one walk finds them.
@@ -483,8 +484,9 @@ HRESULT KELSettingCore::Save() {
   std::string path = _folder + "/" + _fileName;
   mode_t fileMode = _administrator ? 0644 : 0600;
   auto fail = [&](const std::string &step, int error) {
-    Report("cannot save repository \"%s\" to %s: %s: %s", _name.c_str(), path.c_str(), step.c_str(),
-           ErrorText(error).c_str());
+    std::string failure = path + ": " + step + ": " + ErrorText(error);
+    Report("cannot save repository \"%s\" to %s", _name.c_str(), failure.c_str());
+    KELSettingStore::SetLastSaveFailure(std::move(failure));
     return StatusOf(error);
   };
   int error = 0;

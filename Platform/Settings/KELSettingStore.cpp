@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 /// The process's store: its configuration, its file layer and the open
@@ -190,3 +191,14 @@ KELSettingRepository *KELSettingStore::OpenRepository(std::string_view name) {
 KELSysSettingRepository *KELSettingStore::OpenSysRepository(std::string_view name) {
   return Open(&NewerSlots, name, [](std::shared_ptr<KELSettingCore> core) { return new KELSysSettingRepository(std::move(core)); });
 }
+
+namespace {
+std::string &LastSaveFailure() {
+  thread_local std::string failure;
+  return failure;
+}
+} // namespace
+
+std::string KELSettingStore::TakeLastSaveFailure() { return std::exchange(LastSaveFailure(), std::string()); }
+
+void KELSettingStore::SetLastSaveFailure(std::string failure) { LastSaveFailure() = std::move(failure); }

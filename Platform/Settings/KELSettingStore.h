@@ -69,9 +69,18 @@ public:
   /// KELSettingRepository::GetRepository).
   static bool IsValidRepositoryName(std::string_view name);
 
+  /// Why the last save of a repository on this thread failed, as the store
+  /// reported it on standard error: "<file>: <step>: <cause>", the cause
+  /// being the system's own (full device, read-only folder ...); empty when
+  /// it succeeded or was taken already. Taking it forgets it. Lets a caller
+  /// name the real cause without reporting the failure a second time.
+  static std::string TakeLastSaveFailure();
+
 private:
+  friend class KELSettingCore;
   friend class KELSettingRepository;
   friend class KELSysSettingRepository;
+  static void SetLastSaveFailure(std::string failure);
   static KELSettingRepository *OpenRepository(std::string_view name);
   static KELSysSettingRepository *OpenSysRepository(std::string_view name);
 };

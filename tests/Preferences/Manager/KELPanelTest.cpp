@@ -421,7 +421,7 @@ TEST_F(KELPanelTest, AFailedSaveLeavesTheWindowOpenAndTheValuesInPlace) {
     int error;
     const char *cause;
   };
-  for (Case c : {Case{ENOSPC, "could not be written"}, Case{EROFS, "access denied"}}) {
+  for (Case c : {Case{ENOSPC, "No space left on device"}, Case{EROFS, "Read-only file system"}}) {
     SCOPED_TRACE(c.cause);
     _heard.clear();
     const std::string folder = _settings.Path().string() + "/errno" + std::to_string(c.error);
@@ -432,7 +432,14 @@ TEST_F(KELPanelTest, AFailedSaveLeavesTheWindowOpenAndTheValuesInPlace) {
     KELSettingStore::SetFileLayer(layer);
     for (const char *button : {"Apply", "Ok"}) {
       SCOPED_TRACE(button);
-      EXPECT_LT(Press(button), 0) << "a failed save is no success";
+      testing::internal::CaptureStderr();
+      HRESULT pressed = Press(button);
+      const std::string reported = testing::internal::GetCapturedStderr();
+      EXPECT_LT(pressed, 0) << "a failed save is no success";
+      const std::string name = "\"PanelGrid\"";
+      ASSERT_NE(reported.find(name), std::string::npos) << reported;
+      EXPECT_EQ(reported.find(name, reported.find(name) + 1), std::string::npos) << "reported once: " << reported;
+      EXPECT_NE(reported.find(c.cause), std::string::npos) << "with the system's own cause: " << reported;
       EXPECT_TRUE(Manager::HasManager()) << "the window stays open";
       EXPECT_TRUE(KELAfrPageRegistry::Exists());
       EXPECT_EQ(Stored("PanelGrid", "Spacing"), 55) << "the value typed stays";
