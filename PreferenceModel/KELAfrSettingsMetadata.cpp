@@ -39,9 +39,14 @@ void KELAfrSettingsMetadata::Load(const KELUnicodeString &repositoryName) {
   if (FAILED(CreateKELIXMLDOMDocumentBuilder(CLSID_XML4C5_DOM, builder)) || !builder)
     return;
   if (FAILED(builder->Parse(KELUnicodeString(path), _document, {{"KELDoValidation", "false"}}))) {
-    // A broken file is the page author's to mend: say which and where once,
-    // and let the page go on with its defaults.
+    // A broken file is the page author's to mend: say which and where, and
+    // let the page go on with its defaults. The log hears of it at every
+    // attempt; the window (standard error) once per page, or its settings'
+    // placeholders would stand unexplained.
     std::printf("Settings metadata not read: %s\n", builder->GetLastError().ConvertToChar());
+    if (!_failureShown)
+      std::fprintf(stderr, "Settings metadata not read: %s\n", builder->GetLastError().ConvertToChar());
+    _failureShown = true;
     return;
   }
   if (_document) {

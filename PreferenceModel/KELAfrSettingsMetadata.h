@@ -20,7 +20,8 @@
 /// The file is "<repository name>.xml" (the name as it stands when it already
 /// holds ".xml"), looked up along the catalog folders with every "msgcatalog"
 /// replaced by "SettingsMetadata". A missing or broken file leaves no
-/// metadata: lookups then find nothing.
+/// metadata: lookups then find nothing. A broken file is reported on standard
+/// output at each attempt and on standard error (the window's messages) once.
 class KELAfrSettingsMetadata {
 public:
   static constexpr const char *Namespace = "urn:com:orvane:settings";
@@ -63,4 +64,5 @@ private:
   // with the position of the first element that holds it: a page looks up
   // every item's setting, so a look-up must not walk the whole list.
   std::unordered_map<std::string, int> _attributeBySetting;
+  bool _failureShown = false;
 };

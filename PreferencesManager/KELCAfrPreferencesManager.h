@@ -308,6 +308,14 @@ private:
   KELString LocatePageFile(const KELString &workingPath, KELString &file);
   KELSmartPtr<KELICAfrComponent> ShowOrInstantiatePage(KELICAfrComponent &container, const KELString &locatedPath,
                                                        const KELString &baseName, const KELString &identifier);
+  /// Shows, in place of a page whose file cannot be instantiated, a component
+  /// with the page's name ("Title") and the failure ("PageLoadError", naming
+  /// the file, line and column); the failure also goes to standard error,
+  /// the window's messages, when first shown and whenever it changes.
+  void ShowBrokenPage(KELICAfrComponent &container, const KELString &identifier, const KELString &baseName,
+                      const KELString &error);
+  /// Takes the components of broken pages out of the page container.
+  void RemoveBrokenPages();
   /// Expands the page when it is the remembered one; true when the page is
   /// (now) expanded.
   bool ReopenRememberedPage(KELICAfrComponent &page, const KELString &locatedPath);
@@ -338,6 +346,8 @@ private:
   KELListValKELString _PageList;
   KELListValKELString _AllPageFiles;
   KELListValKELString _PageInstances;
+  // What stands for the pages whose file could not be instantiated, by page identifier.
+  std::unordered_map<std::string, KELSmartPtr<KELICAfrComponent>> _BrokenPages;
   KELListValKELString _IndexedComponents;
   KELSmartPtr<KELSettingRepository> _FrameGeneralRepository;
   KELUnicodeString _LastActivePage;

@@ -4,6 +4,7 @@
 #include "KELAfrModelRoot.h"
 #include "KELAfrPreferencePaths.h"
 #include "KELAfrPreferenceSwitch.h"
+#include "KELCAfrComponent.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrEventSeam.h"
 #include "KELCAfrForm.h"
@@ -153,8 +154,14 @@ void KELCAfrPreferencesManager::ShowPageList(KELICAfrComponent &container, const
     TrimtoOrigionalName(baseName);
     KELString identifier = PageComponentIdentifier(located, baseName);
     KELSmartPtr<KELICAfrComponent> page = ShowOrInstantiatePage(container, located, baseName, identifier);
-    if (!page)
+    if (!page) {
+      ShowBrokenPage(container, identifier, baseName, KELCAfrComponentServices::GetLastError());
       continue;
+    }
+    if (auto broken = _BrokenPages.find(identifier.Str()); broken != _BrokenPages.end()) {
+      container.RemoveChild(broken->second.Get());
+      _BrokenPages.erase(broken);
+    }
     if (_FirstPageInstance.IsEmpty())
       _FirstPageInstance = identifier;
     if (ReopenRememberedPage(*page, located))
@@ -215,6 +222,32 @@ KELSmartPtr<KELICAfrComponent> KELCAfrPreferencesManager::ShowOrInstantiatePage(
   return page;
 }
 
+void KELCAfrPreferencesManager::ShowBrokenPage(KELICAfrComponent &container, const KELString &identifier,
+                                               const KELString &baseName, const KELString &error) {
+  KELSmartPtr<KELICAfrComponent> &shown = _BrokenPages[identifier.Str()];
+  KELSYPValue before;
+  if (!shown) {
+    shown = KELSmartPtr<KELICAfrComponent>::Adopt(new KELCAfrComponent("KELCAfrComponent"));
+    shown->SetComponentName(identifier);
+    shown->SetProperty("Title", KELSYPValue::String(baseName));
+    container.AddChild(shown.Get());
+  } else {
+    shown->GetProperty("PageLoadError", before);
+  }
+  if (before.ToText().ConvertToChar() != error) {
+    std::fprintf(stderr, "The page \"%s\" cannot be shown: %s\n", baseName.ConvertToChar(), error.ConvertToChar());
+    shown->SetProperty("PageLoadError", KELSYPValue::String(error));
+  }
+  shown->SetVisibility(true);
+}
+
+void KELCAfrPreferencesManager::RemoveBrokenPages() {
+  for (auto &[identifier, shown] : _BrokenPages)
+    if (KELICAfrComponent *parent = shown->GetParentComponent())
+      parent->RemoveChild(shown.Get());
+  _BrokenPages.clear();
+}
+
 bool KELCAfrPreferencesManager::ReopenRememberedPage(KELICAfrComponent &page, const KELString &locatedPath) {
   std::vector<KELCAfrPreferencePage *> models = PageModelsOf(&page);
   KELString remembered = _LastActivePage.ConvertToChar();
@@ -240,6 +273,7 @@ void KELCAfrPreferencesManager::DeleteExistingPages() {
       component->GetModel()->Remove();
   }
   _PageInstances.RemoveAll();
+  RemoveBrokenPages();
 }
 
 void KELCAfrPreferencesManager::SetSelected(const KELString &path) {

@@ -2,6 +2,7 @@
 #include "KELCAfrComponentFileReader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -37,6 +38,17 @@ bool KELCAfrComponentFileReader::Fail(const pugi::xml_node &node, const std::str
   if (_error.IsEmpty())
     _error = Place(node.offset_debug()) + ": " + KELString(message);
   return false;
+}
+
+void KELCAfrComponentFileReader::WarnOfConditionValue(const pugi::xml_node &node,
+                                                      const KELCAfrElementTemplate &element) const {
+  if (element.ifValue == "0" || element.ifValue == "1" || (element.ifVariable.IsEmpty() && element.ifSwitch.IsEmpty()))
+    return;
+  // Variables and switches are only ever "0" or "1": such a condition never
+  // holds, and the window would lack the element (a whole tree) unexplained.
+  std::fprintf(stderr, "%s: the condition value \"%s\" is neither \"0\" nor \"1\": the element <%s> is never shown\n",
+               Place(node.offset_debug(), true).ConvertToChar(),
+               element.ifValue.ConvertToChar(), node.name());
 }
 
 bool KELCAfrComponentFileReader::Required(const pugi::xml_node &node, const char *attribute, KELString &out) {
@@ -102,8 +114,10 @@ bool KELCAfrComponentFileReader::ReadElement(const pugi::xml_node &node, KELCAfr
   element.modelClass = node.attribute("Model").value();
   element.ifVariable = node.attribute("IfVariable").value();
   element.ifSwitch = node.attribute("IfSwitch").value();
-  if (pugi::xml_attribute value = node.attribute("IfValue"))
+  if (pugi::xml_attribute value = node.attribute("IfValue")) {
     element.ifValue = value.value();
+    WarnOfConditionValue(node, element);
+  }
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element)
       continue;

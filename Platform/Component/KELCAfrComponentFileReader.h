@@ -27,6 +27,9 @@ private:
   bool ReadWidget(const pugi::xml_node &node, KELCAfrWidgetTemplate &widget, int depth);
   bool Fail(const pugi::xml_node &node, const std::string &message);
   bool Required(const pugi::xml_node &node, const char *attribute, KELString &out);
+  /// Reports on standard error a condition value that no variable or switch
+  /// ever holds; the element stays, as the file says, never included.
+  void WarnOfConditionValue(const pugi::xml_node &node, const KELCAfrElementTemplate &element) const;
   int LineOf(const pugi::xml_node &node) const;
 
   KELCAfrComponentFile &_file;

@@ -296,3 +296,20 @@ TEST_F(KELComponentServices, AFifoInPlaceOfAComponentFileIsRefusedWithoutWaiting
   EXPECT_EQ(error, KELString("Component file \"" + fifo +
                              "\" cannot be opened: it is not a regular file (a FIFO, device or socket is never read)"));
 }
+
+TEST_F(KELComponentServices, AConditionValueNoVariableHoldsIsReportedAndTheRestIsBuilt) {
+  _dir.Write("Pages/Conditions.xml", "<CAfrComponents>\n  <Class Name=\"P\">\n    <Component Class=\"KELCAfrForm\" Name=\"F\">\n"
+                                     "      <Component Class=\"KELCAfrComponent\" Name=\"Never\" IfVariable=\"$TestResetMode\" IfValue=\"NaN\"/>\n"
+                                     "      <Component Class=\"KELCAfrComponent\" Name=\"Off\" IfVariable=\"$TestResetMode\" IfValue=\"0\"/>\n"
+                                     "      <Component Class=\"KELCAfrComponent\" Name=\"Plain\" IfValue=\"x\"/>\n"
+                                     "    </Component>\n  </Class>\n</CAfrComponents>\n");
+  testing::internal::CaptureStderr();
+  KELSmartPtr<KELICAfrComponent> form = Make("Pages/Conditions.xml", "P", "DisplayComID");
+  const std::string shown = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(form) << _printed;
+  EXPECT_FALSE(form->FindChild("Never"));
+  EXPECT_TRUE(form->FindChild("Off"));
+  EXPECT_EQ(shown, _dir.Path().string() + "/Pages/Conditions.xml:4:8: the condition value \"NaN\" is neither \"0\" nor \"1\": the element "
+                   "<Component> is never shown\n")
+      << "one line, for the condition alone: a value without a variable or switch is no condition";
+}

@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <regex>
 
 namespace {
 using Manager = KELCAfrPreferencesManager;
@@ -535,3 +536,54 @@ TEST_F(KELPanelTest, TheOptionDialogsGoWithTheWindow) {
   EXPECT_EQ(reset->FindDescendant("ResetAll"), nullptr) << "nothing of the dialog reaches the closed window";
 }
 } // namespace
+
+// --- A broken page file --------------------------------------------------------------
+
+TEST_F(KELPanelTest, ABrokenPageFileShowsItsErrorInPlaceOfThePageAndInTheMessages) {
+  KELTempDir installation;
+  std::filesystem::copy(Fixture("panel"), installation.Path(), std::filesystem::copy_options::recursive);
+  const std::string page = (installation.Path() / "CAfrComponents/MainPreferences/General/2_View.xml").string();
+  installation.Write("CAfrComponents/MainPreferences/General/2_View.xml",
+                     "<CAfrComponents>\n  <Class Name=\"Viewsettings\">\n    <Component Class=\"KELCAfrComponent\"\n</CAfrComponents>\n");
+  UseCatalogFolders((installation.Path() / "msgcatalog").string());
+  auto brokenShown = [](Manager &manager) {
+    std::vector<KELSmartPtr<KELICAfrComponent>> found;
+    for (const auto &child : manager.GetPageContainer()->GetChildren()) {
+      KELSYPValue error;
+      if (child->GetVisibility() && SUCCEEDED(child->GetProperty("PageLoadError", error)))
+        found.push_back(child);
+    }
+    return found;
+  };
+
+  testing::internal::CaptureStderr();
+  Manager *manager = BuiltManager();
+  std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->GetPageInstances(), KELListValKELString{"GridComID"}) << "the good page is shown as ever";
+  std::vector<KELSmartPtr<KELICAfrComponent>> broken = brokenShown(*manager);
+  ASSERT_EQ(broken.size(), 1u);
+  KELSYPValue title, error;
+  broken[0]->GetProperty("Title", title);
+  broken[0]->GetProperty("PageLoadError", error);
+  EXPECT_EQ(title.ToText(), KELUnicodeString("View"));
+  const std::regex place("^" + page + R"(:4:\d+: XML error: .+)");
+  EXPECT_TRUE(std::regex_match(error.ToText().ConvertToUTF8(), place)) << error.ToText().ConvertToUTF8();
+  EXPECT_EQ(said, "The page \"View\" cannot be shown: " + error.ToText().ConvertToUTF8() + "\n");
+
+  testing::internal::CaptureStderr();
+  manager->SetActivePath("MainPreferences\\Shared");
+  EXPECT_TRUE(brokenShown(*manager).empty()) << "hidden with the pages of the node left";
+  manager->SetActivePath("MainPreferences\\General");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the same failure is told once";
+  ASSERT_EQ(brokenShown(*manager).size(), 1u);
+  EXPECT_EQ(brokenShown(*manager)[0], broken[0]) << "the same component stands for it again";
+
+  std::filesystem::copy_file(Fixture("panel/CAfrComponents/MainPreferences/General/2_View.xml"), page,
+                             std::filesystem::copy_options::overwrite_existing);
+  manager->SetActivePath("MainPreferences\\Shared");
+  manager->SetActivePath("MainPreferences\\General");
+  EXPECT_TRUE(brokenShown(*manager).empty()) << "a mended file shows its page";
+  EXPECT_EQ(manager->GetPageInstances(), (KELListValKELString{"GridComID", "SharedComID", "ViewComID"}));
+  EXPECT_TRUE(Shown("ViewComID"));
+}

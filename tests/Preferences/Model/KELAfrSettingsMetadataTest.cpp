@@ -3,6 +3,7 @@
 #include "KELCatalogPath.h"
 #include "KELModelTestSupport.h"
 
+#include <regex>
 #include <tuple>
 
 namespace {
@@ -91,6 +92,20 @@ TEST_F(KELAfrSettingsMetadataTest, MissingOrBrokenFilesLeaveThePageWithoutMetada
   KELSmartPtr<KELCAfrPreferencePage> noPath = MakePage("P", "ModelRepo");
   noPath->LoadSettingsMetadata();
   EXPECT_FALSE(noPath->GetSettingsMetadata().HasDocument()) << "without catalog folders no file is found";
+}
+
+TEST_F(KELAfrSettingsMetadataTest, ABrokenFileReachesTheWindowOncePerPage) {
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  KELSmartPtr<KELCAfrPreferencePage> broken = MakePage("P", "Broken");
+  broken->LoadSettingsMetadata();
+  KELString dataType;
+  broken->FindSettingNode("GridSpacing", dataType);
+  broken->LoadSettingsMetadata();
+  testing::internal::GetCapturedStdout();
+  const std::string shown = testing::internal::GetCapturedStderr();
+  const std::regex line(R"(^Settings metadata not read: \S*/Broken\.xml:\d+:\d+: .+\n$)");
+  EXPECT_TRUE(std::regex_match(shown, line)) << "one line naming file, line and column: " << shown;
 }
 
 TEST_F(KELAfrSettingsMetadataTest, ANewRepositoryNameIsReadAtTheNextLoad) {
