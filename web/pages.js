@@ -9,6 +9,8 @@ import { WINDOW_TEXTS } from './windowTexts.js';
 const modelClass = (component) => component.model?.class || '';
 const titleOf = (component) => component.model?.title || component.model?.display || component.name;
 const isPage = (component) => modelClass(component) === 'KELCAfrPreferencePage';
+// What stands for a page whose file cannot be read: its name and the error.
+const isBrokenPage = (component) => typeof component.properties?.PageLoadError === 'string';
 
 // The page views by name: pages show their expand state there. A tree node
 // may share its name with a page ("Display"), so only views made from the
@@ -25,7 +27,7 @@ function pagesOf(component, chain, found = []) {
   for (const child of component.children) {
     const childChain = chainOf(chain, child.name);
     if (!child.visible) continue;
-    if (isPage(child)) found.push({ page: child, chain: childChain });
+    if (isPage(child) || isBrokenPage(child)) found.push({ page: child, chain: childChain });
     else pagesOf(child, childChain, found);
   }
   return found;
@@ -219,10 +221,31 @@ function itemEntry(item, chain, actions, controls, sharedWidth) {
   };
 }
 
+// The page's error, naming the file, line and column, in place of its content.
+function brokenPageEntry(page, chain) {
+  return {
+    key: chain, kind: 'broken-page', sig: signature(page),
+    create: () => {
+      const frame = element('section', 'page page-broken', { 'data-expanded': 'true' });
+      const header = element('div', 'page-header');
+      header.append(element('span', 'page-title'));
+      frame.append(header, element('p', 'page-error', { role: 'alert' }));
+      return frame;
+    },
+    update: (frame) => {
+      const title = page.properties.Title || page.name;
+      frame.setAttribute('aria-label', title);
+      frame.querySelector('.page-title').textContent = title;
+      frame.querySelector('.page-error').textContent = page.properties.PageLoadError;
+    },
+  };
+}
+
 export function renderPages(windowComponent, view, controls, host, actions) {
   const views = viewIndex(view);
   const pages = pagesOf(windowComponent, '');
   reconcile(host, pages.map(({ page, chain }) => {
+    if (isBrokenPage(page)) return brokenPageEntry(page, chain);
     const open = isExpanded(page, views);
     return {
       key: chain, kind: 'page', sig: signature(page, { open }),
