@@ -152,8 +152,10 @@ long KELCAfrPreferencesManager::Build(KELString path) {
     KELICAfrComponent *window = nullptr;
     HRESULT status = KELCAfrComponentServices::KELCAfrInstantiateComponent(ChooseWindowFile(), "KELCAfrWindowDialog",
                                                                            kWindowInstance, &window);
-    if (FAILED(status) || !window)
+    if (FAILED(status) || !window) {
+      std::fprintf(stderr, "The window cannot be opened: %s\n", KELCAfrComponentServices::GetLastError().ConvertToChar());
       return FAILED(status) ? status : E_FAIL;
+    }
     _Window = KELSmartPtr<KELICAfrComponent>::Adopt(window);
     if (KELSmartPtr<KELICAfrWindow> frame = KELQueryInterface<KELICAfrWindow>(_Window.Get()))
       frame->Activate();
@@ -168,6 +170,10 @@ long KELCAfrPreferencesManager::Build(KELString path) {
       HideEmptyNode(MainTree);
       HideEmptyNode(AllTree);
     }
+    // A window without trees offers no page at all: say so rather than open blank.
+    if (!GetTreeRootComponent(MainTree) && !GetTreeRootComponent(AllTree))
+      std::fprintf(stderr, "The window file %s gives no preference tree: no page can be chosen\n",
+                   ChooseWindowFile().ConvertToChar());
     if (KELRecord::GetMain().IsReplaying()) {
       PrintTreeStructure(MainTree);
       PrintTreeStructure(AllTree);

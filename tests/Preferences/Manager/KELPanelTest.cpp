@@ -587,3 +587,47 @@ TEST_F(KELPanelTest, ABrokenPageFileShowsItsErrorInPlaceOfThePageAndInTheMessage
   EXPECT_EQ(manager->GetPageInstances(), (KELListValKELString{"GridComID", "SharedComID", "ViewComID"}));
   EXPECT_TRUE(Shown("ViewComID"));
 }
+
+TEST_F(KELPanelTest, AWindowFileWhoseConditionsLeaveNoTreeSaysSo) {
+  KELTempDir installation;
+  std::filesystem::copy(Fixture("panel"), installation.Path(), std::filesystem::copy_options::recursive);
+  std::string window = installation.Read("CAfrComponents/PreferenceWindow.xml");
+  for (const char *tree : {"<Component Class=\"KELCAfrTree\" Name=\"MainPreferences\"",
+                           "<Component Class=\"KELCAfrTree\" Name=\"AllPreferences\""}) {
+    std::size_t at = window.find(tree);
+    ASSERT_NE(at, std::string::npos) << tree;
+    window.insert(at + std::string(tree).size(), " IfVariable=\"$DUMP_Reset_Condition\" IfValue=\"NaN\"");
+  }
+  installation.Write("CAfrComponents/PreferenceWindow.xml", window);
+  UseCatalogFolders((installation.Path() / "msgcatalog").string());
+
+  testing::internal::CaptureStderr();
+  Manager *manager = BuiltManager();
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_FALSE(manager->GetComponentFromPath(manager->GetWindow(), kMainTree, '/'));
+  EXPECT_FALSE(manager->GetComponentFromPath(manager->GetWindow(), kAllTree, '/'));
+  EXPECT_TRUE(manager->GetComponentFromPath(manager->GetWindow(), kMainTab, '/')) << "the rest of the window is built";
+  const std::string file = (installation.Path() / "CAfrComponents/PreferenceWindow.xml").string();
+  EXPECT_NE(said.find(file + ":32:"), std::string::npos) << said;
+  EXPECT_NE(said.find("the condition value \"NaN\" is neither \"0\" nor \"1\""), std::string::npos) << said;
+  EXPECT_NE(said.find("The window file PreferenceWindow.xml gives no preference tree"), std::string::npos) << said;
+}
+
+TEST_F(KELPanelTest, AWindowFileThatCannotBeReadIsTold) {
+  KELTempDir installation;
+  std::filesystem::copy(Fixture("panel"), installation.Path(), std::filesystem::copy_options::recursive);
+  installation.Write("CAfrComponents/PreferenceWindow.xml", "<CAfrComponents>\n  <Class Name=\"KELCAfrWindowDialog\">\n");
+  UseCatalogFolders((installation.Path() / "msgcatalog").string());
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  Manager *manager = Manager::GetPreferencesManager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_LT(manager->Build(""), 0);
+  testing::internal::GetCapturedStdout();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("The window cannot be opened: " +
+                      (installation.Path() / "CAfrComponents/PreferenceWindow.xml").string() + ":2:"),
+            std::string::npos)
+      << said;
+}
