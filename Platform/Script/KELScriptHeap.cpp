@@ -1,6 +1,8 @@
 //===- KELScriptHeap.cpp - One sandboxed script engine heap ---------------===//
 #include "KELScriptHeap.h"
 
+#include "KELRegularFile.h"
+
 #include "KELScriptText.h"
 #include "duktape.h"
 
@@ -8,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 using Clock = std::chrono::steady_clock;
@@ -338,21 +338,21 @@ duk_hthread *KELScriptHeap::LibraryContext(const Call &call, Result &result) {
 
   std::error_code error;
   auto size = std::filesystem::file_size(call.libraryFile, error);
-  std::ifstream in(call.libraryFile, std::ios::binary);
-  if (error || !in) {
-    result.outcome = Outcome::Failed;
-    result.message = KELString::Format("Script library '%s' not found: %s", call.library.ConvertToChar(),
-                                       call.libraryFile.string().c_str());
-    return nullptr;
-  }
-  if (size > _limits.memoryLimitBytes) {
+  if (!error && size > _limits.memoryLimitBytes) {
     result.outcome = Outcome::Failed;
     result.message = KELString::Format("Script library '%s' is larger than the memory limit of %zu bytes: %s",
                                        call.library.ConvertToChar(), _limits.memoryLimitBytes,
                                        call.libraryFile.string().c_str());
     return nullptr;
   }
-  std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string source;
+  KELString cause;
+  if (FAILED(KELRegularFile::Read(KELString(call.libraryFile.string()), source, cause, _limits.memoryLimitBytes))) {
+    result.outcome = Outcome::Failed;
+    result.message = KELString::Format("Script library '%s' not found: %s: %s", call.library.ConvertToChar(),
+                                       call.libraryFile.string().c_str(), cause.ConvertToChar());
+    return nullptr;
+  }
 
   duk_hthread *library = NewLibraryThread(call.library);
   if (!library) {

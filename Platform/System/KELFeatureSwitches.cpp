@@ -2,12 +2,13 @@
 #include "KELFeatureSwitches.h"
 
 #include "KELEnvironment.h"
+#include "KELRegularFile.h"
 
 #include <atomic>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 // The switches of the innermost live scope; null outside every scope.
@@ -18,10 +19,10 @@ const KELFeatureSwitches &ProcessSwitches() {
     std::string fileText, fileName;
     if (auto root = KELEnvironment::Get("KELInstallationRoot")) {
       fileName = root->Str() + "/resources/ApplicationFrame/FeatureSwitches.txt";
-      std::ifstream file(fileName);
-      std::stringstream text;
-      text << file.rdbuf();
-      fileText = text.str();
+      // A missing file is no fault; one that is there but cannot be read is told.
+      KELString cause;
+      if (FAILED(KELRegularFile::Read(KELString(fileName), fileText, cause)) && ::access(fileName.c_str(), F_OK) == 0)
+        std::fprintf(stderr, "%s: the feature switches cannot be read: %s\n", fileName.c_str(), cause.ConvertToChar());
     }
     return KELFeatureSwitches::Parse(fileText, KELEnvironment::GetOrEmpty("KELFeatureSwitches").Str(), fileName);
   }();

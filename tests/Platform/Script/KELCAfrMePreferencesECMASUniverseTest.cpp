@@ -8,6 +8,9 @@
 #include <chrono>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -163,6 +166,14 @@ TEST_F(KELScriptUniverseTest, LibraryLargerThanTheMemoryLimitIsNotLoaded) {
   EXPECT_EQ(Value("Huge", "f"), "");
   EXPECT_THAT(Message(), AllOf(HasSubstr("Huge"), HasSubstr("larger than the memory limit")));
   EXPECT_EQ(Value("Small", "f"), "small");
+}
+
+TEST_F(KELScriptUniverseTest, AFifoInPlaceOfALibraryIsRefusedWithoutWaiting) {
+  Library("Piped", "");
+  std::filesystem::remove(root.Path() / "resources/scripts/Piped.js");
+  ASSERT_EQ(::mkfifo((root.Path() / "resources/scripts/Piped.js").c_str(), 0600), 0);
+  EXPECT_EQ(Value("Piped", "f"), "");
+  EXPECT_THAT(Message(), AllOf(HasSubstr("Piped"), HasSubstr("it is not a regular file")));
 }
 
 TEST_F(KELScriptUniverseTest, WithoutAnInstallationRootNoLibraryIsFound) {
