@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace {
@@ -50,46 +52,59 @@ private:
   unsigned int _next = 1;
 };
 
-/// The binary fopen mode for one of the accepted modes, or nullptr.
-const char *BinaryModeOf(const char *mode) {
-  static constexpr std::array<std::array<const char *, 3>, 6> modes{{
-      {"r", "rb", "rb"},
-      {"w", "wb", "wb"},
-      {"a", "ab", "ab"},
-      {"r+", "r+b", "rb+"},
-      {"w+", "w+b", "wb+"},
-      {"a+", "a+b", "ab+"},
+/// One accepted spelling of a mode: its fopen mode and its open(2) flags.
+struct FileMode {
+  const char *binary;
+  int flags;
+};
+
+/// The mode for one of the accepted spellings, or nullptr.
+const FileMode *FileModeOf(const char *mode) {
+  struct Row {
+    std::array<const char *, 3> spellings;
+    FileMode mode;
+  };
+  static constexpr std::array<Row, 6> modes{{
+      {{"r", "rb", "rb"}, {"rb", O_RDONLY}},
+      {{"w", "wb", "wb"}, {"wb", O_WRONLY | O_CREAT | O_TRUNC}},
+      {{"a", "ab", "ab"}, {"ab", O_WRONLY | O_CREAT | O_APPEND}},
+      {{"r+", "r+b", "rb+"}, {"r+b", O_RDWR}},
+      {{"w+", "w+b", "wb+"}, {"w+b", O_RDWR | O_CREAT | O_TRUNC}},
+      {{"a+", "a+b", "ab+"}, {"a+b", O_RDWR | O_CREAT | O_APPEND}},
   }};
   if (!mode)
     return nullptr;
   for (const auto &row : modes)
-    for (const char *spelling : row)
+    for (const char *spelling : row.spellings)
       if (std::strcmp(mode, spelling) == 0)
-        return row[1];
+        return &row.mode;
   return nullptr;
 }
 } // namespace
 
 HRESULT KELFile::Open(const KELString &path, const char *mode, unsigned int &handle) {
   handle = 0;
-  const char *binaryMode = BinaryModeOf(mode);
-  if (!binaryMode)
+  const FileMode *fileMode = FileModeOf(mode);
+  if (!fileMode)
     return E_INVALIDARG;
   if (path.IsEmpty())
     return E_FAIL;
   KELString normal = KELFileSystem::NormalisePath(path);
-  // Opening a FIFO, a device or a socket can wait forever: only regular files
-  // (or names not there yet, to be created) are opened.
+  // Opening a FIFO, a device or a socket can wait forever: the file is opened
+  // without waiting and kept only when what was opened is a regular file, so
+  // nothing swapped in between a look and the open can block.
+  int fd = ::open(normal.ConvertToChar(), fileMode->flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0)
+    return E_FAIL;
   struct stat status {};
-  if (::stat(normal.ConvertToChar(), &status) == 0 && !S_ISREG(status.st_mode)) {
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     std::fprintf(stderr, "\"%s\" is not a regular file and is not opened\n", normal.ConvertToChar());
+    ::close(fd);
     return E_FAIL;
   }
-  std::FILE *file = std::fopen(normal.ConvertToChar(), binaryMode);
-  if (!file)
-    return E_FAIL;
-  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-    std::fclose(file);
+  std::FILE *file = ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? ::fdopen(fd, fileMode->binary) : nullptr;
+  if (!file) {
+    ::close(fd);
     return E_FAIL;
   }
   handle = OpenFiles::Get().Add(file);
