@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <string>
 
 namespace {
@@ -103,4 +105,18 @@ TEST(KELFile, EachOpenGetsItsOwnHandle) {
   EXPECT_EQ(KELFile::Close(second), S_OK);
   EXPECT_EQ(dir.Read("a.txt"), "to a");
   EXPECT_EQ(dir.Read("b.txt"), "to b!");
+}
+
+// A FIFO named as a file is refused in every mode without waiting for a
+// writer or a reader (a blocked open would hang the window's thread).
+TEST(KELFile, AFifoIsRefusedInEveryModeWithoutWaiting) {
+  KELTempDir dir;
+  std::string fifo = (dir.Path() / "Piped.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const char *mode : {"r", "w", "a", "r+", "w+", "a+"}) {
+    unsigned int handle = 7;
+    EXPECT_EQ(KELFile::Open(KELString(fifo), mode, handle), E_FAIL) << mode;
+    EXPECT_EQ(handle, 0u) << mode;
+  }
+  EXPECT_TRUE(std::filesystem::exists(fifo)) << "the FIFO stays as it was";
 }
