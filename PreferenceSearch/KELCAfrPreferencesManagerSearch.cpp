@@ -12,8 +12,6 @@
 namespace {
 using KELAfrPreferencePaths::AllTree;
 using KELAfrPreferencePaths::MainTree;
-
-constexpr const char *kFullResultPath = "ShowFullSearchResult";
 } // namespace
 
 void KELCAfrPreferencesManager::SearchIndex(KELUnicodeString &text, KELListValKELUnicodeString &results) {
@@ -67,15 +65,9 @@ void KELCAfrPreferencesManager::RestorePageContent() {
       page->ClearSearch(text);
 }
 
-// The expand states, the tree filter proxies and the presentation of the
-// result pages belong to the window's showing of a result; until it is
-// built, a search lists its result pages in the page container, where each
-// page filters its own content as it is shown.
-void KELCAfrPreferencesManager::RecordExpandStateOfPagesBeforeSearch() {}
-
+// The trees have no filtering view model of their own yet: a search hides
+// the tree nodes without result pages instead.
 void KELCAfrPreferencesManager::InstallTreeFilterProxy(const KELString &) {}
-
-void KELCAfrPreferencesManager::PresentSearchResult() { SetActivePath(kFullResultPath); }
 
 void KELCAfrPreferencesManager::EndSearchFromResult(const KELString &path) {
   _Search->SetPathBeforeSearch(path);
@@ -100,4 +92,5 @@ void KELCAfrPreferencesManager::LeaveSearchForPage(const KELString &path) {
 void KELCAfrPreferencesManager::LeaveSearchForGroup(const KELString &path) {
   EndSearchFromResult(path);
   SetSelected(path);
+  ExpandResultPagesBelongstoPath(path);
 }

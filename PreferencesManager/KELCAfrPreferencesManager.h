@@ -196,8 +196,9 @@ public:
   /// Loads the global callbacks registered for the node or page `name`
   /// (none are registered yet).
   void AddGlobalCallbacks(const KELString &name);
-  /// Gives the pages of `path` back the expand states they had before a
-  /// search (no search changes them yet).
+  /// Expands again the pages recorded before a search whose component
+  /// identifier holds `path` (separators as "_"), a form's pages in their
+  /// recorded pattern, and forgets those entries.
   void RestoreExpandStateOfPagesBeforeSearch(const KELString &path) override;
 
   // --- Search (PreferenceSearch/KELCAfrPreferencesManagerSearch.cpp) -------
@@ -225,7 +226,26 @@ public:
   void SetSearchSettings(const KELAfrSearchSettings &settings) override;
   void InstallTreeFilterProxy(const KELString &tree) override;
   void SetBusyCursor() override;
+  /// Lists the result pages, the empty-result label when there are none,
+  /// reduces the trees when filtering, and expands the first result pages.
   void PresentSearchResult() override;
+
+  // --- A result shown (PreferenceSearch/KELCAfrPreferencesManagerResult.cpp)
+
+  /// Expands (1) or collapses (0) the pages of every visible component of
+  /// the page container; while a result is presented, stops after the
+  /// component at which the count of pages equals GetPagesToExpand().
+  void ExpandCollapseAllPages(int expand);
+  /// Shows each leaf of `treeName` exactly when its page list is not empty.
+  void HideEmptyNodeForTreeFiltering(const KELString &treeName);
+  /// Shows the label "EmptySearchResultLabel" in the page container, made once.
+  void ShowSearchResultInfo();
+  /// Expands the result pages that lie below `path` ("/"-separated), or
+  /// below the locations "KELCommonPreferenceLocation" lists for it.
+  void ExpandResultPagesBelongstoPath(const KELString &path);
+  /// The expand states noted when the search began, one entry per page
+  /// component, a form's followed by its "_*#" pattern.
+  const KELListValKELString &GetExpandStatesBeforeSearch() const { return _ExpandStatesBeforeSearch; }
 
   // --- Visibility of tree nodes (KELCAfrPreferencesManagerVisibility.cpp) --
 
@@ -298,10 +318,13 @@ private:
   void AddNewFormatPages(const KELString &path, const KELString &componentPath);
   void AddDirectoryPages(const KELString &path, const KELString &componentPath);
   void KeepSearchResultPages(const KELString &path);
+  void ShowLeavesWithPages(KELICAfrComponent &node, const KELString &path);
+  void ExpandResultPagesContaining(const KELString &part);
   /// The page list of the active path, with the node each page came from.
   std::vector<KELString> FormActivePageList(const KELString &path);
   void ReadLastActivePage();
-  void HideShownPages(KELICAfrComponent &container);
+  /// Hides the pages shown; deletes them while a search result is shown or left.
+  void HideShownPages(KELICAfrComponent &container, bool leavingResult);
   void ShowPageList(KELICAfrComponent &container, const std::vector<KELString> &nodes);
   /// Finds `file` in the component folders below `workingPath`, then among
   /// the add-on pages, then alone (`file` then becomes the name found).

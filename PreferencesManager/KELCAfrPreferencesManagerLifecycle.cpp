@@ -265,6 +265,7 @@ void KELCAfrPreferencesManager::Teardown() {
   }
   _Window.Reset();
   KELCAfrComponentServices::KELCAfrDeleteComponent("MyToggleButton");
+  KELCAfrComponentServices::KELCAfrDeleteComponent("EmptySearchResultLabel");
   KELCAfrComponentServices::KELCAfrDeleteComponent(kWindowInstance);
   KELAfrRemoveContextualHelp(_LongHelpID);
   RemoveCallbacks();

@@ -78,12 +78,15 @@ void KELCAfrPreferencesManager::ReadLastActivePage() {
 }
 
 void KELCAfrPreferencesManager::SetActivePath(KELString path) {
+  // The pages of a result go with it: the node shown next makes its own
+  // again, with the expand states they had before the search.
+  const bool leavingResult = _ActivePath == "ShowFullSearchResult" && path != _ActivePath;
   _ActivePath = path;
   if (KELRecord::GetMain().IsReplaying())
     std::printf("\n #### KELCAfrPreferencesManager::ActivePath - %s", path.ConvertToChar());
   std::vector<KELString> nodes = FormActivePageList(path);
   if (KELSmartPtr<KELICAfrComponent> container = KELSmartPtr<KELICAfrComponent>(GetPageContainer())) {
-    HideShownPages(*container);
+    HideShownPages(*container, leavingResult);
     ShowPageList(*container, nodes);
   }
 }
@@ -122,9 +125,9 @@ std::vector<KELString> KELCAfrPreferencesManager::FormActivePageList(const KELSt
   return nodes;
 }
 
-void KELCAfrPreferencesManager::HideShownPages(KELICAfrComponent &container) {
+void KELCAfrPreferencesManager::HideShownPages(KELICAfrComponent &container, bool leavingResult) {
   container.SetVisibility(false);
-  if (IsSearchActive() == 1)
+  if (IsSearchActive() == 1 || leavingResult)
     DeleteExistingPages();
   for (const auto &element : container.GetChildren()) {
     element->SetVisibility(false);
@@ -353,8 +356,6 @@ void KELCAfrPreferencesManager::SelectInTree(const KELString &node, bool mainTre
     list->SetSelection({KELSmartPtr<KELBaseUnknown>(static_cast<KELSYPObject *>(nodeComponent->GetModel()))});
 }
 
-// The controller asks for a node's global callbacks and for the expand
-// states a search changed when it shows a node; until global callbacks and
-// the search are part of the library, a node has neither.
+// The controller asks for a node's global callbacks when it shows a node;
+// until global callbacks are part of the library, a node has none.
 void KELCAfrPreferencesManager::AddGlobalCallbacks(const KELString &) {}
-void KELCAfrPreferencesManager::RestoreExpandStateOfPagesBeforeSearch(const KELString &) {}

@@ -1,0 +1,302 @@
+//===- KELSearchResultTest.cpp - How the window shows a search result and leaves it -===//
+#include "KELManagerTestInstallation.h"
+
+#include "KELAfrAccentFolding.h"
+#include "KELAfrSearchIndexRecords.h"
+#include "KELAfrSearchSession.h"
+#include "KELCAfrPreferencePage.h"
+#include "KELICAfrComponent.h"
+#include "KELICAfrList.h"
+#include "KELScopedFeatureSwitches.h"
+#include "KELSysSettingRepository.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+
+namespace {
+using Manager = KELCAfrPreferencesManager;
+using Services = KELCAfrComponentServices;
+
+/// One record per page of fixtures/result; "colour" finds the one-page
+/// components of Alpha, Beta and Other, "shade" the form Trio (three pages)
+/// and then Gamma's page.
+const char *kIndex =
+    "SystemPath=AllPreferences/Other/1_O1.xml@#@PageName=O1#PageTitle=colourother@#@\n"
+    "SystemPath=MainPreferences/Alpha/1_A1.xml@#@PageName=A1#PageTitle=colourone@#@\n"
+    "SystemPath=MainPreferences/Alpha/2_A2.xml@#@PageName=A2#PageTitle=colourtwo@#@\n"
+    "SystemPath=MainPreferences/Beta/1_B1.xml@#@PageName=B1#PageTitle=colourthree@#@\n"
+    "SystemPath=MainPreferences/Beta/2_Trio.xml@#@PageName=T1#PageTitle=shadefirst@#@"
+    "PageName=T2#PageTitle=shadesecond@#@PageName=T3#PageTitle=shadethird@#@\n"
+    "SystemPath=MainPreferences/Gamma/1_G1.xml@#@PageName=G1#PageTitle=shadeplain@#@\n";
+
+const char *kTrio = "MainPreferences_Beta_2_TrioComID";
+
+/// The search result fixture with the search layout and underscored page
+/// identifiers, its index in the user settings folder.
+class KELSearchResultTest : public KELManagerTest {
+protected:
+  void SetUp() override {
+    KELManagerTest::SetUp();
+    UseCatalogFolders(Fixture("result/msgcatalog"));
+    setenv("KELUserSettingPath", _index.Path().string().c_str(), 1);
+    setenv("KELUILanguage", "English", 1);
+    KELEnvironment::ForgetKeptValues();
+    KELAfrSearchIndexRecords::OfProcess().Forget();
+    std::ofstream(_index.Path() / "MePrefSearchIndexEnglish.txt", std::ios::binary) << kIndex;
+  }
+  void TearDown() override {
+    KELManagerTest::TearDown();
+    for (const char *name : {"KELUserSettingPath", "KELUILanguage"})
+      unsetenv(name);
+    KELEnvironment::ForgetKeptValues();
+    KELAfrSearchIndexRecords::OfProcess().Forget();
+    KELAfrAccentFolding::ForgetProcessTable();
+  }
+
+  /// The manager built on `path`, after the search options were written:
+  /// `pagesToExpand` result pages expanded (-1 all of them), the trees
+  /// filtered when `filtering`.
+  Manager *Built(const char *path, int pagesToExpand, bool filtering = false) {
+    auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(
+        KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
+    EXPECT_TRUE(options);
+    if (!options)
+      return nullptr;
+    int expandOption = pagesToExpand < 0 ? 0 : 1;
+    int treeFiltering = filtering ? 1 : 0;
+    EXPECT_EQ(options->WriteAttr("PageExpandOptions", &expandOption), S_OK);
+    EXPECT_EQ(options->WriteAttr("NumberOfPagesToExpand", &pagesToExpand), S_OK);
+    EXPECT_EQ(options->WriteAttr("TreeFiltering", &treeFiltering), S_OK);
+    return BuiltManager(path);
+  }
+
+  static void Search(Manager *manager, const char *text) {
+    KELUnicodeString searched(text);
+    KELListValKELUnicodeString results;
+    testing::internal::CaptureStdout();
+    manager->SearchIndex(searched, results);
+    testing::internal::GetCapturedStdout();
+  }
+
+  /// "name=0/1" for each page of each page component shown, in the container's order.
+  static std::string Expanded(Manager *manager) {
+    std::string states;
+    for (const auto &child : manager->GetPageContainer()->GetChildren()) {
+      if (!child->GetVisibility())
+        continue;
+      for (KELCAfrPreferencePage *page : Manager::PageModelsOf(child.Get()))
+        states += (states.empty() ? "" : " ") + page->GetName().Str() + "=" + (page->GetExpandFlag() ? "1" : "0");
+    }
+    return states;
+  }
+
+  static std::vector<KELCAfrPreferencePage *> PagesOf(const char *identifier) {
+    return Manager::PageModelsOf(Services::KELCAfrGetComponent(identifier).Get());
+  }
+
+  /// The names that the tree node at `chain` below the tree `tree` still shows.
+  static std::string Shown(Manager *manager, const char *tree, const std::string &below = "") {
+    KELString chain = manager->GetDefaultTreePath(tree) + "\\" + tree + below.c_str();
+    KELSmartPtr<KELICAfrComponent> node = manager->GetComponentFromPath(manager->GetWindow(), chain, '\\');
+    KELSmartPtr<KELICAfrList> list = node ? KELQueryInterface<KELICAfrList>(node.Get()) : nullptr;
+    if (!list)
+      return "(no list)";
+    std::string shown;
+    for (const KELString &name : list->GetVisibleElements())
+      shown += (shown.empty() ? "" : ", ") + name.Str();
+    return shown;
+  }
+
+  KELScopedFeatureSwitches _switches{
+      {"MEPREFERENCES_SEARCH", 1}, {"PrefrerenceSearch", 1}, {"MePreferenceExpandAllAppPreferencePages", 1}};
+  KELTempDir _index;
+};
+
+TEST_F(KELSearchResultTest, TheLimitOfPagesToExpandIsTestedAfterWholeComponents) {
+  struct Case {
+    int pagesToExpand;
+    const char *text;
+    const char *expanded;
+  };
+  const Case cases[] = {
+      {2, "colour", "O1=1 A1=1 A2=0 B1=0"},
+      // The form carries the count from 0 to 3, past 2: nothing stops the expansion.
+      {2, "shade", "T1=1 T2=1 T3=1 G1=1"},
+      {3, "shade", "T1=1 T2=1 T3=1 G1=0"},
+      // The first component expanded a page, so the count never equals 0 after it.
+      {0, "colour", "O1=1 A1=1 A2=1 B1=1"},
+      {-1, "colour", "O1=1 A1=1 A2=1 B1=1"},
+  };
+  for (const Case &c : cases) {
+    Manager *manager = Built("MainPreferences\\Gamma", c.pagesToExpand);
+    ASSERT_EQ(Manager::GetPagesToExpand(), c.pagesToExpand);
+    Search(manager, c.text);
+    EXPECT_EQ(Expanded(manager), c.expanded) << c.pagesToExpand << " " << c.text;
+    Manager::DestroyManager(0);
+  }
+}
+
+TEST_F(KELSearchResultTest, ExpandAllDuringASearchIgnoresTheLimitAndCollapseAllFoldsEveryPage) {
+  Manager *manager = Built("MainPreferences\\Gamma", 1);
+  Search(manager, "colour");
+  ASSERT_EQ(Expanded(manager), "O1=1 A1=0 A2=0 B1=0");
+  manager->ExpandCollapseAllPages(1);
+  EXPECT_EQ(Expanded(manager), "O1=1 A1=1 A2=1 B1=1");
+  manager->ExpandCollapseAllPages(0);
+  EXPECT_EQ(Expanded(manager), "O1=0 A1=0 A2=0 B1=0");
+}
+
+TEST_F(KELSearchResultTest, PagesToExpandZeroStopsAfterAFirstComponentThatExpandedNoPage) {
+  Manager *manager = Built("MainPreferences\\Gamma", 0);
+  Search(manager, "nothing holds this");
+  ASSERT_TRUE(Services::KELCAfrGetComponent("EmptySearchResultLabel"));
+  // The label made by the first search stays first in the container, hidden.
+  Search(manager, "colour");
+  EXPECT_FALSE(Services::KELCAfrGetComponent("EmptySearchResultLabel")->GetVisibility());
+  EXPECT_EQ(Expanded(manager), "O1=1 A1=0 A2=0 B1=0") << "only the page the page list opens first";
+}
+
+TEST_F(KELSearchResultTest, EndingASearchGivesAFormBackItsRecordedPattern) {
+  KELScopedFeatureSwitches noDefaultPage{{"MEPREFERENCES_SEARCH", 1},
+                                         {"PrefrerenceSearch", 1},
+                                         {"MePreferenceExpandAllAppPreferencePages", 1},
+                                         {"MePref_ExpanAll_CollapseAll", 1}};
+  Manager *manager = Built("MainPreferences\\Beta", -1);
+  std::vector<KELCAfrPreferencePage *> trio = PagesOf(kTrio);
+  ASSERT_EQ(trio.size(), 3u);
+  trio[1]->SetExpandFlag(true);
+  ASSERT_EQ(Expanded(manager), "B1=0 T1=0 T2=1 T3=0");
+
+  Search(manager, "shade");
+  EXPECT_EQ(manager->GetExpandStatesBeforeSearch(),
+            (KELListValKELString{kTrio, KELString(kTrio) + "_*#010"}));
+  EXPECT_EQ(Expanded(manager), "T1=1 T2=1 T3=1 G1=1");
+
+  Search(manager, "");
+  EXPECT_EQ(manager->GetActivePath(), KELString("MainPreferences/Beta"));
+  EXPECT_EQ(Expanded(manager), "B1=0 T1=0 T2=1 T3=0");
+  EXPECT_TRUE(manager->GetExpandStatesBeforeSearch().IsEmpty()) << "restored entries are forgotten";
+}
+
+TEST_F(KELSearchResultTest, RecordingKeepsOneEntryPerComponentAndDropsCollapsedOnes) {
+  KELScopedFeatureSwitches noDefaultPage{{"MEPREFERENCES_SEARCH", 1},
+                                         {"PrefrerenceSearch", 1},
+                                         {"MePreferenceExpandAllAppPreferencePages", 1},
+                                         {"MePref_ExpanAll_CollapseAll", 1}};
+  Manager *manager = Built("MainPreferences\\Beta", -1);
+  std::vector<KELCAfrPreferencePage *> trio = PagesOf(kTrio);
+  ASSERT_EQ(trio.size(), 3u);
+  KELCAfrPreferencePage *single = PagesOf("MainPreferences_Beta_1_B1ComID").at(0);
+  single->SetExpandFlag(true);
+  trio[0]->SetExpandFlag(true);
+  manager->RecordExpandStateOfPagesBeforeSearch();
+  trio[0]->SetExpandFlag(false);
+  trio[2]->SetExpandFlag(true);
+  manager->RecordExpandStateOfPagesBeforeSearch();
+  EXPECT_EQ(manager->GetExpandStatesBeforeSearch(),
+            (KELListValKELString{"MainPreferences_Beta_1_B1ComID", kTrio, KELString(kTrio) + "_*#001"}));
+
+  single->SetExpandFlag(false);
+  trio[2]->SetExpandFlag(false);
+  manager->RecordExpandStateOfPagesBeforeSearch();
+  EXPECT_TRUE(manager->GetExpandStatesBeforeSearch().IsEmpty());
+}
+
+TEST_F(KELSearchResultTest, OnlyThePagesBelowTheRestoredPathAreExpandedAgain) {
+  Manager *manager = Built("MainPreferences\\Alpha", -1);
+  PagesOf("MainPreferences_Alpha_2_A2ComID").at(0)->SetExpandFlag(true);
+  manager->SetActivePath("MainPreferences\\Beta");
+  PagesOf("MainPreferences_Beta_1_B1ComID").at(0)->SetExpandFlag(true);
+  manager->RecordExpandStateOfPagesBeforeSearch();
+  for (const char *identifier : {"MainPreferences_Alpha_1_A1ComID", "MainPreferences_Alpha_2_A2ComID",
+                                 "MainPreferences_Beta_1_B1ComID"})
+    PagesOf(identifier).at(0)->SetExpandFlag(false);
+
+  manager->RestoreExpandStateOfPagesBeforeSearch("MainPreferences/Beta");
+  EXPECT_TRUE(PagesOf("MainPreferences_Beta_1_B1ComID").at(0)->GetExpandFlag());
+  EXPECT_FALSE(PagesOf("MainPreferences_Alpha_2_A2ComID").at(0)->GetExpandFlag());
+  EXPECT_EQ(manager->GetExpandStatesBeforeSearch(),
+            (KELListValKELString{"MainPreferences_Alpha_1_A1ComID", "MainPreferences_Alpha_2_A2ComID"}))
+      << "entries not below the path wait for a later restore";
+  manager->RestoreExpandStateOfPagesBeforeSearch("MainPreferences\\Alpha");
+  EXPECT_TRUE(PagesOf("MainPreferences_Alpha_2_A2ComID").at(0)->GetExpandFlag());
+  EXPECT_TRUE(manager->GetExpandStatesBeforeSearch().IsEmpty());
+}
+
+TEST_F(KELSearchResultTest, NoMatchShowsTheLabelOnceAndHidesEveryLeafWhenFiltering) {
+  Manager *manager = Built("MainPreferences\\Alpha", -1, true);
+  Search(manager, "nothing holds this");
+  KELSmartPtr<KELICAfrComponent> label = Services::KELCAfrGetComponent("EmptySearchResultLabel");
+  ASSERT_TRUE(label);
+  EXPECT_TRUE(label->GetVisibility());
+  EXPECT_EQ(label->GetParentComponent(), manager->GetPageContainer());
+  ASSERT_TRUE(label->GetModel());
+  EXPECT_EQ(label->GetModel()->GetTitle(), KELUnicodeString("No page holds the text"));
+  EXPECT_EQ(label->GetModel()->GetName(), KELString("EmptyResult"));
+  EXPECT_EQ(Shown(manager, "MainPreferences"), "");
+  EXPECT_EQ(Shown(manager, "AllPreferences"), "");
+
+  Search(manager, "colour");
+  EXPECT_FALSE(label->GetVisibility()) << "a result hides the label";
+  EXPECT_EQ(Shown(manager, "MainPreferences"), "Alpha, Beta");
+  EXPECT_EQ(Shown(manager, "AllPreferences"), "Other");
+  Search(manager, "still nothing");
+  EXPECT_EQ(Services::KELCAfrGetComponent("EmptySearchResultLabel"), label) << "the label is made once";
+  EXPECT_TRUE(label->GetVisibility());
+
+  Manager::DestroyManager(0);
+  EXPECT_FALSE(Services::KELCAfrGetComponent("EmptySearchResultLabel")) << "the label goes with its window";
+  manager = Built("MainPreferences\\Alpha", -1, true);
+  Search(manager, "nothing holds this");
+  label = Services::KELCAfrGetComponent("EmptySearchResultLabel");
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->GetParentComponent(), manager->GetPageContainer()) << "a new window shows its own label";
+}
+
+TEST_F(KELSearchResultTest, WithoutFilteringTheTreesKeepEveryNode) {
+  Manager *manager = Built("MainPreferences\\Alpha", -1, false);
+  Search(manager, "shade");
+  EXPECT_EQ(Shown(manager, "MainPreferences"), "Alpha, Beta, Gamma");
+  EXPECT_EQ(Shown(manager, "AllPreferences"), "Other");
+  Search(manager, "nothing holds this");
+  EXPECT_EQ(Shown(manager, "MainPreferences"), "Alpha, Beta, Gamma");
+}
+
+TEST_F(KELSearchResultTest, AResultGroupExpandsTheResultPagesOfItsPathOrOfItsListedLocations) {
+  struct Case {
+    bool newTreeFormat;
+    const char *path;
+    const char *expanded;
+  };
+  const Case cases[] = {
+      {false, "MainPreferences/Beta", "O1=0 A1=0 A2=0 B1=1"},
+      {true, "MainPreferences/Shortcut", "O1=1 A1=1 A2=1 B1=0"},
+      // Without the new tree format the listed locations are not read.
+      {false, "MainPreferences/Shortcut", "O1=0 A1=0 A2=0 B1=0"},
+  };
+  for (const Case &c : cases) {
+    KELScopedFeatureSwitches switches{{"MEPREFERENCES_SEARCH", 1},
+                                      {"PrefrerenceSearch", 1},
+                                      {"MePreferenceExpandAllAppPreferencePages", 1},
+                                      {"MePreferenceNewTreeFormat", c.newTreeFormat ? 1 : 0}};
+    Manager *manager = Built("MainPreferences\\Gamma", 0);
+    Search(manager, "colour");
+    manager->ExpandCollapseAllPages(0);
+    manager->ExpandResultPagesBelongstoPath(c.path);
+    EXPECT_EQ(Expanded(manager), c.expanded) << c.path;
+    Manager::DestroyManager(0);
+  }
+}
+TEST_F(KELSearchResultTest, LeavingTheResultForAGroupOpensItsNodeWithItsResultPagesExpanded) {
+  Manager *manager = Built("MainPreferences\\Gamma", 1);
+  Search(manager, "colour");
+  testing::internal::CaptureStdout();
+  manager->LeaveSearchForGroup("MainPreferences/Alpha");
+  testing::internal::GetCapturedStdout();
+  KELUnicodeString text;
+  EXPECT_EQ(manager->GetSearchState(text), 0);
+  EXPECT_EQ(manager->GetActivePath(), KELString("MainPreferences/Alpha"));
+  EXPECT_EQ(Expanded(manager), "A1=1 A2=1") << "both pages of the node were results";
+}
+} // namespace
