@@ -2,6 +2,7 @@
 #include "KELCAfrPreferencesManager.h"
 
 #include "KELAfrAccentFolding.h"
+#include "KELAfrPrefPageStateToggle.h"
 #include "KELAfrPreferencePaths.h"
 #include "KELAfrSearchSession.h"
 #include "KELApplicationFrame.h"
@@ -71,6 +72,8 @@ void KELCAfrPreferencesManager::InstallTreeFilterProxy(const KELString &) {}
 
 void KELCAfrPreferencesManager::EndSearchFromResult(const KELString &path) {
   _Search->SetPathBeforeSearch(path);
+  if (KELAfrPrefPageStateToggle *strip = KELAfrPrefPageStateToggle::Current())
+    strip->SetSearchText(KELUnicodeString());
   KELUnicodeString none;
   KELListValKELUnicodeString ignored;
   SearchIndex(none, ignored);

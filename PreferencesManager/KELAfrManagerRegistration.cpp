@@ -1,6 +1,7 @@
 //===- KELAfrManagerRegistration.cpp - Registrations of one folder ----------------===//
 #include "KELAfrManagerRegistration.h"
 
+#include "KELAfrPrefPageStateToggle.h"
 #include "KELCAfrPreferencesController.h"
 #include "KELCAfrPreferencesManager.h"
 #include "KELObjectModel.h"
@@ -8,4 +9,5 @@
 void KELAfrManagerRegisterClasses(KELObjectModel &model) {
   KELCAfrPreferencesManager::Register(model);
   KELCAfrPreferencesController::Register(model);
+  KELAfrPrefPageStateToggle::Register(model);
 }

@@ -243,6 +243,15 @@ public:
   /// Expands the result pages that lie below `path` ("/"-separated), or
   /// below the locations "KELCommonPreferenceLocation" lists for it.
   void ExpandResultPagesBelongstoPath(const KELString &path);
+  // --- The strip above the pages (PreferenceSearch/KELCAfrPreferencesManagerSearchBar.cpp)
+
+  /// Places the strip "MyToggleButton" in the search host of the window
+  /// ("FormVertical/FormHorizontal1/Search"), or in the page container
+  /// without the search layout.
+  void AddExpandCollapseOptions();
+  /// Opens "MainPreferences\\General2\\SearchPreferences".
+  void ShowSearchPreferencesPage();
+
   /// The expand states noted when the search began, one entry per page
   /// component, a form's followed by its "_*#" pattern.
   const KELListValKELString &GetExpandStatesBeforeSearch() const { return _ExpandStatesBeforeSearch; }

@@ -178,6 +178,8 @@ long KELCAfrPreferencesManager::Build(KELString path) {
       PrintTreeStructure(MainTree);
       PrintTreeStructure(AllTree);
     }
+    if (_ExpandAllCollapseAll)
+      AddExpandCollapseOptions();
     SetSelected(path);
     ReadPagesToExpandOption();
     if (isA2X())

@@ -129,7 +129,11 @@ void KELCAfrPreferencesManager::HideShownPages(KELICAfrComponent &container, boo
   container.SetVisibility(false);
   if (IsSearchActive() == 1 || leavingResult)
     DeleteExistingPages();
+  // Without the search layout the strip above the pages sits among them and stays.
+  KELSmartPtr<KELICAfrComponent> strip = KELCAfrComponentServices::KELCAfrGetComponent("MyToggleButton");
   for (const auto &element : container.GetChildren()) {
+    if (element == strip)
+      continue;
     element->SetVisibility(false);
     if (auto *model = dynamic_cast<KELAfrModelRoot *>(element->GetModel()))
       model->SetVisibility(false);
