@@ -7,10 +7,14 @@
 //===----------------------------------------------------------------------===//
 #include "KELAfrModelRoot.h"
 #include "KELAfrPreferencesRegistration.h"
+#include "KELAfrSearchIndexRecords.h"
+#include "KELCAfrComponentServices.h"
+#include "KELCAfrPreferencePage.h"
 #include "KELCAfrPreferencesManager.h"
 #include "KELICAfrComponent.h"
 #include "KELPlatformQueries.h"
 #include "KELSettingStore.h"
+#include "KELSysSettingRepository.h"
 #include "KELTempDir.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +113,48 @@ TEST_F(KELSampleTreesTest, TheMainTreeHoldsAtLeastEightNodes) {
   KELSmartPtr<KELICAfrComponent> root = Node("MainPreferences");
   ASSERT_TRUE(root);
   EXPECT_GE(CountNodes(*root), 8);
+}
+/// The item names of the pages of the shown node, page after page.
+std::string ItemsOfPages(Manager &manager) {
+  std::string names;
+  for (const KELString &identifier : manager.GetPageInstances())
+    for (KELCAfrPreferencePage *page : Manager::PageModelsOf(KELCAfrComponentServices::KELCAfrGetComponent(identifier).Get()))
+      for (KELAfrModelBase *child = page->GetFirstChild(); child; child = child->GetNextSibling())
+        names += (names.empty() ? "" : ", ") + child->GetName().Str();
+  return names;
+}
+
+TEST_F(KELSampleTreesTest, TheSearchPreferencesPageSetsWhatTheNextSearchDoes) {
+  ASSERT_GE(manager->Build("MainPreferences\\General2\\SearchPreferences"), 0);
+  EXPECT_EQ(ItemsOfPages(*manager), "TreeFiltering, PageExpandOptions, NumberOfPagesToExpand");
+
+  // What the page's controls write, read by each search as it begins.
+  auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(
+      KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
+  ASSERT_TRUE(options);
+  struct Step {
+    int treeFiltering, expandOption, pages;
+    bool filteringOff;
+    int pagesToExpand;
+  };
+  for (const Step &step : {Step{1, 1, 2, false, 2}, Step{0, 0, 2, true, -1}, Step{1, 1, 7, false, 7}}) {
+    ASSERT_EQ(options->WriteAttr("TreeFiltering", &step.treeFiltering), S_OK);
+    ASSERT_EQ(options->WriteAttr("PageExpandOptions", &step.expandOption), S_OK);
+    ASSERT_EQ(options->WriteAttr("NumberOfPagesToExpand", &step.pages), S_OK);
+    KELUnicodeString text("colour");
+    KELListValKELUnicodeString results;
+    testing::internal::CaptureStdout();
+    manager->SearchIndex(text, results);
+    testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(results.IsEmpty()) << "the sample's index knows colours";
+    KELAfrSearchSettings settings = manager->GetSearchSettings();
+    EXPECT_EQ(settings.treeFilteringOff, step.filteringOff) << step.treeFiltering;
+    EXPECT_EQ(settings.pagesToExpand, step.pagesToExpand) << step.pages;
+    KELUnicodeString none;
+    testing::internal::CaptureStdout();
+    manager->SearchIndex(none, results);
+    testing::internal::GetCapturedStdout();
+  }
 }
 } // namespace
 
