@@ -3,6 +3,7 @@
 
 #include "KELAfrAccentFolding.h"
 #include "KELAfrPrefPageStateToggle.h"
+#include "KELAfrVidMdlTreeFilterProxy.h"
 #include "KELAfrPreferencePaths.h"
 #include "KELAfrSearchSession.h"
 #include "KELApplicationFrame.h"
@@ -66,9 +67,16 @@ void KELCAfrPreferencesManager::RestorePageContent() {
       page->ClearSearch(text);
 }
 
-// The trees have no filtering view model of their own yet: a search hides
-// the tree nodes without result pages instead.
-void KELCAfrPreferencesManager::InstallTreeFilterProxy(const KELString &) {}
+void KELCAfrPreferencesManager::InstallTreeFilterProxy(const KELString &tree) {
+  KELSmartPtr<KELICAfrComponent> component = FindComponentByChain(GetDefaultTreePath(tree) + "\\" + tree);
+  KELSYPValue current;
+  if (!component || FAILED(component->GetProperty("MdlCompletionProxy", current)))
+    return;
+  KELSmartPtr<KELBaseUnknown> &proxy = tree == MainTree ? _MainTreeFilterProxy : _AllTreeFilterProxy;
+  if (!proxy)
+    proxy = KELSmartPtr<KELBaseUnknown>::Adopt(new KELAfrVidMdlTreeFilterProxy());
+  component->SetProperty("MdlCompletionProxy", KELSYPValue::Object(proxy.Get()));
+}
 
 void KELCAfrPreferencesManager::EndSearchFromResult(const KELString &path) {
   _Search->SetPathBeforeSearch(path);

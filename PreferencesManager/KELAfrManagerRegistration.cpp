@@ -2,6 +2,7 @@
 #include "KELAfrManagerRegistration.h"
 
 #include "KELAfrPrefPageStateToggle.h"
+#include "KELAfrVidMdlTreeFilterProxy.h"
 #include "KELCAfrPreferencesController.h"
 #include "KELCAfrPreferencesManager.h"
 #include "KELObjectModel.h"
@@ -10,4 +11,5 @@ void KELAfrManagerRegisterClasses(KELObjectModel &model) {
   KELCAfrPreferencesManager::Register(model);
   KELCAfrPreferencesController::Register(model);
   KELAfrPrefPageStateToggle::Register(model);
+  KELAfrVidMdlTreeFilterProxy::Register(model);
 }

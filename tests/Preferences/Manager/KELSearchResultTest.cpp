@@ -4,6 +4,7 @@
 #include "KELAfrAccentFolding.h"
 #include "KELAfrSearchIndexRecords.h"
 #include "KELAfrSearchSession.h"
+#include "KELAfrVidMdlTreeFilterProxy.h"
 #include "KELCAfrPreferencePage.h"
 #include "KELICAfrComponent.h"
 #include "KELICAfrList.h"
@@ -298,5 +299,35 @@ TEST_F(KELSearchResultTest, LeavingTheResultForAGroupOpensItsNodeWithItsResultPa
   EXPECT_EQ(manager->GetSearchState(text), 0);
   EXPECT_EQ(manager->GetActivePath(), KELString("MainPreferences/Alpha"));
   EXPECT_EQ(Expanded(manager), "A1=1 A2=1") << "both pages of the node were results";
+}
+TEST_F(KELSearchResultTest, FilteringPutsOneFilterProxyOnEachTreeForTheWholeSession) {
+  struct Case {
+    bool filtering;
+    bool proxied;
+  };
+  for (const Case &c : {Case{true, true}, Case{false, false}}) {
+    Manager *manager = Built("MainPreferences\\Alpha", -1, c.filtering);
+    std::map<std::string, KELBaseUnknown *> first;
+    for (const char *text : {"colour", "shade"}) {
+      Search(manager, text);
+      for (const char *tree : {"MainPreferences", "AllPreferences"}) {
+        KELSmartPtr<KELICAfrComponent> component =
+            manager->GetComponentFromPath(manager->GetWindow(), manager->GetDefaultTreePath(tree) + "\\" + tree, '\\');
+        ASSERT_TRUE(component) << tree;
+        KELSYPValue value;
+        ASSERT_EQ(component->GetProperty("MdlCompletionProxy", value), S_OK);
+        KELBaseUnknown *proxy = value.GetObject();
+        EXPECT_EQ(dynamic_cast<KELAfrVidMdlTreeFilterProxy *>(proxy) != nullptr, c.proxied) << tree << " " << text;
+        if (!c.proxied)
+          continue;
+        if (!first.count(tree))
+          first[tree] = proxy;
+        EXPECT_EQ(proxy, first[tree]) << "a later search keeps the tree's proxy";
+      }
+    }
+    if (c.proxied)
+      EXPECT_NE(first["MainPreferences"], first["AllPreferences"]) << "each tree has its own";
+    Manager::DestroyManager(0);
+  }
 }
 } // namespace
