@@ -1,0 +1,95 @@
+//===- KELNumberFormTest.cpp - Numbers as a language writes them ----------===//
+#include "KELNumberForm.h"
+
+#include "KELCatalogPath.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+const KELNumberForm &FormOf(const char *language) {
+  const KELNumberForm *form = KELNumberForm::Find(language);
+  EXPECT_NE(form, nullptr) << language;
+  return form ? *form : KELNumberForm::Current();
+}
+
+struct Typed {
+  const char *language, *text;
+  std::optional<double> stored; // nullopt: refused
+};
+
+TEST(KELNumberForm, TypedTextsAreReadInTheLanguageOrThePointFormOrRefused) {
+  const Typed cases[] = {
+      {"German", "1,5", 1.5},       {"German", "1.5", 1.5},       {"German", "-0,25", -0.25},
+      {"German", "1.500", {}},      {"German", "1.234,5", 1234.5}, {"German", " 12 ", 12},
+      {"English", "1,5", {}},       {"English", "1.5", 1.5},      {"English", "1,500", 1500},
+      {"English", "-0.25", -0.25},  {"English", "1.234,5", {}},   {"French", "1 234,5", 1234.5},
+      {"French", "1\xC2\xA0" "234,5", 1234.5},                    {"French", "1\xE2\x80\xAF" "234,5", 1234.5},
+      {"French", "-0,25", -0.25},   {"French", "1.500", {}},      {"Spanish", "2,75", 2.75},
+      {"Italian", "2,75", 2.75},    {"Russian", "2,75", 2.75},    {"Russian", "1.25", 1.25},
+      {"German", "", {}},           {"German", "abc", {}},        {"German", "1,5x", {}},
+  };
+  for (const Typed &c : cases) {
+    double value = -99;
+    KELUnicodeString reason;
+    HRESULT status = FormOf(c.language).Parse(c.text, value, reason);
+    if (c.stored) {
+      EXPECT_EQ(status, S_OK) << c.language << " \"" << c.text << "\": " << reason.ConvertToUTF8();
+      EXPECT_DOUBLE_EQ(value, *c.stored) << c.language << " \"" << c.text << "\"";
+    } else {
+      EXPECT_TRUE(FAILED(status)) << c.language << " \"" << c.text << "\" read as " << value;
+      EXPECT_EQ(value, -99) << c.language << " \"" << c.text << "\" changed the value on refusal";
+      EXPECT_FALSE(reason.ConvertToUTF8().empty()) << c.language << " \"" << c.text << "\" refused without a reason";
+    }
+  }
+}
+
+TEST(KELNumberForm, RefusalsTellWhatTheTextCouldMean) {
+  double value = 0;
+  KELUnicodeString reason;
+  ASSERT_TRUE(FAILED(FormOf("English").Parse("1,5", value, reason)));
+  EXPECT_NE(reason.ConvertToUTF8().find("comma groups thousands"), std::string::npos) << reason.ConvertToUTF8();
+  EXPECT_NE(reason.ConvertToUTF8().find("(1.5)"), std::string::npos) << reason.ConvertToUTF8();
+  ASSERT_TRUE(FAILED(FormOf("German").Parse("1.500", value, reason)));
+  EXPECT_NE(reason.ConvertToUTF8().find("could be 1500 or 1,5"), std::string::npos) << reason.ConvertToUTF8();
+}
+
+TEST(KELNumberForm, ShowsTheLanguageFormWithoutExponentAndGroupsOnlyWhenAsked) {
+  struct Shown {
+    const char *language;
+    double value;
+    bool grouped;
+    const char *text;
+  };
+  const Shown cases[] = {
+      {"German", 0.00001, false, "0,00001"}, {"English", 0.00001, false, "0.00001"},
+      {"German", 1.5, false, "1,5"},         {"French", -0.25, false, "-0,25"},
+      {"English", 0.1, false, "0.1"},        {"German", 1234567.5, false, "1234567,5"},
+      {"German", 1234567.5, true, "1.234.567,5"}, {"English", 1234567.5, true, "1,234,567.5"},
+      {"English", 12, false, "12"},          {"English", 1e-7, false, "0.0000001"},
+  };
+  for (const Shown &c : cases)
+    EXPECT_EQ(FormOf(c.language).Format(c.value, c.grouped).ConvertToUTF8(), c.text) << c.language << " " << c.value;
+}
+
+TEST(KELNumberForm, ShownTextsReadBackAsTheSameNumber) {
+  for (const char *language : {"English", "French", "German", "Spanish", "Italian", "Russian"})
+    for (double value : {0.1, -1234.5678, 0.00001, 1e9, 3.14159265358979}) {
+      double read = 0;
+      KELUnicodeString reason;
+      const KELNumberForm &form = FormOf(language);
+      EXPECT_EQ(form.Parse(form.Format(value), read, reason), S_OK) << language << " " << value << reason.ConvertToUTF8();
+      EXPECT_DOUBLE_EQ(read, value) << language;
+    }
+}
+
+TEST(KELNumberForm, FollowsTheCatalogLanguageAndFallsBackToEnglish) {
+  KELCatalogPath::Configure("", "German");
+  EXPECT_STREQ(KELNumberForm::Current().GetLanguage(), "German");
+  KELCatalogPath::Configure("", "Klingon");
+  EXPECT_EQ(KELNumberForm::Find("Klingon"), nullptr);
+  EXPECT_STREQ(KELNumberForm::Current().GetLanguage(), "English");
+  KELCatalogPath::ForgetConfiguration();
+}
+} // namespace
