@@ -128,7 +128,7 @@ HRESULT KELNumberForm::Parse(const KELUnicodeString &text, double &value, KELUni
              Format(inPointForm) + KELUnicodeString(" in ") + KELUnicodeString(_language) +
              KELUnicodeString(": write it without the point, or with ") + FromChar(DecimalSeparator()) +
              KELUnicodeString(" for the decimals");
-    return E_INVALIDARG;
+    return E_FAIL;
   }
   if (readInLanguage || readInPointForm) {
     value = readInLanguage ? inLanguage : inPointForm;
@@ -139,7 +139,7 @@ HRESULT KELNumberForm::Parse(const KELUnicodeString &text, double &value, KELUni
              KELUnicodeString(": a comma groups thousands there; write the decimals after a point (") +
              KELUnicodeString(std::string_view(std::regex_replace(utf8, std::regex(","), "."))) +
              KELUnicodeString(")");
-    return E_INVALIDARG;
+    return E_FAIL;
   }
   reason = Quoted(trimmed) + KELUnicodeString(" is not a number");
   return E_INVALIDARG;

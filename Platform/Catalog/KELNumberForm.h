@@ -25,7 +25,9 @@ public:
   /// `grouped`.
   KELUnicodeString Format(double value, bool grouped = false) const;
   /// Reads the whole (trimmed) text as a number; on refusal `value` is left
-  /// alone and `reason` tells the user why.
+  /// alone and `reason` tells the user why: E_INVALIDARG for a text that is
+  /// no number, E_FAIL for one that could mean two numbers, or one written
+  /// with a decimal comma where the comma groups thousands.
   HRESULT Parse(const KELUnicodeString &text, double &value, KELUnicodeString &reason) const;
 
   KELNumberForm(const char *language, const char *locale) : _language(language), _locale(locale) {}

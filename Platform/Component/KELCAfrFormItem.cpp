@@ -3,6 +3,7 @@
 
 #include "KELVidTweakerKinds.h"
 
+#include "KELBoxingOfdouble.h"
 #include "KELBoxingOfint.h"
 #include "KELCAfrComponentControllerArg.h"
 #include "KELCAfrFormItemCheck.h"
@@ -55,7 +56,10 @@ std::optional<ShownMagnitude> MagnitudeOf(const KELCAfrFormItemField &field) {
     return std::nullopt;
   // Shown as the user would type it: no exponent for a small value such as 0.00001.
   auto shown = [&](double base) { return KELCAfrFormItemCheck::PlainNumber(unit->ConvertFromBaseValue(base)); };
-  ShownMagnitude magnitude{shown(parameter->GetValue()), {}, {}, KELUnicodeString(unit->GetName())};
+  // The value in the catalog language's form; the bounds stay in the point
+  // form, which a slider reads.
+  ShownMagnitude magnitude{KELCAfrFormItemCheck::ShownNumber(unit->ConvertFromBaseValue(parameter->GetValue())), {}, {},
+                           KELUnicodeString(unit->GetName())};
   if (const KELKnwParmRange *range = parameter->GetRange()) {
     if (range->GetMinFlag())
       magnitude.minimum = shown(range->GetMin());
@@ -105,8 +109,25 @@ HRESULT SetFieldFromText(KELCAfrFormItemField &field, const KELUnicodeString &te
 KELUnicodeString ShownValue(const KELCAfrFormItemField &field) {
   if (IsMasked(field))
     return {};
-  std::optional<ShownMagnitude> magnitude = MagnitudeOf(field);
-  return magnitude ? magnitude->value : field.GetValueText();
+  if (std::optional<ShownMagnitude> magnitude = MagnitudeOf(field))
+    return magnitude->value;
+  if (auto *real = dynamic_cast<KELBoxingOfdouble *>(field.GetValue()))
+    return KELCAfrFormItemCheck::ShownNumber(real->GetValue());
+  return field.GetValueText();
+}
+
+// The value in the point form, for what reads numbers rather than texts.
+std::optional<double> NumberOf(const KELCAfrFormItemField &field) {
+  if (IsMasked(field))
+    return std::nullopt;
+  KELSmartPtr<KELIKnwParm> parameter = ParameterOf(field);
+  if (KELSmartPtr<KELIKnwUnit> unit = parameter ? DisplayUnitOf(field, *parameter) : KELSmartPtr<KELIKnwUnit>())
+    return unit->ConvertFromBaseValue(parameter->GetValue());
+  if (auto *real = dynamic_cast<KELBoxingOfdouble *>(field.GetValue()))
+    return real->GetValue();
+  if (auto *whole = dynamic_cast<KELBoxingOfint *>(field.GetValue()))
+    return whole->GetValue();
+  return std::nullopt;
 }
 
 // What the controller is told of a user change: the field's value, or what
@@ -293,6 +314,8 @@ void KELCAfrFormItem::WriteOwnSnapshot(nlohmann::json &out) const {
       entry["step"] = magnitude->step;
       entry["unit"] = magnitude->unit.ConvertToUTF8();
     }
+    if (std::optional<double> number = NumberOf(*field))
+      entry["number"] = KELCAfrFormItemCheck::PlainNumber(*number).ConvertToUTF8();
     fields.push_back(std::move(entry));
   }
 }

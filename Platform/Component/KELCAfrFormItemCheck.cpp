@@ -8,7 +8,7 @@
 #include "KELKnwParmRange.h"
 #include "KELMsg.h"
 #include "KELMsgCatalog.h"
-#include "KELSYPValue.h"
+#include "KELNumberForm.h"
 
 #include <algorithm>
 #include <cctype>
@@ -74,15 +74,15 @@ bool IsChoiceText(const KELCAfrFormItemField &field, const KELUnicodeString &tex
 }
 
 KELUnicodeString NumberRefusal(const KELCAfrFormItemField &field, double number) {
-  KELUnicodeString shown = KELCAfrFormItemCheck::PlainNumber(number);
+  KELUnicodeString shown = KELCAfrFormItemCheck::ShownNumber(number);
   if (IsFlag(field) && number != 0 && number != 1)
     return Say(Reason::NotAFlag, shown);
   if (field.HoldsWholeNumbers() && number != std::trunc(number))
     return Say(Reason::NotWhole, shown);
   if (std::optional<double> minimum = NumberOf(field.GetMinimum()); minimum && number < *minimum)
-    return Say(Reason::BelowMinimum, shown, KELCAfrFormItemCheck::PlainNumber(*minimum));
+    return Say(Reason::BelowMinimum, shown, KELCAfrFormItemCheck::ShownNumber(*minimum));
   if (std::optional<double> maximum = NumberOf(field.GetMaximum()); maximum && number > *maximum)
-    return Say(Reason::AboveMaximum, shown, KELCAfrFormItemCheck::PlainNumber(*maximum));
+    return Say(Reason::AboveMaximum, shown, KELCAfrFormItemCheck::ShownNumber(*maximum));
   // A whole-number field with choices holds a position among them.
   auto count = static_cast<double>(field.GetChoices().size());
   if (field.GetValueTypeName() == "int" && count > 0 && (number < 0 || number >= count))
@@ -90,22 +90,42 @@ KELUnicodeString NumberRefusal(const KELCAfrFormItemField &field, double number)
   return {};
 }
 
-// Splits "12 mm" into the number and what follows it.
-bool SplitNumberAndUnit(const KELUnicodeString &text, double &number, KELUnicodeString &unit) {
-  std::string typed = text.Stripped().ConvertToUTF8();
+// Where the number of "12,5 mm" ends: digits, signs, separators, an
+// exponent, and spaces (also no-break ones) that group digits.
+std::size_t NumberEnd(const std::string &typed) {
+  auto digitAt = [&](std::size_t at) { return at < typed.size() && std::isdigit(static_cast<unsigned char>(typed[at])); };
   std::size_t end = 0;
-  while (end < typed.size() && (std::isdigit(static_cast<unsigned char>(typed[end])) || typed[end] == '.' ||
-                                typed[end] == '-' || typed[end] == '+' ||
-                                ((typed[end] == 'e' || typed[end] == 'E') && end + 1 < typed.size() &&
-                                 (std::isdigit(static_cast<unsigned char>(typed[end + 1])) || typed[end + 1] == '-' ||
-                                  typed[end + 1] == '+'))))
-    ++end;
-  KELSYPValue parsed;
-  if (end == 0 || !KELSYPValue::FromText("double", KELUnicodeString(std::string_view(typed).substr(0, end)), parsed) ||
-      !parsed.GetDouble(number))
-    return false;
+  while (end < typed.size()) {
+    char c = typed[end];
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == ',' || c == '-' || c == '+')
+      ++end;
+    else if ((c == 'e' || c == 'E') && end > 0 && (digitAt(end + 1) || typed[end + 1] == '-' || typed[end + 1] == '+'))
+      ++end;
+    else if (c == ' ' && end > 0 && digitAt(end + 1))
+      end += 1;
+    else if (typed.compare(end, 2, "\xC2\xA0") == 0 && end > 0 && digitAt(end + 2))
+      end += 2;
+    else if (typed.compare(end, 3, "\xE2\x80\xAF") == 0 && end > 0 && digitAt(end + 3))
+      end += 3;
+    else
+      break;
+  }
+  return end;
+}
+
+// Splits "12,5 mm" into the number, read in the catalog language's form or
+// the point form, and what follows it; the reason when the number is refused.
+KELUnicodeString SplitNumberAndUnit(const KELUnicodeString &text, double &number, KELUnicodeString &unit) {
+  std::string typed = text.Stripped().ConvertToUTF8();
+  std::size_t end = NumberEnd(typed);
+  KELUnicodeString reason;
+  HRESULT status = end == 0 ? E_INVALIDARG
+                            : KELNumberForm::Current().Parse(KELUnicodeString(std::string_view(typed).substr(0, end)),
+                                                             number, reason);
+  if (FAILED(status))
+    return status == E_INVALIDARG ? Say(Reason::NotANumber, text) : reason;
   unit = KELUnicodeString(std::string_view(typed).substr(end)).Stripped();
-  return true;
+  return {};
 }
 
 // The symbols the window shows for units whose names are words.
@@ -147,6 +167,13 @@ KELUnicodeString KELCAfrFormItemCheck::PlainNumber(double value) {
   return KELUnicodeString(std::string_view(text));
 }
 
+KELUnicodeString KELCAfrFormItemCheck::ShownNumber(double value) {
+  double size = std::fabs(value);
+  if (value != 0 && (size < 1e-9 || size >= 1e15))
+    return PlainNumber(value);
+  return KELNumberForm::Current().Format(value);
+}
+
 KELUnicodeString KELCAfrFormItemCheck::RefusalOf(const KELCAfrFormItemField &field, KELBaseUnknown *candidate) {
   if (std::optional<double> number = NumberOf(candidate))
     return NumberRefusal(field, *number);
@@ -158,10 +185,15 @@ KELUnicodeString KELCAfrFormItemCheck::RefusalOf(const KELCAfrFormItemField &fie
 
 KELUnicodeString KELCAfrFormItemCheck::NotAValue(const KELCAfrFormItemField &field, const KELUnicodeString &text) {
   const KELString &type = field.GetValueTypeName();
-  KELSYPValue parsed;
   double number = 0;
-  if (type == "int" && KELSYPValue::FromText("double", text, parsed) && parsed.GetDouble(number))
-    return Say(Reason::NotWhole, PlainNumber(number));
+  KELUnicodeString reason;
+  if (type == "int" || type == "double") {
+    // A text the language could read as two numbers says so.
+    if (HRESULT status = KELNumberForm::Current().Parse(text, number, reason); FAILED(status))
+      return status == E_INVALIDARG ? Say(Reason::NotANumber, text) : reason;
+    if (type == "int")
+      return Say(Reason::NotWhole, ShownNumber(number));
+  }
   if (type == "KELVidRGBA")
     return Say(Reason::NotAColour, text);
   return Say(Reason::NotANumber, text);
@@ -171,8 +203,8 @@ KELUnicodeString KELCAfrFormItemCheck::ReadMagnitude(KELIKnwParm &parameter, KEL
                                                      const KELUnicodeString &text, double &baseValue) {
   double number = 0;
   KELUnicodeString unitName;
-  if (!SplitNumberAndUnit(text, number, unitName))
-    return Say(Reason::NotANumber, text);
+  if (KELUnicodeString refusal = SplitNumberAndUnit(text, number, unitName); !refusal.IsEmpty())
+    return refusal;
   KELSmartPtr<KELIKnwUnit> unit(&shownUnit);
   if (!unitName.IsEmpty() && !(unit = UnitNamed(parameter, unitName)))
     return Say(Reason::NotAUnit, unitName);
@@ -186,7 +218,7 @@ KELUnicodeString KELCAfrFormItemCheck::MagnitudeRefusal(KELIKnwParm &parameter, 
   if (!range)
     return {};
   auto shown = [&](double base) {
-    KELUnicodeString text = PlainNumber(shownUnit.ConvertFromBaseValue(base));
+    KELUnicodeString text = ShownNumber(shownUnit.ConvertFromBaseValue(base));
     return KELUnicodeString(std::string_view(text.ConvertToUTF8() + " " + shownUnit.GetName().Str()));
   };
   // The bounds are compared as the user reads them, so that a value typed

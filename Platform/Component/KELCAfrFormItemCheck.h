@@ -38,4 +38,7 @@ public:
   /// A number as a user writes it: no exponent for values from 1e-9 to
   /// 1e15, at most 15 significant digits, no trailing zeros.
   static KELUnicodeString PlainNumber(double value);
+  /// A number as the user reads it: as PlainNumber, in the catalog
+  /// language's form ("0,00001" in German).
+  static KELUnicodeString ShownNumber(double value);
 };

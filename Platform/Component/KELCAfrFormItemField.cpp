@@ -5,7 +5,11 @@
 #include "KELBoxingOfKELVidRGBA.h"
 #include "KELBoxingOfdouble.h"
 #include "KELBoxingOfint.h"
+#include "KELNumberForm.h"
 #include "KELSYPValue.h"
+
+#include <climits>
+#include <cmath>
 
 namespace {
 // The box class of each value type that has one; other types hold objects.
@@ -64,15 +68,14 @@ HRESULT KELCAfrFormItemField::SetValueFromText(const KELUnicodeString &text) {
 
 KELSmartPtr<KELBaseUnknown> KELCAfrFormItemField::ReadValueText(const KELUnicodeString &text) const {
   KELSmartPtr<KELBaseUnknown> boxed;
-  KELSYPValue parsed;
-  if (_valueType == "int" && KELSYPValue::FromText("int", text, parsed)) {
-    int value = 0;
-    parsed.GetInt(value);
-    boxed = Boxed<KELBoxingOfint>(value);
-  } else if (_valueType == "double" && KELSYPValue::FromText("double", text, parsed)) {
-    double value = 0;
-    parsed.GetDouble(value);
-    boxed = Boxed<KELBoxingOfdouble>(value);
+  double number = 0;
+  KELUnicodeString reason;
+  bool isNumber = (_valueType == "int" || _valueType == "double") &&
+                  SUCCEEDED(KELNumberForm::Current().Parse(text, number, reason));
+  if (_valueType == "int" && isNumber && number == std::trunc(number) && number >= INT_MIN && number <= INT_MAX) {
+    boxed = Boxed<KELBoxingOfint>(static_cast<int>(number));
+  } else if (_valueType == "double" && isNumber) {
+    boxed = Boxed<KELBoxingOfdouble>(number);
   } else if (_valueType == "KELUnicodeString") {
     boxed = Boxed<KELBoxingOfKELUnicodeString>(text);
   } else if (_valueType == "KELVidRGBA") {

@@ -29,8 +29,9 @@ public:
   /// E_INVALIDARG for a box of another type than the value type.
   HRESULT SetValue(KELBaseUnknown *boxed);
   KELBaseUnknown *GetValue() const { return _value.Get(); }
-  /// Reads `text` as a value of the field's type ("%d", "%g", the text, or a
-  /// colour "r g b [a]"); E_INVALIDARG when it is not one.
+  /// Reads `text` as a value of the field's type (a number as the catalog
+  /// language writes it or in the point form, the text, or a colour
+  /// "r g b [a]"); E_INVALIDARG when it is not one.
   HRESULT SetValueFromText(const KELUnicodeString &text);
   /// The box `text` reads as in the field's type, or null when it is none;
   /// the field is not changed.

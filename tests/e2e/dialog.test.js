@@ -169,8 +169,8 @@ describe('the dialog', () => {
       await typeInto(page, itemOf(page.locator('.page[aria-label="General"]').first(), 'Recent files listed'), '999');
       const item = itemOf(page.locator('.page[aria-label="General"]').first(), 'Recent files listed');
       assert.match(await item.locator('.refusal').textContent(), /999 is above the maximum, 30/);
-      assert.equal(await item.locator('input[type=number]').first().inputValue(), '12', 'the last valid value stays');
-      assert.equal(await item.locator('input[type=number]').first().getAttribute('aria-invalid'), 'true');
+      assert.equal(await item.locator('input[inputmode=decimal]').first().inputValue(), '12', 'the last valid value stays');
+      assert.equal(await item.locator('input[inputmode=decimal]').first().getAttribute('aria-invalid'), 'true');
       await page.screenshot({ path: path.join(artifacts, 'dialog-refused.png') });
       await apply(page);
       assert.equal(storedValue(settings, 'FrameGeneral', 'RecentFileCount'), 12, 'nothing out of range is written');

@@ -136,7 +136,7 @@ export const itemOf = (shownPage, title) => shownPage.locator(`.item[aria-label=
 
 // Types a number into an item's field and sends it.
 export async function typeInto(page, item, text) {
-  const field = item.locator('input[type=number]').first();
+  const field = item.locator('input[inputmode=decimal]').first();
   await field.fill(text);
   const mark = await revisionOf(page);
   await field.press('Enter');

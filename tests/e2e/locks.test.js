@@ -48,11 +48,11 @@ describe('administrator locks', () => {
       assert.deepEqual(await lockOf(item), {
         icon: 'CheckHighLock', pressed: 'true', tip: `Origin of the value: Locked by administration level 1: ${sampleLevel}`,
       });
-      const field = item.locator('input[type=number]');
+      const field = item.locator('input[inputmode=decimal]');
       assert.equal(await field.isDisabled(), true, 'the locked control is not editable');
       assert.equal(await field.inputValue(), '5', 'it shows the administrator value');
       assert.equal(await lockOf(itemOf(shown, 'Undo levels')), null, 'an unlocked setting of a user shows no lock');
-      assert.equal(await itemOf(shown, 'Undo levels').locator('input[type=number]').isDisabled(), false);
+      assert.equal(await itemOf(shown, 'Undo levels').locator('input[inputmode=decimal]').isDisabled(), false);
 
       // Sent past the drawing, the change is refused by the window itself.
       const answer = await page.evaluate(async (instance) => {
@@ -94,7 +94,7 @@ describe('administrator locks', () => {
     await withWindow(freshFolder('user-settings'), ['--reference', level], async (page) => {
       const item = itemOf(await showPage(page, general), 'Undo levels');
       assert.equal((await lockOf(item))?.icon, 'CheckHighLock');
-      assert.equal(await item.locator('input[type=number]').isDisabled(), true);
+      assert.equal(await item.locator('input[inputmode=decimal]').isDisabled(), true);
     });
   });
 });

@@ -17,7 +17,7 @@ let browser;
 before(async () => { browser = await openBrowser(); });
 after(async () => { await browser?.close(); });
 
-const fieldOf = (shownPage, title) => itemOf(shownPage, title).locator('input[type=number]').first();
+const fieldOf = (shownPage, title) => itemOf(shownPage, title).locator('input[inputmode=decimal]').first();
 
 // Presses a toolbar button and waits for the option dialog it opens.
 async function openOptions(page, button, dialogName) {

@@ -101,7 +101,7 @@ async function firstNumericControl(page) {
       mark = await answered(page, mark);
     }
     sawPage ||= (await page.locator('.page').count()) > 0;
-    const spin = page.locator('.page[data-expanded=true] input[type=number]').first();
+    const spin = page.locator('.page[data-expanded=true] input[inputmode=decimal]').first();
     if (await spin.count()) return { spin };
   }
   return { sawPage };
@@ -131,7 +131,7 @@ describe('a value through Apply and Close', () => {
       applied = settingsOnDisk(settings);
       assert.ok(Object.values(applied).some((text) => text.includes(next)), `no setting file holds ${next}`);
 
-      const again = page.locator(`input[type=number][data-field="${field}"]`).first();
+      const again = page.locator(`input[inputmode=decimal][data-field="${field}"]`).first();
       await again.fill(String(Number(next) + 1));
       await again.press('Enter');
       mark = await answered(page, mark);
@@ -178,10 +178,10 @@ describe('magnitude fields', () => {
       const { host, page } = await openWindow(settings);
       try {
         const item = itemOf(await showPage(page, c), c.item);
-        assert.equal(await item.locator('input[type=number]').inputValue(), c.shown);
+        assert.equal(await item.locator('input[inputmode=decimal]').inputValue(), c.shown);
         assert.equal(await item.locator('.unit').textContent(), c.unit);
         await typeInto(page, item, c.typed);
-        assert.equal(await item.locator('input[type=number]').inputValue(), c.typed, 'the window shows the typed value back');
+        assert.equal(await item.locator('input[inputmode=decimal]').inputValue(), c.typed, 'the window shows the typed value back');
         await apply(page);
         assert.equal(storedValue(settings, c.repository, c.setting), c.stored);
         await page.screenshot({ path: path.join(artifacts, `magnitude-${c.setting}.png`) });
@@ -237,7 +237,7 @@ describe('a save that fails', () => {
       assert.match(text, /Is a directory/, 'the message gives the cause');
       assert.match(await messages.getAttribute('class'), /error/);
       assert.equal(await page.locator('#dialog').isVisible(), true, 'the window stays open');
-      assert.equal(await item.locator('input[type=number]').inputValue(), '55', 'the changed value stays');
+      assert.equal(await item.locator('input[inputmode=decimal]').inputValue(), '55', 'the changed value stays');
       await page.screenshot({ path: path.join(artifacts, 'save-failed.png') });
 
       rmdirSync(blocker);

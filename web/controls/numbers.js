@@ -16,7 +16,9 @@ function unitOf(field) {
 export function numberControl(field, send) {
   const wrap = element('span', 'tweaker');
   const slider = /Slider/.test(field.tweaker || '');
-  const number = element('input', '', { type: 'number', 'aria-label': field.shortHelp || field.name, 'data-field': field.name });
+  // A text box, not a browser number box: the host reads what the user typed
+  // in the window's language and tells why it refuses a text.
+  const number = element('input', '', { type: 'text', inputmode: 'decimal', 'aria-label': field.shortHelp || field.name, 'data-field': field.name });
   number.value = field.value;
   if (field.minimum !== '') number.min = field.minimum;
   if (field.maximum !== '') number.max = field.maximum;
@@ -27,7 +29,8 @@ export function numberControl(field, send) {
   number.addEventListener('keydown', (event) => event.key === 'Enter' && number.blur());
   if (slider) {
     const range = element('input', '', { type: 'range', 'aria-label': field.name });
-    for (const key of ['min', 'max', 'step', 'value']) if (number[key] !== '') range[key] = number[key];
+    for (const key of ['min', 'max', 'step']) if (number[key] !== '') range[key] = number[key];
+    range.value = field.number ?? field.value;
     range.addEventListener('input', () => { number.value = range.value; });
     range.addEventListener('change', () => send(range.value));
     wrap.append(range);

@@ -48,10 +48,11 @@ TEST(KELNumberForm, TypedTextsAreReadInTheLanguageOrThePointFormOrRefused) {
 TEST(KELNumberForm, RefusalsTellWhatTheTextCouldMean) {
   double value = 0;
   KELUnicodeString reason;
-  ASSERT_TRUE(FAILED(FormOf("English").Parse("1,5", value, reason)));
+  EXPECT_EQ(FormOf("English").Parse("abc", value, reason), E_INVALIDARG) << "no number at all";
+  ASSERT_EQ(FormOf("English").Parse("1,5", value, reason), E_FAIL);
   EXPECT_NE(reason.ConvertToUTF8().find("comma groups thousands"), std::string::npos) << reason.ConvertToUTF8();
   EXPECT_NE(reason.ConvertToUTF8().find("(1.5)"), std::string::npos) << reason.ConvertToUTF8();
-  ASSERT_TRUE(FAILED(FormOf("German").Parse("1.500", value, reason)));
+  ASSERT_EQ(FormOf("German").Parse("1.500", value, reason), E_FAIL);
   EXPECT_NE(reason.ConvertToUTF8().find("could be 1500 or 1,5"), std::string::npos) << reason.ConvertToUTF8();
 }
 

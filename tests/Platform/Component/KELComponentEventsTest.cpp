@@ -3,7 +3,9 @@
 #include "KELAfrPropertyBundle.h"
 #include "KELBoxingOfKELVidRGBA.h"
 #include "KELBoxingOfKELUnicodeString.h"
+#include "KELBoxingOfdouble.h"
 #include "KELBoxingOfint.h"
+#include "KELCatalogPath.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrEventSeam.h"
 #include "KELCAfrFormItem.h"
@@ -119,6 +121,62 @@ TEST_F(KELComponentEvents, AFormItemFieldEventReachesTheWindowsController) {
   EXPECT_EQ(field["name"], "Spinner1");
   EXPECT_EQ(field["value"], "7");
   EXPECT_EQ(field["maximum"], "10");
+}
+
+TEST_F(KELComponentEvents, ATypedNumberIsReadAndShownInTheCatalogLanguagesForm) {
+  struct Typed {
+    const char *language, *typed;
+    double stored;     // the field's value afterwards
+    const char *shown; // the snapshot's value text afterwards
+    const char *reason; // a part of the refusal, or nullptr when taken
+  };
+  const Typed cases[] = {
+      {"German", "1,5", 1.5, "1,5", nullptr},
+      {"German", "1.5", 1.5, "1,5", nullptr},
+      {"German", "0,00001", 0.00001, "0,00001", nullptr},
+      {"German", "1.500", 0.25, "0,25", "could be 1500 or 1,5"},
+      {"English", "1,5", 0.25, "0.25", "a comma groups thousands"},
+      {"English", "0.00001", 0.00001, "0.00001", nullptr},
+      {"French", "1 234,5", 1234.5, "1234,5", nullptr},
+  };
+  KELCAfrFormItem *item = AddFormItem();
+  for (const Typed &c : cases) {
+    KELCatalogPath::Configure("", c.language);
+    auto start = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfdouble(0.25));
+    KELCAfrFormItemField *field = item->FindField("Ratio");
+    field = field ? field : item->AddField("Ratio", "double", "", start.Get());
+    ASSERT_EQ(field->SetValue(start.Get()), S_OK);
+    nlohmann::json event = {{"window", "TestWindowInstance"}, {"component", "Body/Section/ControlFrom/Colour"},
+                            {"event", "ValueChanged"}, {"items", {"Ratio"}}, {"value", c.typed}};
+    KELString error;
+    HRESULT status = KELCAfrEventSeam::DispatchEvent(nullptr, event.dump(), &error);
+    if (c.reason) {
+      EXPECT_TRUE(FAILED(status)) << c.language << " " << c.typed;
+      EXPECT_TRUE(error.Contains(c.reason)) << c.language << " " << c.typed << ": " << error;
+    } else {
+      EXPECT_EQ(status, S_OK) << c.language << " " << c.typed << ": " << error;
+    }
+    auto *stored = dynamic_cast<KELBoxingOfdouble *>(field->GetValue());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_DOUBLE_EQ(stored->GetValue(), c.stored) << c.language << " " << c.typed;
+    nlohmann::json snapshot;
+    KELCAfrEventSeam::WriteSnapshot(*_window, snapshot);
+    const nlohmann::json &fields = snapshot["component"]["children"][0]["children"][0]["children"][0]["children"][0]["fields"];
+    EXPECT_EQ(fields.back()["value"], c.shown) << c.language << " " << c.typed;
+  }
+  KELCatalogPath::ForgetConfiguration();
+}
+
+TEST_F(KELComponentEvents, AnIntegerFieldTakesOnlyWholeNumbersInTheLanguagesForm) {
+  KELCAfrFormItem *item = AddFormItem();
+  KELCatalogPath::Configure("", "German");
+  KELString error;
+  const char *event = R"({"window": "TestWindowInstance", "component": "Body/Section/ControlFrom/Colour",
+      "event": "ValueChanged", "items": ["Spinner1"], "value": "2,5"})";
+  EXPECT_TRUE(FAILED(KELCAfrEventSeam::DispatchEvent(nullptr, event, &error)));
+  EXPECT_TRUE(error.Contains("not a whole number")) << error;
+  EXPECT_EQ(item->FindField("Spinner1")->GetValueText(), KELUnicodeString("0"));
+  KELCatalogPath::ForgetConfiguration();
 }
 
 TEST_F(KELComponentEvents, APasswordFieldNeverShowsItsValueToTheViewOrTheSnapshot) {

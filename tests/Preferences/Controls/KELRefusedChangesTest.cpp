@@ -5,6 +5,7 @@
 #include "KELCAfrComponentControllerArg.h"
 #include "KELCAfrEventSeam.h"
 #include "KELCAfrFormItemCheck.h"
+#include "KELCatalogPath.h"
 #include "KELICAfrComponentController.h"
 
 #include <nlohmann/json.hpp>
@@ -210,6 +211,39 @@ TEST(KELRefusedChanges, AUnitFieldTakesANumberWithTheSymbolOfAnotherUnitOfItsMag
   EXPECT_NE(sent.error.find("above the maximum, 39.3700787401575 in"), std::string::npos)
       << "the bound is told in the unit shown: " << sent.error;
   EXPECT_DOUBLE_EQ(window.Stored("Gap", 0.0), 0.0508);
+}
+
+TEST(KELRefusedChanges, AUnitFieldReadsTheNumberInTheCatalogLanguagesForm) {
+  struct Case {
+    const char *language, *typed;
+    double stored;      // metres, after the change
+    const char *reason; // a part of the refusal, or nullptr when taken
+  };
+  const Case cases[] = {
+      {"German", "12,5 mm", 0.0125, nullptr},
+      {"German", "0,5 in", 0.0127, nullptr},
+      {"French", "12,5mm", 0.0125, nullptr},
+      {"German", "1.500 mm", 0.0254, "could be 1500 or 1,5"},
+      {"German", "2 km", 0.0254, "above the maximum, 39,3700787401575 in"},
+      {"English", "12,5 mm", 0.0254, "a comma groups thousands"},
+  };
+  for (const Case &c : cases) {
+    Window window;
+    KELCatalogPath::Configure(KELCatalogPath::GetFolders(), c.language);
+    window.Store("Gap", 0.0254);
+    auto control = window.Build("double", "Gap", "<double><min>0</min><max>1</max></double>", "", "Magnitude=LENGTH");
+    ASSERT_TRUE(control && control->GetParameter());
+    window.Forward(*control);
+    control->SetUnit("in");
+    Sent sent = window.Send("DoubleControlGap", "KNW_Gap", c.typed);
+    if (c.reason) {
+      EXPECT_EQ(sent.status, E_INVALIDARG) << c.language << " " << c.typed;
+      EXPECT_NE(sent.error.find(c.reason), std::string::npos) << c.language << " " << c.typed << ": " << sent.error;
+    } else {
+      EXPECT_EQ(sent.status, S_OK) << c.language << " " << c.typed << ": " << sent.error;
+    }
+    EXPECT_DOUBLE_EQ(window.Stored("Gap", 0.0), c.stored) << c.language << " " << c.typed;
+  }
 }
 
 TEST(KELRefusedChanges, AUnitFieldTakesTheSymbolsTheWindowShows) {
