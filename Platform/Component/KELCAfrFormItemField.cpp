@@ -6,7 +6,6 @@
 #include "KELBoxingOfdouble.h"
 #include "KELBoxingOfint.h"
 #include "KELNumberForm.h"
-#include "KELSYPValue.h"
 
 #include <climits>
 #include <cmath>
