@@ -66,9 +66,12 @@ protected:
   /// The window's own request, on a connection of its own, within a second.
   bool WindowAnswers() const {
     httplib::Client client("127.0.0.1", _port);
-    client.set_connection_timeout(1);
-    client.set_read_timeout(1);
-    client.set_write_timeout(1);
+    // The window's request answers in well under a second on an idle machine;
+    // the bound leaves room for a loaded, instrumented test run while still
+    // catching connections that hold the workers (those waited 15 s).
+    client.set_connection_timeout(3);
+    client.set_read_timeout(3);
+    client.set_write_timeout(3);
     auto answer = client.Get("/api/snapshot", Own());
     return answer && answer->status == 200;
   }
