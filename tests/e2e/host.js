@@ -143,10 +143,20 @@ export async function typeInto(page, item, text) {
   return answered(page, mark);
 }
 
+export const applyButton = (page) => page.locator('.toolbar button', { hasText: 'Apply' });
+
+// Presses Apply, which a pending change must have enabled.
 export async function apply(page) {
+  const button = applyButton(page);
+  assert.equal(await button.isEnabled(), true, 'Apply is enabled while a change is pending');
   const mark = await revisionOf(page);
-  await page.locator('.toolbar button', { hasText: 'Apply' }).click();
+  await button.click();
   return answered(page, mark);
+}
+
+// Where no change is pending, Apply has nothing to do and is disabled.
+export async function assertNothingToApply(page) {
+  assert.equal(await applyButton(page).isDisabled(), true, 'Apply is disabled while nothing is changed');
 }
 
 // The first stored value of a setting in a repository file of the settings folder.
