@@ -134,9 +134,12 @@ export async function showPage(page, { tab, node, title }) {
 
 export const itemOf = (shownPage, title) => shownPage.locator(`.item[aria-label="${title}"]`);
 
+// An item's number field: a spin box, or the text field of a magnitude.
+export const numberField = (item) => item.locator('input.number-field').first();
+
 // Types a number into an item's field and sends it.
 export async function typeInto(page, item, text) {
-  const field = item.locator('input[type=number]').first();
+  const field = numberField(item);
   await field.fill(text);
   const mark = await revisionOf(page);
   await field.press('Enter');

@@ -13,21 +13,63 @@ function unitOf(field) {
   return magnitude ? magnitude[1] : '';
 }
 
-export function numberControl(field, send) {
-  const wrap = element('span', 'tweaker');
-  const slider = /Slider/.test(field.tweaker || '');
-  const number = element('input', '', { type: 'number', 'aria-label': field.shortHelp || field.name, 'data-field': field.name });
+// A magnitude field takes a number in its unit, or one followed by another
+// unit of its magnitude ("12 mm" in an inch field), which the form item
+// converts; so it is a text field, stepped by the arrow keys as a spin box is.
+function magnitudeInput(field, send) {
+  const input = element('input', 'number-field', {
+    type: 'text', inputmode: 'decimal', role: 'spinbutton', autocomplete: 'off',
+    'aria-label': field.shortHelp || field.name, 'data-field': field.name,
+  });
+  input.value = field.value;
+  const bound = (text) => (text === '' || !Number.isFinite(Number(text)) ? null : Number(text));
+  const [minimum, maximum] = [bound(field.minimum), bound(field.maximum)];
+  if (minimum !== null) input.setAttribute('aria-valuemin', String(minimum));
+  if (maximum !== null) input.setAttribute('aria-valuemax', String(maximum));
+  if (bound(field.value) !== null) input.setAttribute('aria-valuenow', field.value);
+  const step = Number(field.step) > 0 ? Number(field.step) : 1;
+  input.addEventListener('keydown', (event) => {
+    const direction = { ArrowUp: 1, ArrowDown: -1 }[event.key];
+    const current = bound(input.value.trim());
+    if (!direction || current === null) return;
+    event.preventDefault();
+    // The step's own precision, so that 0.1 + 0.2 shows as 0.3.
+    const places = (String(step).split('.')[1] || '').length;
+    let next = Number((current + direction * step).toFixed(places));
+    if (minimum !== null) next = Math.max(minimum, next);
+    if (maximum !== null) next = Math.min(maximum, next);
+    input.value = String(next);
+    // The answer draws the item again: the focus stays in its field for the next step.
+    const row = input.closest('.item');
+    Promise.resolve(send(input.value)).then(() => row?.querySelector(`[data-field="${CSS.escape(field.name)}"]`)?.focus());
+  });
+  return input;
+}
+
+function spinInput(field) {
+  const number = element('input', 'number-field', { type: 'number', 'aria-label': field.shortHelp || field.name, 'data-field': field.name });
   number.value = field.value;
   if (field.minimum !== '') number.min = field.minimum;
   if (field.maximum !== '') number.max = field.maximum;
   if (field.step) number.step = String(field.step);
-  else if (/double|float/i.test(field.type) || isMagnitude(field)) number.step = 'any';
+  else if (/double|float/i.test(field.type)) number.step = 'any';
+  return number;
+}
+
+export function numberControl(field, send) {
+  const wrap = element('span', 'tweaker');
+  const slider = /Slider/.test(field.tweaker || '');
+  const number = isMagnitude(field) ? magnitudeInput(field, send) : spinInput(field);
   number.disabled = field.nonEditable;
   number.addEventListener('change', () => send(number.value));
   number.addEventListener('keydown', (event) => event.key === 'Enter' && number.blur());
   if (slider) {
     const range = element('input', '', { type: 'range', 'aria-label': field.name });
-    for (const key of ['min', 'max', 'step', 'value']) if (number[key] !== '') range[key] = number[key];
+    if (field.minimum !== '') range.min = field.minimum;
+    if (field.maximum !== '') range.max = field.maximum;
+    if (field.step) range.step = String(field.step);
+    else if (/double|float/i.test(field.type) || isMagnitude(field)) range.step = 'any';
+    range.value = field.value;
     range.addEventListener('input', () => { number.value = range.value; });
     range.addEventListener('change', () => send(range.value));
     wrap.append(range);
