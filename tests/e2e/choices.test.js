@@ -7,7 +7,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import {
-  answered, artifacts, freshFolder, openBrowser, revisionOf, sampleCatalogs, settingsOnDisk, startHost,
+  answered, artifacts, freshFolder, openBrowser, openWindowOn, revisionOf, sampleCatalogs, settingsOnDisk, showPage, startHost,
 } from './host.js';
 
 const fixture = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures', 'choices', 'resources');
@@ -105,6 +105,32 @@ describe('the choice controls', () => {
       assert.equal((await applied(page, settings)).SheetFormat?.value, 'Letter');
     } finally {
       await close();
+    }
+  });
+
+  test('the add-on page open at OK opens again at the next start, at the node its catalog places it', async () => {
+    const settings = freshFolder('choices-remembered');
+    const general = { tab: 0, node: 'General', title: 'General' };
+    const addOn = { tab: 0, node: 'Choices', title: 'Choice controls' };
+    let { host, page } = await openWindowOn(browser, settings, { catalogs });
+    try {
+      await showPage(page, general);
+      await showPage(page, addOn);
+      const mark = await revisionOf(page);
+      await page.locator('.toolbar button', { hasText: 'OK' }).click();
+      await answered(page, mark);
+    } finally {
+      await page.close();
+      assert.equal(await host.stop(), 0);
+    }
+    ({ host, page } = await openWindowOn(browser, settings, { catalogs }));
+    try {
+      await page.waitForSelector('.page[aria-label="Choice controls"][data-expanded=true] .item');
+      assert.deepEqual(await page.locator('[role=tree] [role=treeitem][aria-selected=true]').evaluateAll(
+        (nodes) => nodes.map((node) => node.dataset.name)), ['Choices'], 'its node is selected');
+    } finally {
+      await page.close();
+      assert.equal(await host.stop(), 0);
     }
   });
 
