@@ -297,10 +297,12 @@ void KELCAfrStringControl::BuildOptions(KELCAfrFormItem &formItem) {
   }
   int position = DefaultPosition(defaultText, namesTitle);
   KELUnicodeString stored;
+  bool readFreeText = false;
   if (ReadText(stored)) {
     int read = PositionOfText(stored);
     if (read >= 0)
       position = read;
+    readFreeText = read < 0 && TakesFreeText() && !stored.IsEmpty();
   }
   if (WantsRuntimeValues() && _valueTexts.Size() == 1 && HasSystemRepository()) {
     position = 0;
@@ -308,10 +310,30 @@ void KELCAfrStringControl::BuildOptions(KELCAfrFormItem &formItem) {
   }
   int optionIndex = _optionIndices[static_cast<std::size_t>(position)];
   RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(optionIndex)));
-  if (radio)
+  if (radio) {
     BuildRadioOptions(_optionIndices, _valueTexts, optionIndex);
-  else
-    AddChoiceList(formItem, _valueTexts, position);
+    return;
+  }
+  AddChoiceList(formItem, _valueTexts, position);
+  if (TakesFreeText())
+    OpenComboToFreeText(formItem, readFreeText ? &stored : nullptr);
+}
+
+bool KELCAfrStringControl::TakesFreeText() const {
+  return _kind == Kind::Combo && _allowedValues.IsEmpty() && !WantsRuntimeValues() && !NonEditableCombo();
+}
+
+// A string setting that lists no allowed values keeps any text: its combo
+// takes a typed text, and shows a stored one that names none of its options.
+void KELCAfrStringControl::OpenComboToFreeText(KELCAfrFormItem &formItem, const KELUnicodeString *stored) {
+  KELCAfrFormItemField *combo = formItem.FindField("ListOfUnicodeString" + Name());
+  if (!combo)
+    return;
+  combo->SetTakesOnlyChoices(false);
+  if (stored) {
+    combo->SetValue(Boxed<KELBoxingOfKELUnicodeString>(*stored).Get());
+    RecordValueText(*stored);
+  }
 }
 
 HRESULT KELCAfrStringControl::SetValueText(const KELUnicodeString &text) {
@@ -320,6 +342,11 @@ HRESULT KELCAfrStringControl::SetValueText(const KELUnicodeString &text) {
   if (IsChoice()) {
     int optionIndex = -1;
     int position = KELAfrNumberText::ReadInt(text.ConvertToChar(), optionIndex) ? PositionOfIndex(optionIndex) : -1;
+    if (position < 0 && TakesFreeText() && !text.IsEmpty()) {
+      SetFieldValue(Boxed<KELBoxingOfKELUnicodeString>(text).Get());
+      RecordValueText(text);
+      return S_OK;
+    }
     if (position < 0)
       return S_OK;
     if (_kind == Kind::Radio)
@@ -393,6 +420,9 @@ HRESULT KELCAfrStringControl::ChangeCombo(KELBaseUnknown *value, KELUnicodeStrin
   int position = -1;
   if (!KELAfrTitledOptions::ChoiceOf(value, _valueTexts, position))
     return E_INVALIDARG;
+  auto *typed = dynamic_cast<KELBoxingOfKELUnicodeString *>(value);
+  if (position < 0 && typed && TakesFreeText())
+    return ChangeComboToFreeText(typed->GetValue(), status);
   if (position < 0 || position >= static_cast<int>(_optionIndices.size()))
     return S_OK;
   KELUnicodeString stored = StoredTextAt(position);
@@ -402,6 +432,16 @@ HRESULT KELCAfrStringControl::ChangeCombo(KELBaseUnknown *value, KELUnicodeStrin
   }
   WriteText(stored);
   RecordValueText(KELUnicodeString(KELAfrNumberText::FromInt(_optionIndices[static_cast<std::size_t>(position)])));
+  return S_OK;
+}
+
+HRESULT KELCAfrStringControl::ChangeComboToFreeText(const KELUnicodeString &text, KELUnicodeString &status) {
+  if (AsksOnlyNewText(status)) {
+    status = text;
+    return S_OK;
+  }
+  WriteText(text);
+  RecordValueText(text);
   return S_OK;
 }
 

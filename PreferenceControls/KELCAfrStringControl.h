@@ -101,6 +101,10 @@ private:
   void WriteText(const KELUnicodeString &text);
 
   HRESULT ChangeCombo(KELBaseUnknown *value, KELUnicodeString &status);
+  HRESULT ChangeComboToFreeText(const KELUnicodeString &text, KELUnicodeString &status);
+  /// Whether the combo keeps a typed text that names none of its options.
+  bool TakesFreeText() const;
+  void OpenComboToFreeText(KELCAfrFormItem &formItem, const KELUnicodeString *stored);
   HRESULT ChangeRadio(KELBaseUnknown *value, const KELString &event, KELUnicodeString &status);
   HRESULT ChangeCheckBox(KELBaseUnknown *value, KELUnicodeString &status);
   HRESULT ChangeText(KELBaseUnknown *value, KELUnicodeString &status);

@@ -353,6 +353,9 @@ private:
   bool ReopenRememberedPage(KELICAfrComponent &page, const KELString &locatedPath);
   /// The node key that listed the page file `pageFile` (new tree format), or an empty text.
   static KELString KeymapNodeOf(const KELString &pageFile);
+  /// The tree node an add-on page "ADKPreferences/<file>" is placed at by its
+  /// catalog's "Location"; an empty text for another page.
+  KELString AddOnPageLocation(const KELString &pageFile) const;
   void SelectInTree(const KELString &node, bool mainTree, bool namedPage);
   void PrintNodeAndSubNodes(KELAfrModelBase *node, const KELString &indentation, const KELString &number,
                             const KELString &path, bool onlyVisible);

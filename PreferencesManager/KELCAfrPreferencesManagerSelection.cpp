@@ -258,7 +258,10 @@ void KELCAfrPreferencesManager::RemoveBrokenPages() {
 bool KELCAfrPreferencesManager::ReopenRememberedPage(KELICAfrComponent &page, const KELString &locatedPath) {
   std::vector<KELCAfrPreferencePage *> models = PageModelsOf(&page);
   KELString remembered = _LastActivePage.ConvertToChar();
-  if (_OpenLastPage && (remembered == locatedPath || remembered == Paths::WithoutPageVariant(locatedPath))) {
+  // An add-on page is located as "ADKPreferences\\<file>"; the remembered path has slashes.
+  KELString located = locatedPath;
+  located.ReplaceAll("\\", "/");
+  if (_OpenLastPage && (remembered == located || remembered == Paths::WithoutPageVariant(located))) {
     _OpenLastPage = false;
     _LastActivePage = KELUnicodeString();
     if (!models.empty())
@@ -315,11 +318,31 @@ void KELCAfrPreferencesManager::SetSelected(const KELString &path) {
       node = key;
     }
   }
+  if (namesPage && !node.Contains(MainTree) && !node.Contains(AllTree)) {
+    KELString location = AddOnPageLocation(remembered);
+    if (!location.IsEmpty())
+      node = location;
+  }
   const bool mainTree = node.Contains(MainTree) || !node.Contains(AllTree);
   if (!node.Contains(MainTree) && !node.Contains(AllTree))
     node = defaultNode;
   SetActivePath(node);
   SelectInTree(node, mainTree, namesPage);
+}
+
+KELString KELCAfrPreferencesManager::AddOnPageLocation(const KELString &pageFile) const {
+  KELString slashed = pageFile;
+  slashed.ReplaceAll("\\", "/");
+  int last = slashed.SearchLast("/");
+  if (last <= 0 || slashed.SubString(0, last) != "ADKPreferences")
+    return KELString();
+  KELString file = slashed.SubString(last + 1);
+  for (int i = 1; i <= _ADKPageFiles.Size() && i <= _ADKLocations.Size(); ++i) {
+    if (_ADKPageFiles[i] != file)
+      continue;
+    return _ADKLocations[i];
+  }
+  return KELString();
 }
 
 KELString KELCAfrPreferencesManager::KeymapNodeOf(const KELString &pageFile) {

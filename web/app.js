@@ -4,7 +4,7 @@
 import { ask, call } from './api.js';
 import { element, reconcile, signature } from './patch.js';
 import { renderOptionDialogs } from './optiondialogs.js';
-import { forgetChanges, renderPages } from './pages.js';
+import { forgetChanges, hasChanges, renderPages } from './pages.js';
 import { renderTrees } from './tree.js';
 import { installDivider } from './divider.js';
 
@@ -39,8 +39,10 @@ function chainTo(component, target, chain = '') {
 function renderToolbar(windowComponent) {
   const toolbar = toolbarOf(windowComponent);
   const chain = toolbar ? chainTo(windowComponent, toolbar) : '';
+  // Apply has something to do only while a change is pending.
+  const idle = !hasChanges();
   reconcile($('toolbar'), (toolbar?.buttons || []).map((name) => ({
-    key: name, kind: 'button', sig: signature({ name, chain }),
+    key: name, kind: 'button', sig: signature({ name, chain, disabled: name === 'Apply' && idle }),
     create: () => {
       const button = element('button', '', { type: 'button' });
       button.addEventListener('click', async () => {
@@ -54,7 +56,10 @@ function renderToolbar(windowComponent) {
       });
       return button;
     },
-    update: (button) => { button.textContent = name === 'Ok' ? 'OK' : name; },
+    update: (button) => {
+      button.textContent = name === 'Ok' ? 'OK' : name;
+      button.disabled = name === 'Apply' && idle;
+    },
   })));
 }
 

@@ -101,7 +101,7 @@ function groupEntry(group, chain, actions, controls) {
       legend.replaceChildren(document.createTextNode(titleOf(group)));
       legend.hidden = !titleOf(group) && !lock;
       if (lock) {
-        const toggle = (value) => actions.event({ component: chain, widget: 'LockButton', event: 'SetCheckState', value });
+        const toggle = (value) => marking(actions.event({ component: chain, widget: 'LockButton', event: 'SetCheckState', value }), chain, actions);
         legend.append(lockIndicator(lock, toggle));
       }
       frame.dataset.locked = String(model.lock?.editable === 0);
@@ -137,24 +137,29 @@ function sectionEntry(section, chain, actions, controls) {
   };
 }
 
-// The items whose value the user changed since the last Apply: each is marked.
+// The items (and groups) whose value or lock the user changed since the
+// last Apply: each item is marked, and Apply is enabled while one is left.
 const modified = new Set();
 export const forgetChanges = () => modified.clear();
+export const hasChanges = () => modified.size > 0;
+
+// A change the window took marks its item (or group) once.
+function marking(sent, chain, actions) {
+  sent.then((answer) => {
+    if (answer && answer.status >= 0 && !modified.has(chain)) {
+      modified.add(chain);
+      actions.redraw();
+    }
+  });
+  return sent;
+}
 
 // A field's control reports to the form item that holds the field; a change
 // the window takes marks the item until it is applied.
 function controlOf(field, form, actions, itemChain) {
   const event = (extra) => {
     const sent = actions.event({ window: form.instance, component: form.chain, ...extra });
-    if (extra.event === 'ValueChanged') {
-      sent.then((answer) => {
-        if (answer && answer.status >= 0 && !modified.has(itemChain)) {
-          modified.add(itemChain);
-          actions.redraw();
-        }
-      });
-    }
-    return sent;
+    return extra.event === 'ValueChanged' ? marking(sent, itemChain, actions) : sent;
   };
   const send = (value) => event({ event: 'ValueChanged', items: [field.name], value });
   return fieldControl(field, send, { event, form: form.form, actions });
@@ -168,10 +173,11 @@ function templatePart(control, name) {
 
 const isLockShown = (lock) => lock?.model?.class === 'KELAfrLock' && lock.visible && lock.model.visibility !== false;
 
-function itemLock(control, actions) {
+function itemLock(control, actions, itemChain) {
   const lock = templatePart(control, 'L');
   if (!isLockShown(lock)) return null;
-  const toggle = (value) => actions.event({ window: control.instance, component: 'L', widget: 'LockButton', event: 'SetCheckState', value });
+  const event = { window: control.instance, component: 'L', widget: 'LockButton', event: 'SetCheckState' };
+  const toggle = (value) => marking(actions.event({ ...event, value }), itemChain, actions);
   return lockIndicator(lock.model, toggle);
 }
 
@@ -197,7 +203,7 @@ function itemEntry(item, chain, actions, controls, sharedWidth) {
       if (labelWidth) text.style.width = `${labelWidth}px`;
       row.setAttribute('aria-label', titleOf(item));
       row.dataset.disabled = String(item.model?.enableFlag === false || locked);
-      const lock = itemLock(control, actions);
+      const lock = itemLock(control, actions, chain);
       // The fields wrap within their column, beside the label, when the row is narrow.
       const column = element('div', 'fields');
       column.append(...fields.map(({ field, form }) => controlOf(field, form, actions, chain)), ...(lock ? [lock] : []));

@@ -7,7 +7,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import {
-  answered, artifacts, freshFolder, openBrowser, revisionOf, sampleCatalogs, settingsOnDisk, startHost,
+  answered, artifacts, freshFolder, openBrowser, openWindowOn, revisionOf, sampleCatalogs, settingsOnDisk, showPage, startHost,
 } from './host.js';
 
 const fixture = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures', 'choices', 'resources');
@@ -24,8 +24,7 @@ let browser;
 before(async () => { browser = await openBrowser(); });
 after(async () => { await browser?.close(); });
 
-async function openChoices(switches = []) {
-  const settings = freshFolder('choices-settings');
+async function openChoices(switches = [], settings = freshFolder('choices-settings')) {
   const host = startChoicesHost(settings, switches);
   const page = await browser.newPage();
   const events = [];
@@ -67,14 +66,71 @@ describe('the choice controls', () => {
       assert.equal(await combo.locator('input[role=combobox]').inputValue(), 'Crosses');
       assert.deepEqual(storedValues(await applied(page, settings), 'GridStyle'), [2]);
 
-      // A typed text that names no option is taken by the field and written nowhere.
+      // The setting keeps one of the options: a typed text that names none is
+      // refused with its reason, the field keeps the last value, nothing is pending.
       await changing(page, async () => {
         await combo.locator('input[role=combobox]').fill('Squares');
         await combo.locator('input[role=combobox]').press('Enter');
       });
-      assert.deepEqual(storedValues(await applied(page, settings), 'GridStyle'), [2]);
+      assert.ok((await row(page, 'Grid style').locator('.refusal').textContent()).length > 0, 'the reason is shown');
+      assert.equal(await row(page, 'Grid style').locator('input[role=combobox]').inputValue(), 'Crosses');
+      assert.equal(await page.locator('.toolbar button', { hasText: 'Apply' }).isDisabled(), true, 'nothing to apply');
+      assert.deepEqual(storedValues(JSON.parse(settingsOnDisk(settings)[SETTINGS_FILE]).settings, 'GridStyle'), [2]);
     } finally {
       await close();
+    }
+  });
+
+  test('a text typed into a combo whose setting keeps any text is stored and shown again at the next start', async () => {
+    const settings = freshFolder('choices-free-text');
+    let { page, close } = await openChoices([], settings);
+    try {
+      const field = () => row(page, 'Sheet format').locator('input[role=combobox]');
+      assert.equal(await field().inputValue(), 'A4');
+      await changing(page, async () => {
+        await field().fill('My own standard');
+        await field().press('Enter');
+      });
+      assert.equal(await row(page, 'Sheet format').locator('.refusal').count(), 0, 'the text is taken');
+      assert.equal((await applied(page, settings)).SheetFormat?.value, 'My own standard');
+    } finally {
+      await close();
+    }
+    ({ page, close } = await openChoices([], settings));
+    try {
+      assert.equal(await row(page, 'Sheet format').locator('input[role=combobox]').inputValue(), 'My own standard');
+      // An option chosen from the list is stored as its text too.
+      await row(page, 'Sheet format').locator('.choice-button').click();
+      await changing(page, () => row(page, 'Sheet format').locator('[role=option]', { hasText: 'Letter' }).click());
+      assert.equal((await applied(page, settings)).SheetFormat?.value, 'Letter');
+    } finally {
+      await close();
+    }
+  });
+
+  test('the add-on page open at OK opens again at the next start, at the node its catalog places it', async () => {
+    const settings = freshFolder('choices-remembered');
+    const general = { tab: 0, node: 'General', title: 'General' };
+    const addOn = { tab: 0, node: 'Choices', title: 'Choice controls' };
+    let { host, page } = await openWindowOn(browser, settings, { catalogs });
+    try {
+      await showPage(page, general);
+      await showPage(page, addOn);
+      const mark = await revisionOf(page);
+      await page.locator('.toolbar button', { hasText: 'OK' }).click();
+      await answered(page, mark);
+    } finally {
+      await page.close();
+      assert.equal(await host.stop(), 0);
+    }
+    ({ host, page } = await openWindowOn(browser, settings, { catalogs }));
+    try {
+      await page.waitForSelector('.page[aria-label="Choice controls"][data-expanded=true] .item');
+      assert.deepEqual(await page.locator('[role=tree] [role=treeitem][aria-selected=true]').evaluateAll(
+        (nodes) => nodes.map((node) => node.dataset.name)), ['Choices'], 'its node is selected');
+    } finally {
+      await page.close();
+      assert.equal(await host.stop(), 0);
     }
   });
 
@@ -136,7 +192,9 @@ describe('the choice controls', () => {
       await page.screenshot({ path: path.join(artifacts, 'choices-colour.png') });
       await colour.getByRole('button', { name: 'No colour', exact: true }).click();
       assert.equal(await colour.locator('.choice-picker').isHidden(), true, 'leaving no colour closes the picker');
-      assert.equal(storedValues(await applied(page, settings), 'HighlightColour'), undefined, 'and writes nothing');
+      assert.equal(await page.locator('.toolbar button', { hasText: 'Apply' }).isDisabled(), true, 'and leaves nothing to apply');
+      const onDisk = JSON.parse(settingsOnDisk(settings)[SETTINGS_FILE] || '{"settings": {}}').settings;
+      assert.equal(onDisk.HighlightColour, undefined, 'nor writes anything');
 
       await colour.locator('.choice-swatch').click();
       await page.locator('.page-pane').click({ position: { x: 5, y: 400 } });
@@ -147,6 +205,43 @@ describe('the choice controls', () => {
       assert.match(await colour.locator('.choice-swatch').getAttribute('aria-label'), /: #102030$/);
       assert.equal(await colour.locator('.swatch.no-colour').count(), 0);
       assert.deepEqual(storedValues(await applied(page, settings), 'HighlightColour'), [16, 32, 48, 255]);
+    } finally {
+      await close();
+    }
+  });
+
+  test('the colour picker offers standard colours, the recent ones and a hexadecimal field', async () => {
+    const { page, settings, close } = await openChoices();
+    try {
+      const colour = row(page, 'Highlight colour');
+      const picker = colour.locator('.choice-picker');
+      await colour.locator('.choice-swatch').click();
+      const standard = picker.getByRole('group', { name: 'Standard colours' });
+      assert.equal(await standard.getByRole('button').count(), 16);
+      assert.equal(await picker.getByRole('group', { name: 'Recent colours' }).count(), 0, 'no colour chosen yet');
+      await changing(page, () => standard.getByRole('button', { name: 'Red', exact: true }).click());
+      assert.deepEqual(storedValues(await applied(page, settings), 'HighlightColour'), [255, 0, 0, 255]);
+
+      await colour.locator('.choice-swatch').click();
+      const hexadecimal = picker.getByLabel('Hexadecimal');
+      assert.equal(await hexadecimal.inputValue(), '#ff0000', 'the field shows the colour in hexadecimal');
+      await hexadecimal.fill('blue');
+      await hexadecimal.press('Enter');
+      assert.match(await picker.locator('.colour-hex-refusal').textContent(), /"blue" is not a colour/);
+      assert.equal(await hexadecimal.getAttribute('aria-invalid'), 'true');
+      assert.equal(await picker.isVisible(), true, 'a refused text keeps the picker open');
+      await hexadecimal.fill('#00FF7f');
+      await changing(page, () => hexadecimal.press('Enter'));
+      assert.deepEqual(storedValues(await applied(page, settings), 'HighlightColour'), [0, 255, 127, 255]);
+
+      // The colours chosen last come first among the recent ones, in any colour field.
+      await colour.locator('.choice-swatch').click();
+      const recent = picker.getByRole('group', { name: 'Recent colours' });
+      assert.deepEqual(await recent.getByRole('button').evaluateAll((cells) => cells.map((cell) => cell.dataset.colour)),
+        ['#00ff7f', '#ff0000']);
+      await picker.screenshot({ path: path.join(artifacts, 'choices-colour-palette.png') });
+      await changing(page, () => recent.getByRole('button', { name: '#ff0000' }).click());
+      assert.deepEqual(storedValues(await applied(page, settings), 'HighlightColour'), [255, 0, 0, 255]);
     } finally {
       await close();
     }

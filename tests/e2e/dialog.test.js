@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  answered, apply, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, showPage, storedValue, typeInto,
+  answered, apply, applyButton, artifacts, assertNothingToApply, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, showPage, storedValue, typeInto,
 } from './host.js';
 
 const general = { tab: 0, node: 'General', title: 'General' };
@@ -103,19 +103,23 @@ describe('the dialog', () => {
     });
   });
 
-  test('a changed item is marked until Apply; a refused change marks nothing', async () => {
+  test('a changed item is marked and Apply enabled until Apply; a refused change marks nothing', async () => {
     await withWindow(freshFolder('dialog-modified'), async (page) => {
       const item = () => itemOf(page.locator('.page[aria-label="General"]').first(), 'Recent files listed');
       await showPage(page, general);
+      await assertNothingToApply(page);
       await typeInto(page, item(), '40');
       assert.equal(await item().getAttribute('data-modified'), 'false', 'a refused change is not a change');
+      await assertNothingToApply(page);
       await typeInto(page, item(), '9');
       await page.waitForSelector('.item[aria-label="Recent files listed"][data-modified=true] .modified-mark');
+      await page.waitForSelector('.toolbar button:not(:disabled):text("Apply")');
       assert.equal(await item().locator('.modified-mark').getAttribute('aria-label'), 'Changed, not applied yet');
       await page.screenshot({ path: path.join(artifacts, 'dialog-modified.png') });
       await apply(page);
       await page.waitForSelector('.item[aria-label="Recent files listed"][data-modified=false]');
       assert.equal(await item().locator('.modified-mark').count(), 0, 'Apply takes the mark away');
+      assert.equal(await applyButton(page).isDisabled(), true, 'nothing is left to apply');
     });
   });
 
@@ -172,7 +176,11 @@ describe('the dialog', () => {
       assert.equal(await item.locator('input[inputmode=decimal]').first().inputValue(), '12', 'the last valid value stays');
       assert.equal(await item.locator('input[inputmode=decimal]').first().getAttribute('aria-invalid'), 'true');
       await page.screenshot({ path: path.join(artifacts, 'dialog-refused.png') });
-      await apply(page);
+      await assertNothingToApply(page);
+      // OK saves what is pending, as Apply does: the refused value is not among it.
+      const mark = await revisionOf(page);
+      await page.locator('.toolbar button', { hasText: 'OK' }).click();
+      await answered(page, mark);
       assert.equal(storedValue(settings, 'FrameGeneral', 'RecentFileCount'), 12, 'nothing out of range is written');
     });
   });

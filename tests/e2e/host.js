@@ -134,19 +134,32 @@ export async function showPage(page, { tab, node, title }) {
 
 export const itemOf = (shownPage, title) => shownPage.locator(`.item[aria-label="${title}"]`);
 
+// An item's number field: a spin box, or the text field of a magnitude.
+export const numberField = (item) => item.locator('input.number-field').first();
+
 // Types a number into an item's field and sends it.
 export async function typeInto(page, item, text) {
-  const field = item.locator('input[inputmode=decimal]').first();
+  const field = numberField(item);
   await field.fill(text);
   const mark = await revisionOf(page);
   await field.press('Enter');
   return answered(page, mark);
 }
 
+export const applyButton = (page) => page.locator('.toolbar button', { hasText: 'Apply' });
+
+// Presses Apply, which a pending change must have enabled.
 export async function apply(page) {
+  const button = applyButton(page);
+  assert.equal(await button.isEnabled(), true, 'Apply is enabled while a change is pending');
   const mark = await revisionOf(page);
-  await page.locator('.toolbar button', { hasText: 'Apply' }).click();
+  await button.click();
   return answered(page, mark);
+}
+
+// Where no change is pending, Apply has nothing to do and is disabled.
+export async function assertNothingToApply(page) {
+  assert.equal(await applyButton(page).isDisabled(), true, 'Apply is disabled while nothing is changed');
 }
 
 // The first stored value of a setting in a repository file of the settings folder.

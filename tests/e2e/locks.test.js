@@ -6,7 +6,8 @@ import { cpSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  answered, apply, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, settingsOnDisk, showPage,
+  answered, apply, artifacts, assertNothingToApply, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, settingsOnDisk,
+  showPage,
 } from './host.js';
 
 const sampleLevel = path.join(process.env.KEL_SAMPLE_ROOT || '', 'admin', 'level1');
@@ -65,7 +66,7 @@ describe('administrator locks', () => {
         return response.json();
       }, await controlInstance(page, 'AutoSaveInterval'));
       assert.ok(answer.status < 0, `the locked control refused the change: ${JSON.stringify(answer.messages)}`);
-      await apply(page);
+      await assertNothingToApply(page);
       await page.screenshot({ path: path.join(artifacts, 'locked-setting.png') });
     });
     const stored = settingsOnDisk(settings)['FrameGeneral.json'];

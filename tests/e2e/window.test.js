@@ -1,12 +1,12 @@
 // The Preferences window end to end: the host serves it, headless Chromium
 // shows it, and the settings it saves are read back from disk.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, rmdirSync, statSync } from 'node:fs';
+import { existsSync, mkdirSync, rmdirSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
   answered, apply, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, runHost, settingsOnDisk, showPage,
-  storedValue, typeInto,
+  numberField, storedValue, typeInto,
 } from './host.js';
 
 let browser;
@@ -178,10 +178,10 @@ describe('magnitude fields', () => {
       const { host, page } = await openWindow(settings);
       try {
         const item = itemOf(await showPage(page, c), c.item);
-        assert.equal(await item.locator('input[inputmode=decimal]').inputValue(), c.shown);
+        assert.equal(await numberField(item).inputValue(), c.shown);
         assert.equal(await item.locator('.unit').textContent(), c.unit);
         await typeInto(page, item, c.typed);
-        assert.equal(await item.locator('input[inputmode=decimal]').inputValue(), c.typed, 'the window shows the typed value back');
+        assert.equal(await numberField(item).inputValue(), c.typed, 'the window shows the typed value back');
         await apply(page);
         assert.equal(storedValue(settings, c.repository, c.setting), c.stored);
         await page.screenshot({ path: path.join(artifacts, `magnitude-${c.setting}.png`) });
@@ -191,6 +191,64 @@ describe('magnitude fields', () => {
       }
     });
   }
+});
+
+describe('magnitude fields in another unit', () => {
+  // The user's length unit is the inch: the settings store keeps the units shown.
+  const inInches = () => {
+    const settings = freshFolder('settings-inch');
+    writeFileSync(path.join(settings, 'KnwUnitsDictionary.json'), JSON.stringify({
+      format: 'KELSettings', version: 1, settings: { 'LENGTH.Range1': { type: 'string', value: 'in' } },
+    }));
+    return settings;
+  };
+  const margin = { tab: 1, node: 'Drafting', title: 'Drafting', item: 'Sheet margin' };
+
+  test('"12.7 mm" typed into an inch field is converted: shown as 0.5 in, stored as 12.7 mm', async () => {
+    const settings = inInches();
+    const { host, page } = await openWindow(settings);
+    try {
+      const item = itemOf(await showPage(page, margin), margin.item);
+      assert.equal(await item.locator('.unit').textContent(), 'in');
+      await typeInto(page, item, '12.7 mm');
+      assert.equal(await item.locator('.refusal').count(), 0, 'a unit of the magnitude is taken');
+      assert.equal(Number(await numberField(item).inputValue()), 0.5);
+      await apply(page);
+      const stored = storedValue(settings, 'DraftingSettings', 'SheetMargin');
+      assert.ok(Math.abs(stored - 12.7) < 1e-9, `stored in mm: ${stored}`);
+      await typeInto(page, item, '3 kg');
+      assert.match(await item.locator('.refusal').textContent(), /kg/, 'a unit of another magnitude is refused, named');
+      assert.equal(Number(await numberField(item).inputValue()), 0.5, 'the last valid value stays');
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
+
+  test('the arrow keys step a magnitude field, which keeps the focus', async () => {
+    const settings = freshFolder('settings');
+    const { host, page } = await openWindow(settings);
+    try {
+      const item = itemOf(await showPage(page, margin), margin.item);
+      await numberField(item).focus();
+      let mark = await revisionOf(page);
+      await page.keyboard.press('ArrowUp');
+      mark = await answered(page, mark);
+      const stepped = Number(await numberField(item).inputValue());
+      assert.ok(stepped > 10, `ArrowUp raised 10 mm to ${stepped}`);
+      await page.waitForFunction(() => document.activeElement?.classList.contains('number-field'));
+      await page.keyboard.press('ArrowDown');
+      await answered(page, mark);
+      assert.equal(await numberField(item).inputValue(), '10');
+      await page.keyboard.press('ArrowUp');
+      await answered(page, mark + 1);
+      await apply(page);
+      assert.equal(storedValue(settings, 'DraftingSettings', 'SheetMargin'), stepped);
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
 });
 
 describe('label column', () => {
@@ -237,7 +295,7 @@ describe('a save that fails', () => {
       assert.match(text, /Is a directory/, 'the message gives the cause');
       assert.match(await messages.getAttribute('class'), /error/);
       assert.equal(await page.locator('#dialog').isVisible(), true, 'the window stays open');
-      assert.equal(await item.locator('input[inputmode=decimal]').inputValue(), '55', 'the changed value stays');
+      assert.equal(await numberField(item).inputValue(), '55', 'the changed value stays');
       await page.screenshot({ path: path.join(artifacts, 'save-failed.png') });
 
       rmdirSync(blocker);

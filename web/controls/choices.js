@@ -6,6 +6,7 @@
 // seconds since 1970-01-01 00:00 UTC.
 import { imageUrl } from '../api.js';
 import { element } from '../patch.js';
+import { STANDARD_COLOURS, WINDOW_TEXTS } from '../windowTexts.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
@@ -218,6 +219,10 @@ function comboControl(field, send) {
   const input = named(element('input', 'choice-combo-text', { type: 'text', role: 'combobox', spellcheck: 'false',
     'aria-autocomplete': 'none' }), field);
   input.value = field.value;
+  // As wide as its longest title or value, so that none is clipped; the
+  // field column bounds it.
+  const longest = Math.max(0, ...[...titles, field.value].map((text) => String(text || '').length));
+  input.style.width = `max(120px, calc(${longest + 1}ch + 6px))`;
   const commit = (text) => { if (text !== field.value) send(text); };
   input.addEventListener('change', () => commit(input.value));
   input.addEventListener('keydown', (event) => event.key === 'Enter' && input.blur());
@@ -286,7 +291,63 @@ function componentsOf(text) {
   return [red, green, blue, alpha];
 }
 
-// The swatch opens a small picker. A field in the no-colour state is shown
+// The colours last chosen in any colour field, newest first, kept by the browser.
+const RECENT_KEY = 'kel-prefs-recent-colours';
+const RECENT_COUNT = 8;
+const isHexColour = (text) => /^#[0-9a-f]{6}$/i.test(text);
+
+function recentColours() {
+  try {
+    const kept = JSON.parse(localStorage.getItem(RECENT_KEY) || '[]');
+    return Array.isArray(kept) ? kept.filter((value) => typeof value === 'string' && isHexColour(value)).slice(0, RECENT_COUNT) : [];
+  } catch {
+    return [];
+  }
+}
+
+function rememberColour(value) {
+  const kept = [value.toLowerCase(), ...recentColours().filter((other) => other !== value.toLowerCase())].slice(0, RECENT_COUNT);
+  try { localStorage.setItem(RECENT_KEY, JSON.stringify(kept)); } catch { /* the browser keeps no storage: no recent colours */ }
+}
+
+function paletteOf(title, colours, choose) {
+  const group = element('div', 'colour-palette', { role: 'group', 'aria-label': title });
+  group.append(Object.assign(element('span', 'colour-palette-title', { 'aria-hidden': 'true' }), { textContent: title }));
+  const cells = element('div', 'colour-cells');
+  for (const [value, name] of colours) {
+    const cell = element('button', 'colour-cell', { type: 'button', 'aria-label': name, title: name, 'data-colour': value });
+    cell.style.background = value;
+    cell.addEventListener('click', () => choose(value));
+    cells.append(cell);
+  }
+  group.append(cells);
+  return group;
+}
+
+// A colour typed as #rrggbb; another text is refused with its reason beside the field.
+function hexField(value, choose) {
+  const wrap = element('label', 'colour-hex');
+  wrap.append(Object.assign(element('span'), { textContent: WINDOW_TEXTS.hexadecimalColour }));
+  const input = element('input', '', { type: 'text', spellcheck: 'false', autocomplete: 'off', maxlength: '7', size: '8' });
+  input.value = value;
+  const reason = element('span', 'colour-hex-refusal', { role: 'alert' });
+  reason.hidden = true;
+  input.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter') return;
+    event.preventDefault();
+    const typed = input.value.trim();
+    const written = isHexColour(typed) ? typed : isHexColour(`#${typed}`) ? `#${typed}` : null;
+    reason.hidden = Boolean(written);
+    input.setAttribute('aria-invalid', String(!written));
+    if (written) choose(written.toLowerCase());
+    else reason.textContent = WINDOW_TEXTS.notAHexColour(typed);
+  });
+  wrap.append(input, reason);
+  return wrap;
+}
+
+// The swatch opens a small picker: the standard colours, the recent ones, a
+// hexadecimal field and the system's own picker. A field in the no-colour state is shown
 // crossed; its picker offers "No colour", which leaves the state as it is,
 // while a colour chosen there is sent and ends the state. The alpha is kept.
 function colourControl(field, send) {
@@ -297,7 +358,7 @@ function colourControl(field, send) {
   const swatch = element('span', field.noColor ? 'swatch no-colour' : 'swatch');
   if (!field.noColor) swatch.style.background = `rgba(${colour.slice(0, 3).join(',')},${colour[3] / 255})`;
   button.append(swatch, element('span', 'choice-arrow', { 'aria-hidden': 'true' }));
-  const picker = element('div', 'choice-picker', { role: 'dialog', 'aria-label': 'Colour picker' });
+  const picker = element('div', 'choice-picker', { role: 'dialog', 'aria-label': WINDOW_TEXTS.colourPicker });
   picker.hidden = true;
   // A press anywhere else closes the picker, leaving the colour as it is.
   const outside = (event) => { if (!wrap.contains(event.target)) toggle(false, false); };
@@ -318,13 +379,19 @@ function colourControl(field, send) {
     none.addEventListener('click', () => toggle(false));
     picker.append(none);
   }
-  const input = element('input', '', { type: 'color', 'aria-label': 'Colour' });
-  input.value = hex(colour);
-  input.addEventListener('change', () => {
-    const rgb = [1, 3, 5].map((at) => Number.parseInt(input.value.slice(at, at + 2), 16));
+  const choose = (chosen) => {
+    rememberColour(chosen);
+    const rgb = [1, 3, 5].map((at) => Number.parseInt(chosen.slice(at, at + 2), 16));
     toggle(false);
     send([...rgb, colour[3]].join(' '));
-  });
+  };
+  picker.append(paletteOf(WINDOW_TEXTS.standardColours, STANDARD_COLOURS, choose));
+  const recent = recentColours();
+  if (recent.length) picker.append(paletteOf(WINDOW_TEXTS.recentColours, recent.map((value) => [value, value]), choose));
+  picker.append(hexField(field.noColor ? '' : hex(colour), choose));
+  const input = element('input', '', { type: 'color', 'aria-label': WINDOW_TEXTS.systemColourPicker, title: WINDOW_TEXTS.systemColourPicker });
+  input.value = hex(colour);
+  input.addEventListener('change', () => choose(input.value));
   picker.append(input);
   picker.addEventListener('keydown', (event) => { if (event.key === 'Escape') { event.preventDefault(); toggle(false); } });
   button.addEventListener('click', () => toggle(picker.hidden));

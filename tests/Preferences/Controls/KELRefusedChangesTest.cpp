@@ -299,3 +299,25 @@ TEST(KELRefusedChanges, AComboKeepsOnlyItsChoicesAndRefusesATypedTextItCannotSto
     EXPECT_EQ(controller->changes, 1) << c.dataType;
   }
 }
+
+TEST(KELRefusedChanges, AComboOfAStringWithoutAllowedValuesStoresATypedText) {
+  Window window("Sheet0.Title = \"A4\";\nSheet1.Title = \"Letter\";\nSheet.MaxIndex = \"1\";\n");
+  auto control = window.Build("string", "Sheet", "<string><default><value>A4</value></default></string>", "Combo");
+  ASSERT_TRUE(control);
+  auto controller = window.Forward(*control);
+  KELCAfrFormItemField *field = window.Field("StringControlSheet", "ListOfUnicodeStringSheet");
+  ASSERT_TRUE(field);
+  Sent sent = window.Send("StringControlSheet", "ListOfUnicodeStringSheet", "My own standard");
+  EXPECT_EQ(sent.status, S_OK) << sent.error;
+  EXPECT_EQ(window.StoredText("Sheet"), "My own standard");
+  EXPECT_EQ(ShownValue(*field), "My own standard");
+
+  // Built again on the stored text, the combo shows it rather than its first option.
+  Window again("Sheet0.Title = \"A4\";\nSheet1.Title = \"Letter\";\nSheet.MaxIndex = \"1\";\n");
+  again.StoreText("Sheet", "My own standard");
+  auto rebuilt = again.Build("string", "Sheet", "<string><default><value>A4</value></default></string>", "Combo");
+  ASSERT_TRUE(rebuilt);
+  KELCAfrFormItemField *shown = again.Field("StringControlSheet", "ListOfUnicodeStringSheet");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(ShownValue(*shown), "My own standard");
+}
