@@ -70,8 +70,11 @@ KELSmartPtr<KELCAfrComponent> KELCAfrComponentBuilder::Build(const KELString &cl
     plain.componentClass = className;
     component = BuildElement(plain);
   }
-  if (component)
+  if (component) {
     component->SetOrigin(_file.GetPath(), className);
+    if (KELAfrModelBase *model = component->GetModel())
+      model->LocaliseTitles(KELString());
+  }
   error = _error;
   return component;
 }
@@ -142,7 +145,12 @@ bool KELCAfrComponentBuilder::AttachModel(KELCAfrComponent &component, const KEL
 }
 
 bool KELCAfrComponentBuilder::ApplyProperty(KELCAfrComponent &component, KELISYPIntrospectable *introspectable,
-                                            const KELCAfrPropertyTemplate &property) {
+                                            const KELCAfrPropertyTemplate &written) {
+  // A property naming a catalog message is set to the message's text in the
+  // user-interface language, looked up each time the file is instantiated.
+  KELCAfrPropertyTemplate property = written;
+  if (!written.message.IsEmpty())
+    property.value = written.message.Resolve(written.value, component.GetComponentName());
   KELAfrModelBase *model = component.GetModel();
   if (!model || property.onComponent || property.name == "Visible") {
     if (property.name == "Visible") {
