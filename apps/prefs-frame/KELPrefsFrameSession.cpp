@@ -9,6 +9,7 @@
 #include "KELPrefsFrameQuestions.h"
 #include "KELPrefsFrameRecordFile.h"
 #include "KELPrefsFrameStderrCapture.h"
+#include "KELPrefsFrameWindowTexts.h"
 #include "KELSYPValue.h"
 #include "KELVidFraDialog.h"
 #include "KELVidFraWindowManager.h"
@@ -186,6 +187,7 @@ nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &mess
   _kept.clear();
   KELSmartPtr<KELICAfrComponent> window = Window();
   answer["open"] = static_cast<bool>(window);
+  answer["texts"] = KELPrefsFrameWindowTexts::All();
   nlohmann::json &snapshot = answer["snapshot"];
   snapshot = nullptr;
   if (window) {

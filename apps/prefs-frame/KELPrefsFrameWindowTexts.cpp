@@ -1,0 +1,76 @@
+//===- KELPrefsFrameWindowTexts.cpp - The window's own texts in the user's language ===//
+#include "KELPrefsFrameWindowTexts.h"
+
+#include "KELMsgCatalog.h"
+
+#include <vector>
+
+namespace {
+constexpr const char *kWindowCatalog = "MePreferences";
+
+struct WindowText {
+  const char *key;
+  const char *english;
+};
+
+// Every text the browser draws itself, with its English form for a catalog
+// that lacks it.
+constexpr WindowText kWindowTexts[] = {
+    {"Window.Title", "Preferences"},
+    {"Window.Categories", "Preference categories"},
+    {"Window.Pages", "Pages"},
+    {"Window.Actions", "Window actions"},
+    {"Window.NoPage", "No page is shown for this node."},
+    {"Window.Closed", "The Preferences window is closed."},
+    {"Window.Reopen", "Open Preferences"},
+    {"Window.Button.Apply", "Apply"},
+    {"Window.Button.Ok", "OK"},
+    {"Window.Button.Close", "Close"},
+    {"Window.Button.Reset", "Reset"},
+    {"Window.Button.Dump", "Dump"},
+    {"Window.Question", "Question"},
+    {"Window.Answer.Yes", "Yes"},
+    {"Window.Answer.No", "No"},
+    {"Window.Answer.Ok", "OK"},
+    {"Window.Unreachable", "The host does not answer: /p1"},
+    {"Chooser.File", "Choose a file"},
+    {"Chooser.Folder", "Choose a folder"},
+    {"Chooser.Up", "Up"},
+    {"Chooser.ParentFolder", "Parent folder"},
+    {"Chooser.Path", "Folder"},
+    {"Chooser.Go", "Go"},
+    {"Chooser.ShowHidden", "Show hidden files"},
+    {"Chooser.Contents", "Folder contents"},
+    {"Chooser.Choose", "Choose"},
+    {"Chooser.Cancel", "Cancel"},
+    {"Chooser.Truncated", "Only the first /p1 entries of this folder are shown."},
+    {"KELAfrLock.Label.CheckHighLock", "Locked by the administrator"},
+    {"KELAfrLock.Label.CheckLock", "Locked"},
+    {"KELAfrLock.Label.CheckUnlock", "Not locked"},
+    {"MoreOptions.UncheckState.Title", "More Options"},
+    {"MoreOptions.CheckState.Title", "Fewer Options"},
+};
+
+std::string Lookup(const WindowText &text, std::initializer_list<std::string> params) {
+  std::vector<KELUnicodeString> values;
+  for (const std::string &param : params)
+    values.emplace_back(std::string_view(param));
+  return KELMsgCatalog::BuildDisplayText(kWindowCatalog, text.key, values.data(), static_cast<int>(values.size()),
+                                         KELUnicodeString(text.english))
+      .ConvertToUTF8();
+}
+} // namespace
+
+nlohmann::json KELPrefsFrameWindowTexts::All() {
+  nlohmann::json texts = nlohmann::json::object();
+  for (const WindowText &text : kWindowTexts)
+    texts[text.key] = Lookup(text, {});
+  return texts;
+}
+
+std::string KELPrefsFrameWindowTexts::Text(const char *key, std::initializer_list<std::string> params) {
+  for (const WindowText &text : kWindowTexts)
+    if (std::string_view(text.key) == key)
+      return Lookup(text, params);
+  return key;
+}
