@@ -68,7 +68,7 @@ TEST_F(KELMsgCatalogTest, LanguageFolderFirstThenTheFolderThenTheNextFolder) {
 // sub-folder when there is one, else from the folder itself.
 TEST_F(KELMsgCatalogTest, DisplayTextsFallBackToEnglishKeyByKeyThenToTheDefault) {
   dir.Write("install/msgcatalog/English/Pages.KELNls", "Page.Title = \"Page\";\nOnly.Title = \"English /p1\";\n");
-  dir.Write("install/msgcatalog/French/Pages.KELNls", "Page.Title = \"Page fran\xC3\xA7aise\";\n");
+  dir.Write("install/msgcatalog/French/Pages.KELNls", "Page.Title = \"Page fran\xC3\xA7" "aise\";\n");
   KELUnicodeString one[] = {"one"};
   struct Case {
     const char *language, *catalog, *key, *expected;
