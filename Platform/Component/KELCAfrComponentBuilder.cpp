@@ -27,6 +27,17 @@ KELSYPValue OwnValue(const KELUnicodeString &text) {
     return number;
   return KELSYPValue::Unicode(text);
 }
+// The topmost models of a built component give their titles, and those of
+// the models below them, from their catalogs.
+void LocaliseTitles(const KELCAfrComponent &component) {
+  if (KELAfrModelBase *model = component.GetModel()) {
+    model->LocaliseTitles(KELString());
+    return;
+  }
+  for (const KELSmartPtr<KELICAfrComponent> &child : component.GetChildren())
+    if (auto *built = dynamic_cast<const KELCAfrComponent *>(child.Get()))
+      LocaliseTitles(*built);
+}
 } // namespace
 
 bool KELCAfrComponentBuilder::ConditionHolds(const KELCAfrElementTemplate &element) {
@@ -72,8 +83,7 @@ KELSmartPtr<KELCAfrComponent> KELCAfrComponentBuilder::Build(const KELString &cl
   }
   if (component) {
     component->SetOrigin(_file.GetPath(), className);
-    if (KELAfrModelBase *model = component->GetModel())
-      model->LocaliseTitles(KELString());
+    LocaliseTitles(*component);
   }
   error = _error;
   return component;
