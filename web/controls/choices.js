@@ -6,6 +6,7 @@
 // seconds since 1970-01-01 00:00 UTC.
 import { imageUrl } from '../api.js';
 import { element } from '../patch.js';
+import { text } from '../texts.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
@@ -293,11 +294,11 @@ function colourControl(field, send) {
   const colour = componentsOf(field.value);
   const wrap = element('span', 'choice-colour', { 'data-field': field.name });
   const button = named(element('button', 'choice-swatch', { type: 'button', 'aria-haspopup': 'dialog', 'aria-expanded': 'false' }),
-    field, field.noColor ? 'No colour' : hex(colour));
+    field, field.noColor ? text('Control.NoColour', 'No colour') : hex(colour));
   const swatch = element('span', field.noColor ? 'swatch no-colour' : 'swatch');
   if (!field.noColor) swatch.style.background = `rgba(${colour.slice(0, 3).join(',')},${colour[3] / 255})`;
   button.append(swatch, element('span', 'choice-arrow', { 'aria-hidden': 'true' }));
-  const picker = element('div', 'choice-picker', { role: 'dialog', 'aria-label': 'Colour picker' });
+  const picker = element('div', 'choice-picker', { role: 'dialog', 'aria-label': text('Control.ColourPicker', 'Colour picker') });
   picker.hidden = true;
   // A press anywhere else closes the picker, leaving the colour as it is.
   const outside = (event) => { if (!wrap.contains(event.target)) toggle(false, false); };
@@ -314,11 +315,11 @@ function colourControl(field, send) {
   };
   if (field.noColor) {
     const none = element('button', 'choice-no-colour', { type: 'button', 'aria-pressed': 'true' });
-    none.append(element('span', 'swatch no-colour'), Object.assign(element('span'), { textContent: 'No colour' }));
+    none.append(element('span', 'swatch no-colour'), Object.assign(element('span'), { textContent: text('Control.NoColour', 'No colour') }));
     none.addEventListener('click', () => toggle(false));
     picker.append(none);
   }
-  const input = element('input', '', { type: 'color', 'aria-label': 'Colour' });
+  const input = element('input', '', { type: 'color', 'aria-label': text('Control.Colour', 'Colour') });
   input.value = hex(colour);
   input.addEventListener('change', () => {
     const rgb = [1, 3, 5].map((at) => Number.parseInt(input.value.slice(at, at + 2), 16));
