@@ -4,7 +4,7 @@
 // tells of an unknown language, path or installation.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
@@ -12,6 +12,10 @@ import {
 } from './host.js';
 
 const LANGUAGES = ['English', 'French', 'German'];
+// The hosts of these tests keep their logs here, as in a user's state folder.
+process.env.XDG_STATE_HOME = freshFolder('state');
+const hostLog = path.join(process.env.XDG_STATE_HOME, 'kel-prefs-frame', 'prefs-frame.log');
+const adminLevel = path.join(process.env.KEL_SAMPLE_ROOT, 'admin', 'level1');
 const catalogFolder = path.join(process.env.KEL_SAMPLE_ROOT, 'application', 'resources', 'msgcatalog');
 
 // The entries of every message catalog of one language: catalog -> key -> text.
@@ -238,6 +242,36 @@ describe('the window in French and German', () => {
       }
     });
   }
+});
+
+describe('locks and refusals in French', () => {
+  test("a locked setting's tool tip tells its origin in French; an event on its disabled control goes to the log only", async () => {
+    const { host, page } = await openIn('French', ['--reference', adminLevel, '--verbose']);
+    try {
+      const general = await showPage(page, { tab: 0, node: 'General', title: EXPECTED.French.page });
+      const lock = itemOf(general, 'Intervalle de sauvegarde automatique (min)').locator('button.lock');
+      assert.equal(await lock.getAttribute('title'), `Origine de la valeur : verrouillée par le niveau d'administration 1 : ${adminLevel}`);
+      assert.equal(await lock.getAttribute('aria-label'), "Verrouillé par l'administrateur: AutoSaveInterval");
+      const answer = await page.evaluate(async () => {
+        const headers = { 'X-KEL-Token': sessionStorage.getItem('kel-prefs-token'), 'Content-Type': 'application/json' };
+        const { snapshot } = await (await fetch('/api/snapshot', { headers })).json();
+        const [, control] = Object.entries(snapshot.controls).find(([chain]) => chain.endsWith('/AutoSaveInterval'));
+        const response = await fetch('/api/event', {
+          method: 'POST', headers, body: JSON.stringify({ window: control.instance, component: 'ControlFrom/IntControlAutoSaveInterval',
+            event: 'ValueChanged', items: ['SpinnerAutoSaveInterval'], value: '60' }),
+        });
+        return response.json();
+      });
+      assert.ok(answer.status < 0, 'the disabled control takes no event');
+      assert.deepEqual(answer.messages, [], 'the refusal is no message for the user');
+      assert.ok(existsSync(hostLog), 'the host keeps its log in the state folder');
+      assert.match(readFileSync(hostLog, 'utf8'), /IntControlAutoSaveInterval" is disabled and takes no event/);
+      assert.match(host.output.stderr, /prefs-frame: event .*IntControlAutoSaveInterval" is disabled/, 'verbose, the log is on standard error');
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
 });
 
 describe('the host tells', () => {
