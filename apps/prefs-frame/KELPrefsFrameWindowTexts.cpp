@@ -3,6 +3,7 @@
 
 #include "KELMsgCatalog.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -44,6 +45,11 @@ constexpr WindowText kWindowTexts[] = {
     {"Chooser.Choose", "Choose"},
     {"Chooser.Cancel", "Cancel"},
     {"Chooser.Truncated", "Only the first /p1 entries of this folder are shown."},
+    {"Chooser.NulInPath", "The folder path holds a NUL character."},
+    {"Chooser.NotAbsolute", "The folder \"/p1\" is not an absolute path."},
+    {"Chooser.Missing", "The folder \"/p1\" does not exist."},
+    {"Chooser.NotAFolder", "\"/p1\" is not a folder."},
+    {"Chooser.Unreadable", "The folder \"/p1\" cannot be read: /p2."},
     {"Control.NameObject", "Name an object"},
     {"Control.TweakerNotApproved", "Tweaker not approved"},
     {"Control.NoColour", "No colour"},
@@ -60,9 +66,13 @@ std::string Lookup(const WindowText &text, std::initializer_list<std::string> pa
   std::vector<KELUnicodeString> values;
   for (const std::string &param : params)
     values.emplace_back(std::string_view(param));
-  return KELMsgCatalog::BuildDisplayText(kWindowCatalog, text.key, values.data(), static_cast<int>(values.size()),
-                                         KELUnicodeString(text.english))
-      .ConvertToUTF8();
+  int count = static_cast<int>(values.size());
+  if (std::optional<KELUnicodeString> found = KELMsgCatalog::FindDisplayText(kWindowCatalog, text.key, values.data(), count))
+    return found->ConvertToUTF8();
+  // No catalog has it: the English text, given the same parameters.
+  KELUnicodeString message;
+  KELMsg(text.english).BuildMessage(message, values.data(), count);
+  return message.ConvertToUTF8();
 }
 } // namespace
 

@@ -1,10 +1,13 @@
 //===- KELPrefsFrameHostNoticesTest.cpp - The host's languages, tree paths and log -===//
+#include "KELPrefsFrameFolderListing.h"
 #include "KELPrefsFrameLanguages.h"
 #include "KELPrefsFrameLog.h"
 #include "KELPrefsFrameStderrCapture.h"
 #include "KELPrefsFrameTreePath.h"
+#include "KELPrefsFrameWindowTexts.h"
 
 #include "KELCAfrComponent.h"
+#include "KELCatalogPath.h"
 #include "KELTempDir.h"
 
 #include <gtest/gtest.h>
@@ -110,4 +113,24 @@ TEST(KELPrefsFrameLog, AnOversizedLogIsSetAsideWhenOpenedAndAFolderThatCannotBeM
   EXPECT_FALSE(KELPrefsFrameLog::Open((dir.Path() / "blocked").string(), false, error));
   EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
   KELPrefsFrameLog::Write("no log: nothing breaks");
+}
+
+// A folder the chooser cannot list is told in the user's language; a text
+// the language's catalog lacks is the English one.
+TEST(KELPrefsFrameWindowTexts, TheChoosersRefusalsAreToldInTheUserInterfaceLanguage) {
+  KELTempDir dir;
+  dir.Write("msgcatalog/French/MePreferences.KELNls",
+            "Chooser.Missing = \"Le dossier \xC2\xAB /p1 \xC2\xBB n'existe pas.\";\nWindow.Button.Apply = \"Appliquer\";\n");
+  KELCatalogPath::Configure(KELString((dir.Path() / "msgcatalog").string()), "French");
+  nlohmann::json out;
+  std::string error;
+  std::string missing = (dir.Path() / "nowhere").string();
+  EXPECT_EQ(KELPrefsFrameFolderListing::List(missing, false, out, error), KELPrefsFrameFolderListing::Fault::Missing);
+  EXPECT_EQ(error, "Le dossier \xC2\xAB " + missing + " \xC2\xBB n'existe pas.");
+  EXPECT_EQ(KELPrefsFrameFolderListing::List("relative", false, out, error), KELPrefsFrameFolderListing::Fault::BadPath);
+  EXPECT_EQ(error, "The folder \"relative\" is not an absolute path.");
+  nlohmann::json texts = KELPrefsFrameWindowTexts::All();
+  EXPECT_EQ(texts["Window.Button.Apply"], "Appliquer");
+  EXPECT_EQ(texts["Window.Button.Close"], "Close");
+  KELCatalogPath::ForgetConfiguration();
 }
