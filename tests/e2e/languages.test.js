@@ -82,6 +82,7 @@ const drawnTexts = (page) => page.evaluate(() => {
   each('#pages label:not(.label), #pages .field-label', 'text');
   each('button', 'button');
   each('.page-empty, .closed p, .chooser .dialog-title', 'dialog text');
+  each('.option-dialog .dialog-title, .option-dialog .option-label, .option-dialog .option-choice', 'dialog text');
   return texts;
 });
 
@@ -161,6 +162,22 @@ async function wrongTextsOfEveryPage(page, language) {
       for (const { what, title } of expectedTitles(answer.snapshot.component, language))
         if (!drawn.has(title.trim())) failures.push(`${name}: "${title}" (${what}) is not drawn`);
     }
+  }
+  // The Reset and Dump dialogs, opened from the toolbar and cancelled.
+  for (const button of ['Reset', 'Dump']) {
+    const mark = await revisionOf(page);
+    await page.locator('.toolbar button').nth(['Apply', 'Ok', 'Close', 'Reset', 'Dump'].indexOf(button)).click();
+    await answered(page, mark);
+    const dialog = page.locator('.option-dialog').first();
+    await dialog.waitFor();
+    for (const { kind, text } of await drawnTexts(page))
+      if (isEnglishOf(text, english)) failures.push(`${button} dialog: ${kind} "${text}" is English where the catalog has a translation`);
+    const title = messageOf(language, 'MePreferences', `${button === 'Reset' ? 'Reset' : 'Dump'}Options.Title`);
+    if ((await dialog.locator('.dialog-title').textContent()).trim() !== title.trim())
+      failures.push(`${button} dialog: the title is not "${title}"`);
+    const closing = await revisionOf(page);
+    await dialog.locator('button[data-value="16"]').click();
+    await answered(page, closing);
   }
   return [...new Set(failures)];
 }
