@@ -51,5 +51,5 @@ std::string KELPrefsFrameLanguages::Check(const std::string &language, const std
     listed += (listed.empty() ? "" : ", ") + name;
   return "no catalog is in the language \"" + language + "\" (" +
          (listed.empty() ? std::string("the catalogs hold no language folder") : "the catalogs hold " + listed) +
-         "); the window is shown in English";
+         "); its texts are shown in English";
 }

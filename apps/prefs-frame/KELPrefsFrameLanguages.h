@@ -13,6 +13,6 @@ public:
   static std::vector<std::string> Held(const std::string &catalogFolders);
   /// Empty when `language` is held (or empty); otherwise what the host tells
   /// the user: that no catalog is in that language, the languages there are,
-  /// and that the window is shown in English.
+  /// and that its texts are shown in English.
   static std::string Check(const std::string &language, const std::string &catalogFolders);
 };

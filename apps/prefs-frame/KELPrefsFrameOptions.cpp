@@ -60,12 +60,13 @@ bool KELPrefsFrameOptions::Apply(std::string &error) const {
   if (!catalogFolders.empty())
     Set("KELMsgCatalogPath", catalogFolders);
   if (!language.empty()) {
-    // A language no catalog holds is told; the window is then in English.
+    // A language no catalog holds is told; it stays the language in use
+    // (its search folding, its index file), its texts come in English.
     const char *folders = std::getenv("KELMsgCatalogPath");
     std::string unknown = KELPrefsFrameLanguages::Check(language, folders ? folders : "");
     if (!unknown.empty())
       std::fprintf(stderr, "prefs-frame: %s\n", unknown.c_str());
-    Set("KELUILanguage", unknown.empty() ? language : "English");
+    Set("KELUILanguage", language);
   }
   if (!switches.empty()) {
     std::string joined;

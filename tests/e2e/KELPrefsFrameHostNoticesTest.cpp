@@ -44,9 +44,9 @@ TEST(KELPrefsFrameLanguages, TheLanguagesAreTheFoldersHoldingMessageCatalogsOfEv
   EXPECT_EQ(KELPrefsFrameLanguages::Check("German", folders), "");
   EXPECT_EQ(KELPrefsFrameLanguages::Check("", folders), "");
   EXPECT_EQ(KELPrefsFrameLanguages::Check("Resources", folders),
-            "no catalog is in the language \"Resources\" (the catalogs hold French, German); the window is shown in English");
+            "no catalog is in the language \"Resources\" (the catalogs hold French, German); its texts are shown in English");
   EXPECT_EQ(KELPrefsFrameLanguages::Check("French", (dir.Path() / "missing").string()),
-            "no catalog is in the language \"French\" (the catalogs hold no language folder); the window is shown in English");
+            "no catalog is in the language \"French\" (the catalogs hold no language folder); its texts are shown in English");
 }
 
 TEST(KELPrefsFrameTreePath, APathNamesANodeFromATreesRootDownCaseIgnored) {

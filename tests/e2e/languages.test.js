@@ -325,7 +325,7 @@ describe('the host tells', () => {
   test('of a language no catalog holds, listing the languages there are', () => {
     const run = runHost([...settings(), '--language', 'Klingon', 'snapshot']);
     assert.equal(run.status, 0, run.stderr);
-    assert.match(run.stderr, /no catalog is in the language "Klingon" \(the catalogs hold English, French, German\); the window is shown in English/);
+    assert.match(run.stderr, /no catalog is in the language "Klingon" \(the catalogs hold English, French, German\); its texts are shown in English/);
     assert.equal(JSON.parse(run.stdout).texts['Window.Button.Apply'], 'Apply');
   });
   test('of a path the trees do not have, and opens the default page', () => {
