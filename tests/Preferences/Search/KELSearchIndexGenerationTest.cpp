@@ -16,9 +16,10 @@
 namespace {
 using Manager = KELCAfrPreferencesManager;
 
+// The item LineWidth shows, and is indexed under, its catalog's title "Width of lines".
 const std::string kToolRecord =
     "SystemPath=MainPreferences/General/1_Tool.xml@#@PageName=Tool#PageTitle=tooloptions@#@"
-    "GroupName=LineGroup#GroupTitle=linetype@#@ItemName=LineWidth#ItemTitle=linewidth@#@"
+    "GroupName=LineGroup#GroupTitle=linetype@#@ItemName=LineWidth#ItemTitle=widthoflines@#@"
     "GroupName=LineMore#GroupTitle=line type@#@ItemName=DashLength#ItemTitle=dashlength@#@\n";
 const std::string kPairRecords =
     "SystemPath=MainPreferences/General/Display/Pair.xml@#@PageName=FirstOfPair#PageTitle=firstofpair@#@\n"
