@@ -22,6 +22,8 @@ constexpr WindowText kWindowTexts[] = {
     {"Window.Pages", "Pages"},
     {"Window.Actions", "Window actions"},
     {"Window.NoPage", "No page is shown for this node."},
+    {"Window.Modified", "Changed, not applied yet"},
+    {"Window.Divider", "Width of the categories"},
     {"Window.Closed", "The Preferences window is closed."},
     {"Window.Reopen", "Open Preferences"},
     {"Window.Button.Apply", "Apply"},

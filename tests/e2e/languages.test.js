@@ -202,17 +202,17 @@ const EXPECTED = {
   English: {
     page: 'General', item: 'Undo levels', nodes: { Profile: 'Profile', General: 'General', General2: 'Search and Navigation' },
     documents: 'Documents', group: 'Folders and templates', apply: 'Apply',
-    refused: 'Undo levels: enter a whole number between 1 and 100.',
+    refused: '500 is above the maximum, 100.',
   },
   French: {
     page: 'Général', item: "Niveaux d'annulation", nodes: { Profile: 'Profil', General: 'Général', General2: 'Recherche et navigation' },
     documents: 'Documents', group: 'Dossiers et modèles', apply: 'Appliquer',
-    refused: "Niveaux d'annulation : saisissez un nombre entier entre 1 et 100.",
+    refused: '500 est supérieur au maximum, 100.',
   },
   German: {
     page: 'Allgemein', item: 'Rückgängig-Schritte', nodes: { Profile: 'Profil', General: 'Allgemein', General2: 'Suche und Navigation' },
     documents: 'Dokumente', group: 'Ordner und Vorlagen', apply: 'Übernehmen',
-    refused: 'Rückgängig-Schritte: Geben Sie eine ganze Zahl zwischen 1 und 100 ein.',
+    refused: '500 liegt über dem Maximum, 100.',
   },
 };
 
@@ -247,9 +247,9 @@ describe('the window in French and German', () => {
         const mark = await revisionOf(page);
         await field.press('Enter');
         await answered(page, mark);
-        const messages = page.locator('#messages');
-        assert.equal(await messages.isVisible(), true, 'the refusal is shown');
-        assert.equal((await messages.textContent()).trim(), expected.refused);
+        const refusal = itemOf(general, expected.item).locator('.refusal');
+        assert.equal(await refusal.isVisible(), true, 'the refusal is shown beside the field');
+        assert.equal((await refusal.textContent()).trim(), expected.refused);
 
         const documents = await showPage(page, { tab: 0, node: 'General', title: expected.documents });
         assert.ok((await documents.locator('.group > legend').allTextContents()).includes(expected.group));

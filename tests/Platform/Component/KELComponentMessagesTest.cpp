@@ -1,6 +1,5 @@
 //===- KELComponentMessagesTest.cpp - Component files in the user's language -===//
 #include "KELCAfrComponentServices.h"
-#include "KELCAfrRefusedValue.h"
 #include "KELCatalogPath.h"
 #include "KELComponentTestModels.h"
 #include "KELTempDir.h"
@@ -162,39 +161,3 @@ TEST_F(KELComponentMessages, AMessageNotWrittenCatalogDotKeyIsRefusedWithFileAnd
   }
 }
 
-// What a user is told of a refused value names the field and what it takes,
-// in the language when the window's catalog has the message, else in English.
-TEST_F(KELComponentMessages, ARefusedValueTellsTheFieldAndWhatItTakes) {
-  _dir.Write("msgcatalog/French/MePreferences.KELNls",
-             "Refused.WholeNumberBetween = \"/p1 : saisissez un nombre entier entre /p2 et /p3\";\n");
-  KELCatalogPath::Configure(KELString((_dir.Path() / "msgcatalog").string()), "French");
-  using Kind = KELCAfrRefusedValue::Kind;
-  struct Case {
-    Kind kind;
-    std::optional<double> minimum, maximum;
-    const char *unit, *expected;
-  } cases[] = {
-      {Kind::WholeNumber, 1, 100, "", "Niveaux : saisissez un nombre entier entre 1 et 100"},
-      {Kind::WholeNumber, 0, std::nullopt, "", "Niveaux: enter a whole number of at least 0."},
-      {Kind::WholeNumber, std::nullopt, 9, "", "Niveaux: enter a whole number of at most 9."},
-      {Kind::Number, 0.5, 2.5, "mm", "Niveaux: enter a number between 0.5 mm and 2.5 mm."},
-      {Kind::Number, std::nullopt, std::nullopt, "", "Niveaux: enter a number."},
-      {Kind::Colour, std::nullopt, std::nullopt, "", "Niveaux: enter a colour as #RRGGBB."},
-      {Kind::Other, std::nullopt, std::nullopt, "", "Niveaux: \"abc\" is not accepted."},
-  };
-  for (const Case &c : cases) {
-    KELCAfrRefusedValue accepted;
-    accepted.kind = c.kind;
-    accepted.minimum = c.minimum;
-    accepted.maximum = c.maximum;
-    accepted.unit = KELUnicodeString(c.unit);
-    EXPECT_EQ(accepted.Message("Niveaux", "abc").ConvertToUTF8(), c.expected);
-  }
-  KELCAfrRefusedValue bounded;
-  bounded.minimum = 1;
-  bounded.maximum = 100;
-  EXPECT_TRUE(bounded.IsOutOfRange(0.5));
-  EXPECT_TRUE(bounded.IsOutOfRange(101));
-  EXPECT_FALSE(bounded.IsOutOfRange(1));
-  EXPECT_FALSE(bounded.IsOutOfRange(100));
-}
