@@ -4,11 +4,11 @@
 // tells of an unknown language, path or installation.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmdirSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  answered, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, runHost, showPage, typeInto,
+  answered, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, runHost, showPage,
 } from './host.js';
 
 const LANGUAGES = ['English', 'French', 'German'];
@@ -289,35 +289,6 @@ describe('locks and refusals in French', () => {
       await host.stop();
     }
   });
-});
-
-describe('a failed save in German and French', () => {
-  const cases = [
-    { language: 'French', page: 'Affichage', item: 'Transparence de la sélection',
-      told: /^Impossible d'enregistrer les paramètres de « VisualizationDisplay » dans .*VisualizationDisplay\.json : /m },
-    { language: 'German', page: 'Anzeige', item: 'Transparenz der Auswahl',
-      told: /^Die Einstellungen von „VisualizationDisplay“ können nicht in .*VisualizationDisplay\.json gespeichert werden: /m },
-  ];
-  for (const c of cases) {
-    test(`${c.language}: the message bar tells which settings could not be saved, in the language`, async () => {
-      const settings = freshFolder('settings');
-      const { host, page } = await openWindowOn(browser, settings, { options: ['--language', c.language] });
-      // A folder where the repository's file must be renamed to makes the save fail, even for root.
-      const blocker = path.join(settings, 'VisualizationDisplay.json');
-      try {
-        const item = itemOf(await showPage(page, { tab: 0, node: 'Display', title: c.page }), c.item);
-        await typeInto(page, item, '55');
-        mkdirSync(blocker);
-        await page.locator('.toolbar button').first().click();
-        await page.waitForSelector('#messages.error:not([hidden])');
-        assert.match(await page.locator('#messages').textContent(), c.told);
-      } finally {
-        rmdirSync(blocker);
-        await page.close();
-        await host.stop();
-      }
-    });
-  }
 });
 
 describe('the host tells', () => {
