@@ -4,6 +4,7 @@
 #include "KELAfrMessageLookup.h"
 #include "KELEnvironment.h"
 #include "KELICAfrComponent.h"
+#include "KELMsgCatalog.h"
 #include "KELSYPValue.h"
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,41 @@
 KEL_IMPLEMENT_CLASS(KELAfrLock, KELAfrModelRoot, "AfrPreferences")
 
 namespace {
+// The settings store names a value's origin in fixed English forms; each
+// has its message in the window's catalog, the level and the folder (or the
+// user's folder) as /p1 and /p2.
+struct OriginForm {
+  const char *prefix;
+  const char *suffix;
+  const char *key;
+};
+constexpr OriginForm kOriginForms[] = {
+    {"Locked by administration level ", "", "KELAfrLock.Origin.LockedAbove"},
+    {"Administered level ", " (locked)", "KELAfrLock.Origin.AdministeredLocked"},
+    {"Administered level ", "", "KELAfrLock.Origin.Administered"},
+    {"Administration level ", "", "KELAfrLock.Origin.Reference"},
+    {"User settings: ", "", "KELAfrLock.Origin.User"},
+    {"No value: default", "", "KELAfrLock.Origin.Default"},
+};
+
+KELUnicodeString LocalisedOrigin(const KELString &origin) {
+  std::string text = origin.Str();
+  for (const OriginForm &form : kOriginForms) {
+    std::string_view prefix = form.prefix, suffix = form.suffix;
+    if (text.size() < prefix.size() + suffix.size() || text.compare(0, prefix.size(), prefix) != 0 ||
+        text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    std::string rest = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+    KELUnicodeString params[2];
+    std::size_t colon = rest.find(": ");
+    bool levelled = prefix.find("level") != std::string_view::npos && colon != std::string::npos;
+    params[0] = KELUnicodeString(std::string_view(levelled ? rest.substr(0, colon) : rest));
+    params[1] = KELUnicodeString(std::string_view(levelled ? rest.substr(colon + 2) : std::string()));
+    return KELMsgCatalog::BuildDisplayText("MePreferences", form.key, params, 2, KELUnicodeString(origin));
+  }
+  return KELUnicodeString(origin);
+}
+
 constexpr int kUnchanged = -1;
 
 enum class Shown { Always, WithReferencePath };
@@ -87,7 +123,7 @@ void KELAfrLock::ComposeToolTip() {
   HRESULT status = _settingInfo.GetOrigineValue(originText);
   std::unique_ptr<KELString> origin(originText);
   if (SUCCEEDED(status) && origin)
-    toolTip += KELUnicodeString(*origin);
+    toolTip += LocalisedOrigin(*origin);
   _toolTip = toolTip;
   Announce("ToolTip");
 }

@@ -22,6 +22,8 @@ class KELObjectModel;
 class KELAfrMorePreferences : public KELAfrModelRoot, public KELISYPPresenter, public KELAfrPrefPageChild {
   KEL_DECLARE_CLASS(KELAfrMorePreferences)
 public:
+  /// Its title is the message "<name>.Title" of its resource file.
+  bool TakesTitleFromCatalog() const override { return true; }
   /// The name of the frame that holds the children's views.
   static constexpr const char *kItemsFrameName = "MoreOptionsItems";
 

@@ -29,6 +29,8 @@ class KELObjectModel;
 class KELAfrPrefItem : public KELAfrModelRoot, public KELISYPPresenter, public KELAfrPrefPageChild {
   KEL_DECLARE_CLASS(KELAfrPrefItem)
 public:
+  /// Its title is the message "<name>.Title" of its resource file.
+  bool TakesTitleFromCatalog() const override { return true; }
   KELAfrPrefItem();
 
   // Properties of the class description.

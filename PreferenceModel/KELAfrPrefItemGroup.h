@@ -33,6 +33,8 @@ class KELObjectModel;
 class KELAfrPrefItemGroup : public KELAfrModelRoot, public KELISYPPresenter, public KELAfrPrefPageChild {
   KEL_DECLARE_CLASS(KELAfrPrefItemGroup)
 public:
+  /// Its title is the message "<name>.Title" of its resource file.
+  bool TakesTitleFromCatalog() const override { return true; }
   /// The widest label a horizontal group gives a column.
   static constexpr int kMaximumLabelWidth = 300;
 

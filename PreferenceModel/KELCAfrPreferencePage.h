@@ -23,6 +23,8 @@ class KELObjectModel;
 class KELCAfrPreferencePage : public KELAfrModelRoot, public KELIAfrControlPage {
   KEL_DECLARE_CLASS(KELCAfrPreferencePage)
 public:
+  /// Its title is the message "<name>.Title" of its resource file.
+  bool TakesTitleFromCatalog() const override { return true; }
   KELCAfrPreferencePage();
 
   const KELUnicodeString &GetCurrentPageName() const { return _currentPageName; }

@@ -4,9 +4,12 @@
 #include "KELAfrPageRegistry.h"
 #include "KELAfrRepositoryKind.h"
 #include "KELCAfrPreferencePage.h"
+#include "KELMsgCatalog.h"
 #include "KELSettingStore.h"
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace {
 KELUnicodeString &LastFailure() {
@@ -14,13 +17,26 @@ KELUnicodeString &LastFailure() {
   return text;
 }
 
+// A text of the window catalog in the user's language; the English text,
+// given the same parameters, when no catalog has it.
+KELUnicodeString WindowText(const char *key, const char *english, std::initializer_list<KELUnicodeString> params) {
+  std::vector<KELUnicodeString> values(params);
+  int count = static_cast<int>(values.size());
+  if (std::optional<KELUnicodeString> text = KELMsgCatalog::FindDisplayText("MePreferences", key, values.data(), count))
+    return *text;
+  KELUnicodeString message;
+  KELMsg(english).BuildMessage(message, values.data(), count);
+  return message;
+}
+
 // Why a repository that the store said nothing of could not be saved, as
 // far as the status tells. Never guessed from the disk afterwards: by then
 // the temporary file is gone and the free space says nothing of the cause.
-KELString CauseOf(HRESULT status) {
+KELUnicodeString CauseOf(HRESULT status) {
   if (status == E_ACCESSDENIED)
-    return "access denied (the folder or the file is read-only)";
-  return KELString::Format("the file could not be written (status 0x%08X)", static_cast<unsigned int>(status));
+    return WindowText("Save.Cause.AccessDenied", "access denied (the folder or the file is read-only)", {});
+  return WindowText("Save.Cause.NotWritten", "the file could not be written (status /p1)",
+                    {KELUnicodeString(KELString::Format("0x%08X", static_cast<unsigned int>(status)))});
 }
 } // namespace
 
@@ -39,8 +55,8 @@ KELString KELAfrPreferencesSave::RepositoryFile(const KELString &name) {
 }
 
 KELUnicodeString KELAfrPreferencesSave::DescribeFailure(const KELString &repository, HRESULT status) {
-  return KELUnicodeString("Cannot save the settings of \"" + repository + "\" to " + RepositoryFile(repository) +
-                          ": " + CauseOf(status));
+  return WindowText("Save.Failed", "Cannot save the settings of \"/p1\" to /p2: /p3",
+                    {KELUnicodeString(repository), KELUnicodeString(RepositoryFile(repository)), CauseOf(status)});
 }
 
 HRESULT KELAfrPreferencesSave::Save(KELAfrRepository &repository) {

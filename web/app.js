@@ -7,6 +7,7 @@ import { renderOptionDialogs } from './optiondialogs.js';
 import { forgetChanges, hasChanges, renderPages } from './pages.js';
 import { renderTrees } from './tree.js';
 import { installDivider } from './divider.js';
+import { applyStaticTexts, setTexts, text } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -57,7 +58,7 @@ function renderToolbar(windowComponent) {
       return button;
     },
     update: (button) => {
-      button.textContent = name === 'Ok' ? 'OK' : name;
+      button.textContent = text(`Window.Button.${name}`, name === 'Ok' ? 'OK' : name);
       button.disabled = name === 'Apply' && idle;
     },
   })));
@@ -67,6 +68,8 @@ let lastAnswer = null;
 
 function render(answer) {
   lastAnswer = answer;
+  setTexts(answer.texts);
+  applyStaticTexts();
   const open = answer.open && answer.snapshot;
   const wasOpen = !$('dialog').hidden;
   $('dialog').hidden = !open;
@@ -77,7 +80,7 @@ function render(answer) {
     if (wasOpen) $('reopen').focus();
   } else {
     const { component, view, controls } = answer.snapshot;
-    $('dialog-title').textContent = component.properties?.Title || 'Preferences';
+    $('dialog-title').textContent = component.properties?.Title || text('Window.Title', 'Preferences');
     renderTrees(component, $('tabs'), $('trees'), actions);
     renderPages(component, view, controls, $('pages'), actions);
     renderToolbar(component);
@@ -96,9 +99,11 @@ async function showQuestion() {
   const question = await ask('question').catch(() => null);
   if (!question) return;
   asking = true;
-  $('question-title').textContent = question.title || 'Question';
+  $('question-title').textContent = question.title || text('Window.Question', 'Question');
   $('question-message').textContent = question.message || '';
-  const buttons = question.kind === 'confirmation' ? [['Yes', ANSWERS.yes], ['No', ANSWERS.no]] : [['OK', ANSWERS.yes]];
+  const buttons = question.kind === 'confirmation'
+    ? [[text('Window.Answer.Yes', 'Yes'), ANSWERS.yes], [text('Window.Answer.No', 'No'), ANSWERS.no]]
+    : [[text('Window.Answer.Ok', 'OK'), ANSWERS.yes]];
   $('question-buttons').replaceChildren(...buttons.map(([text, code]) => {
     const button = element('button', '', { type: 'button' });
     button.textContent = text;
@@ -121,7 +126,7 @@ async function act(route, body) {
     showMessages(answer);
     return answer;
   } catch (error) {
-    showMessages({ status: -1, messages: [String(error.message || error)] });
+    showMessages({ status: -1, messages: [text('Window.Unreachable', 'The host does not answer: /p1', String(error.message || error))] });
     return null;
   } finally {
     clearInterval(watch);

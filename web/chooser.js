@@ -3,6 +3,7 @@
 // chose, or null when the dialog is cancelled.
 import { hostJson } from './api.js';
 import { element } from './patch.js';
+import { text } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
 const KIND_MARKS = { folder: '', file: '', link: '↪', other: '·' };
@@ -66,7 +67,7 @@ async function load(path) {
     $('chooser-up').disabled = listing.parent === null;
     $('chooser-up').dataset.parent = listing.parent || '';
     $('chooser-list').replaceChildren(...listing.entries.map(entryNode));
-    showMessage(listing.truncated ? `Only the first ${listing.entries.length} entries of this folder are shown.` : '');
+    showMessage(listing.truncated ? text('Chooser.Truncated', 'Only the first /p1 entries of this folder are shown.', listing.entries.length) : '');
     select(-1);
     return '';
   } catch (error) {
@@ -128,7 +129,7 @@ export async function openChooser({ kind, start }) {
   state.resolve?.(null);
   state.kind = kind;
   state.opener = document.activeElement;
-  $('chooser-title').textContent = kind === 'file' ? 'Choose a file' : 'Choose a folder';
+  $('chooser-title').textContent = kind === 'file' ? text('Chooser.File', 'Choose a file') : text('Chooser.Folder', 'Choose a folder');
   $('chooser').dataset.kind = kind;
   const chosen = new Promise((resolve) => { state.resolve = resolve; });
   $('chooser').hidden = false;

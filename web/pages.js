@@ -4,6 +4,7 @@
 import { fieldControl, isLabelField } from './controls.js';
 import { lockIndicator } from './lock.js';
 import { chainOf, element, reconcile, signature } from './patch.js';
+import { text as windowText } from './texts.js';
 import { WINDOW_TEXTS } from './windowTexts.js';
 
 const modelClass = (component) => component.model?.class || '';
@@ -127,7 +128,7 @@ function sectionEntry(section, chain, actions, controls) {
     },
     update: (frame) => {
       const button = frame.querySelector('.more-button');
-      button.textContent = model.moreLabel || (open ? 'Less Options' : 'More Options');
+      button.textContent = model.moreLabel || (open ? windowText('MoreOptions.CheckState.Title', 'Fewer Options') : windowText('MoreOptions.UncheckState.Title', 'More Options'));
       button.title = model.moreTooltip || '';
       button.setAttribute('aria-expanded', String(open));
       frame.querySelector('.more-content').hidden = !open;
@@ -196,7 +197,8 @@ function itemEntry(item, chain, actions, controls, sharedWidth) {
       text.textContent = titleOf(item);
       row.dataset.modified = String(modified.has(chain));
       if (modified.has(chain)) {
-        const mark = element('span', 'modified-mark', { role: 'img', 'aria-label': WINDOW_TEXTS.modifiedMark, title: WINDOW_TEXTS.modifiedMark });
+        const note = windowText('Window.Modified', WINDOW_TEXTS.modifiedMark);
+        const mark = element('span', 'modified-mark', { role: 'img', 'aria-label': note, title: note });
         mark.textContent = '●';
         text.prepend(mark);
       }
@@ -276,5 +278,5 @@ export function renderPages(windowComponent, view, controls, host, actions) {
     };
   }));
   host.querySelector(':scope > .page-empty')?.remove();
-  if (!pages.length) host.prepend(Object.assign(element('div', 'page-empty'), { textContent: 'No page is shown for this node.' }));
+  if (!pages.length) host.prepend(Object.assign(element('div', 'page-empty'), { textContent: windowText('Window.NoPage', 'No page is shown for this node.') }));
 }

@@ -19,6 +19,7 @@ struct Cache {
   std::mutex Mutex;
   Entries Messages;
   Entries Resources;
+  Entries Fallbacks;
 
   Entries &Of(KELCatalogKind kind) { return kind == KELCatalogKind::Message ? Messages : Resources; }
 
@@ -38,15 +39,15 @@ std::shared_ptr<const KELCatalogCache::Entry> Missing(const std::string &error) 
   return entry;
 }
 
-std::shared_ptr<const KELCatalogCache::Entry> Read(const KELString &name, KELCatalogKind kind) {
+std::shared_ptr<const KELCatalogCache::Entry> Read(const KELString &name, KELCatalogKind kind,
+                                                   const KELString &language) {
   KELString fileName = KELCatalogPath::FileNameOf(name, kind);
   if (!IsPlainName(name))
     return Missing("Catalog \"" + name.Str() + "\" not found: a catalog name is a plain name, without a folder");
   KELString file;
-  if (FAILED(KELCatalogPath::FindCatalogFile(name, kind, file)))
+  if (FAILED(KELCatalogPath::FindCatalogFile(name, kind, language, file)))
     return Missing("Catalog \"" + name.Str() + "\" not found: no " + fileName.Str() + " along \"" +
-                   KELCatalogPath::GetFolders().Str() + "\" (language \"" + KELCatalogPath::GetLanguage().Str() +
-                   "\")");
+                   KELCatalogPath::GetFolders().Str() + "\" (language \"" + language.Str() + "\")");
   std::string text;
   KELString error;
   if (FAILED(KELRegularFile::Read(file, text, error)))
@@ -61,17 +62,32 @@ std::shared_ptr<const KELCatalogCache::Entry> Read(const KELString &name, KELCat
 }
 } // namespace
 
-std::shared_ptr<const KELCatalogCache::Entry> KELCatalogCache::Get(const KELString &name, KELCatalogKind kind) {
+namespace {
+constexpr const char *kFallbackLanguage = "English";
+
+std::shared_ptr<const KELCatalogCache::Entry> Remembered(Cache::Entries &entries, const KELString &name,
+                                                         KELCatalogKind kind, const KELString &language) {
   Cache &cache = Cache::Get();
   {
     std::lock_guard lock(cache.Mutex);
-    auto found = cache.Of(kind).find(name.View());
-    if (found != cache.Of(kind).end())
+    auto found = entries.find(name.View());
+    if (found != entries.end())
       return found->second;
   }
-  auto entry = Read(name, kind);
+  auto entry = Read(name, kind, language);
   std::lock_guard lock(cache.Mutex);
-  return cache.Of(kind).try_emplace(name.Str(), entry).first->second;
+  return entries.try_emplace(name.Str(), entry).first->second;
+}
+} // namespace
+
+std::shared_ptr<const KELCatalogCache::Entry> KELCatalogCache::Get(const KELString &name, KELCatalogKind kind) {
+  return Remembered(Cache::Get().Of(kind), name, kind, KELCatalogPath::GetLanguage());
+}
+
+std::shared_ptr<const KELCatalogCache::Entry> KELCatalogCache::GetFallback(const KELString &name) {
+  if (KELCatalogPath::GetLanguage() == kFallbackLanguage)
+    return Get(name, KELCatalogKind::Message);
+  return Remembered(Cache::Get().Fallbacks, name, KELCatalogKind::Message, kFallbackLanguage);
 }
 
 std::optional<std::string> KELCatalogCache::Lookup(const KELString &name, KELCatalogKind kind, const KELString &key,
@@ -99,4 +115,5 @@ void KELCatalogCache::Forget() {
   std::lock_guard lock(cache.Mutex);
   cache.Messages.clear();
   cache.Resources.clear();
+  cache.Fallbacks.clear();
 }

@@ -33,6 +33,9 @@ public:
   /// The catalog `name` of `kind`; `Catalog` is null when it is missing.
   static std::shared_ptr<const Entry> Get(const KELString &name, KELCatalogKind kind);
 
+  /// The message catalog `name` in the fallback language (English), read once
+  /// like the others; the catalog of the language in use when that is English.
+  static std::shared_ptr<const Entry> GetFallback(const KELString &name);
   /// The text of `key` in the catalog `name`, or nothing with `error` set.
   static std::optional<std::string> Lookup(const KELString &name, KELCatalogKind kind, const KELString &key,
                                            std::string &error);

@@ -61,8 +61,12 @@ KELString KELCatalogPath::FileNameOf(const KELString &name, KELCatalogKind kind)
 }
 
 HRESULT KELCatalogPath::FindCatalogFile(const KELString &name, KELCatalogKind kind, KELString &file) {
+  return FindCatalogFile(name, kind, GetLanguage(), file);
+}
+
+HRESULT KELCatalogPath::FindCatalogFile(const KELString &name, KELCatalogKind kind, const KELString &language,
+                                        KELString &file) {
   KELString fileName = FileNameOf(name, kind);
-  KELString language = GetLanguage();
   KELListValKELString candidates;
   if (kind == KELCatalogKind::Message && !language.IsEmpty())
     candidates.Append(language + "/" + fileName);

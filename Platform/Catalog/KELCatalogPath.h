@@ -30,6 +30,9 @@ public:
   /// catalog is first looked for in the language's sub-folder, then in the
   /// folder itself. E_FAIL when there is none.
   static HRESULT FindCatalogFile(const KELString &name, KELCatalogKind kind, KELString &file);
+  /// As FindCatalogFile, for the language `language` instead of the one in use.
+  static HRESULT FindCatalogFile(const KELString &name, KELCatalogKind kind, const KELString &language,
+                                 KELString &file);
 
   /// The file name of the catalog `name`: the name and the kind's extension.
   static KELString FileNameOf(const KELString &name, KELCatalogKind kind);

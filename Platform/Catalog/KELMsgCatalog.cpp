@@ -19,6 +19,27 @@ KELUnicodeString KELMsgCatalog::BuildMessage(const KELString &catalog, const KEL
   return message;
 }
 
+std::optional<KELUnicodeString> KELMsgCatalog::FindDisplayText(const KELString &catalog, const KELString &key,
+                                                               const KELUnicodeString *params, int count) {
+  auto text = KELCatalogCache::Lookup(catalog, KELCatalogKind::Message, key, LastError());
+  if (!text) {
+    std::string fallbackError;
+    text = KELCatalogCache::Lookup(*KELCatalogCache::GetFallback(catalog), catalog, key, fallbackError);
+    if (!text)
+      return std::nullopt;
+    LastError().clear();
+  }
+  KELUnicodeString message;
+  KELMsg(std::move(*text)).BuildMessage(message, params, count);
+  return message;
+}
+
+KELUnicodeString KELMsgCatalog::BuildDisplayText(const KELString &catalog, const KELString &key,
+                                                 const KELUnicodeString *params, int count,
+                                                 const KELUnicodeString &defaultText) {
+  return FindDisplayText(catalog, key, params, count).value_or(defaultText);
+}
+
 KELString KELMsgCatalog::GetError() const { return KELString(LastError()); }
 
 int KELMsgCatalog::LoadMsgCatalog(const KELString &name, void *, void *) {

@@ -8,6 +8,7 @@
 #include "KELUnicodeString.h"
 
 #include <memory>
+#include <optional>
 
 /// Localised messages, read from "<catalog>.KELNls" files found along the
 /// catalog folders (KELCatalogPath), in the language's sub-folder first.
@@ -26,6 +27,17 @@ public:
   static KELUnicodeString BuildMessage(const KELString &catalog, const KELString &key,
                                        const KELUnicodeString *params, int count,
                                        const KELUnicodeString &defaultText, void *unused = nullptr);
+
+  /// The text a user sees for `key` of `catalog`: the message in the language
+  /// in use, else the English one, else `defaultText` unchanged. The last
+  /// error tells of the look-up in the language in use; it is cleared when
+  /// the English message serves.
+  static KELUnicodeString BuildDisplayText(const KELString &catalog, const KELString &key,
+                                           const KELUnicodeString *params, int count,
+                                           const KELUnicodeString &defaultText);
+  /// As BuildDisplayText, or nothing when neither language has the message.
+  static std::optional<KELUnicodeString> FindDisplayText(const KELString &catalog, const KELString &key,
+                                                         const KELUnicodeString *params = nullptr, int count = 0);
 
   /// The last failed look-up of this thread, or an empty text.
   KELString GetError() const;

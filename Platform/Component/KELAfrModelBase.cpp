@@ -3,6 +3,7 @@
 
 #include "KELCAfrViewBinding.h"
 #include "KELCAfrViewTemplateRegistry.h"
+#include "KELMsgCatalog.h"
 #include "KELVidWidget.h"
 
 #include <algorithm>
@@ -26,6 +27,15 @@ void KELAfrModelBase::SetResourceFile(const KELString &resourceFile) {
 }
 
 void KELAfrModelBase::SetTitle(const KELUnicodeString &title) { SetAndAnnounce(_title, title, "Title"); }
+
+void KELAfrModelBase::LocaliseTitles(const KELString &catalog) {
+  const KELString &own = _resourceFile.IsEmpty() ? catalog : _resourceFile;
+  if (TakesTitleFromCatalog() && !own.IsEmpty() && !_name.IsEmpty())
+    if (std::optional<KELUnicodeString> title = KELMsgCatalog::FindDisplayText(own, _name + ".Title"))
+      SetTitle(*title);
+  for (const KELSmartPtr<KELAfrModelBase> &child : _children)
+    child->LocaliseTitles(own);
+}
 
 void KELAfrModelBase::SetRepresentationType(const KELString &type) {
   SetAndAnnounce(_representationType, type, "RepresentationType");

@@ -81,6 +81,14 @@ public:
   /// Adds the node's own state to its entry of a window snapshot, read from
   /// its fields (a getter may change state when read).
   virtual void WriteOwnSnapshot(nlohmann::json &out) const;
+  /// True for the nodes whose title is the message "<name>.Title" of their
+  /// resource file (or of the nearest node above with one), in the
+  /// user-interface language; the title written in the file stays when no
+  /// language has the message.
+  virtual bool TakesTitleFromCatalog() const { return false; }
+  /// Gives this node and the nodes below it their catalog titles, `catalog`
+  /// being the resource file of the nearest node above that has one.
+  void LocaliseTitles(const KELString &catalog);
 
 protected:
   ~KELAfrModelBase() override;

@@ -27,6 +27,17 @@ KELSYPValue OwnValue(const KELUnicodeString &text) {
     return number;
   return KELSYPValue::Unicode(text);
 }
+// The topmost models of a built component give their titles, and those of
+// the models below them, from their catalogs.
+void LocaliseTitles(const KELCAfrComponent &component) {
+  if (KELAfrModelBase *model = component.GetModel()) {
+    model->LocaliseTitles(KELString());
+    return;
+  }
+  for (const KELSmartPtr<KELICAfrComponent> &child : component.GetChildren())
+    if (auto *built = dynamic_cast<const KELCAfrComponent *>(child.Get()))
+      LocaliseTitles(*built);
+}
 } // namespace
 
 bool KELCAfrComponentBuilder::ConditionHolds(const KELCAfrElementTemplate &element) {
@@ -70,8 +81,10 @@ KELSmartPtr<KELCAfrComponent> KELCAfrComponentBuilder::Build(const KELString &cl
     plain.componentClass = className;
     component = BuildElement(plain);
   }
-  if (component)
+  if (component) {
     component->SetOrigin(_file.GetPath(), className);
+    LocaliseTitles(*component);
+  }
   error = _error;
   return component;
 }
@@ -142,7 +155,12 @@ bool KELCAfrComponentBuilder::AttachModel(KELCAfrComponent &component, const KEL
 }
 
 bool KELCAfrComponentBuilder::ApplyProperty(KELCAfrComponent &component, KELISYPIntrospectable *introspectable,
-                                            const KELCAfrPropertyTemplate &property) {
+                                            const KELCAfrPropertyTemplate &written) {
+  // A property naming a catalog message is set to the message's text in the
+  // user-interface language, looked up each time the file is instantiated.
+  KELCAfrPropertyTemplate property = written;
+  if (!written.message.IsEmpty())
+    property.value = written.message.Resolve(written.value, component.GetComponentName());
   KELAfrModelBase *model = component.GetModel();
   if (!model || property.onComponent || property.name == "Visible") {
     if (property.name == "Visible") {

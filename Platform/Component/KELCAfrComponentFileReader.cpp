@@ -141,9 +141,17 @@ bool KELCAfrComponentFileReader::ReadProperty(const pugi::xml_node &node, KELCAf
   if (!Required(node, "Name", property.name))
     return false;
   pugi::xml_attribute value = node.attribute("Value");
-  if (!value)
-    return Fail(node, "property \"" + property.name.Str() + "\" needs the attribute Value");
+  pugi::xml_attribute message = node.attribute("Msg");
+  if (!value && !message)
+    return Fail(node, "property \"" + property.name.Str() + "\" needs the attribute Value or Msg");
   property.value = KELUnicodeString(value.value());
+  if (message) {
+    std::string error;
+    std::optional<KELCAfrMessageReference> reference = KELCAfrMessageReference::Parse(message.value(), error);
+    if (!reference)
+      return Fail(node, "property \"" + property.name.Str() + "\": " + error);
+    property.message = *reference;
+  }
   std::string target = node.attribute("Target").value();
   if (!target.empty() && target != "Component" && target != "Model")
     return Fail(node, "property \"" + property.name.Str() + "\" has the unknown target \"" + target + "\"");

@@ -1,6 +1,7 @@
 //===- KELCAfrElementTemplate.h - One element of a component file -*- C++ -*-===//
 #pragma once
 
+#include "KELCAfrMessageReference.h"
 #include "KELString.h"
 #include "KELUnicodeString.h"
 
@@ -11,6 +12,7 @@ struct KELCAfrPropertyTemplate {
   KELString name;
   KELUnicodeString value;
   bool onComponent = false; ///< Target="Component": the component's own property, not the model's
+  KELCAfrMessageReference message; ///< Msg="Catalog.Key": the value is that message's text
   int line = 0;
 };
 

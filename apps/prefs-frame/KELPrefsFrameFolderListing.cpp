@@ -1,6 +1,8 @@
 //===- KELPrefsFrameFolderListing.cpp - One folder of the local machine ----===//
 #include "KELPrefsFrameFolderListing.h"
 
+#include "KELPrefsFrameWindowTexts.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -39,7 +41,6 @@ bool FoldersFirst(const Entry &a, const Entry &b) {
   return a.name < b.name;
 }
 
-std::string Quoted(const std::string &path) { return "\"" + path + "\""; }
 
 Fault Refuse(Fault fault, std::string &error, std::string message) {
   error = std::move(message);
@@ -54,9 +55,9 @@ struct DirCloser {
 KELPrefsFrameFolderListing::Fault KELPrefsFrameFolderListing::List(const std::string &path, bool showHidden,
                                                                    nlohmann::json &out, std::string &error) {
   if (path.find('\0') != std::string::npos)
-    return Refuse(Fault::BadPath, error, "The folder path holds a NUL character.");
+    return Refuse(Fault::BadPath, error, KELPrefsFrameWindowTexts::Text("Chooser.NulInPath"));
   if (path.empty() || path.front() != '/')
-    return Refuse(Fault::BadPath, error, "The folder " + Quoted(path) + " is not an absolute path.");
+    return Refuse(Fault::BadPath, error, KELPrefsFrameWindowTexts::Text("Chooser.NotAbsolute", {path}));
   std::string folder = std::filesystem::path(path).lexically_normal().string();
   if (folder.size() > 1 && folder.back() == '/')
     folder.pop_back();
@@ -67,18 +68,16 @@ KELPrefsFrameFolderListing::Fault KELPrefsFrameFolderListing::List(const std::st
   if (handle < 0) {
     int cause = errno;
     if (cause == ENOENT)
-      return Refuse(Fault::Missing, error, "The folder " + Quoted(folder) + " does not exist.");
+      return Refuse(Fault::Missing, error, KELPrefsFrameWindowTexts::Text("Chooser.Missing", {folder}));
     if (cause == ENOTDIR)
-      return Refuse(Fault::NotAFolder, error, Quoted(folder) + " is not a folder.");
-    return Refuse(Fault::Unreadable, error,
-                  "The folder " + Quoted(folder) + " cannot be read: " + std::strerror(cause) + ".");
+      return Refuse(Fault::NotAFolder, error, KELPrefsFrameWindowTexts::Text("Chooser.NotAFolder", {folder}));
+    return Refuse(Fault::Unreadable, error, KELPrefsFrameWindowTexts::Text("Chooser.Unreadable", {folder, std::strerror(cause)}));
   }
   std::unique_ptr<DIR, DirCloser> dir(fdopendir(handle));
   if (!dir) {
     int cause = errno;
     close(handle);
-    return Refuse(Fault::Unreadable, error,
-                  "The folder " + Quoted(folder) + " cannot be read: " + std::strerror(cause) + ".");
+    return Refuse(Fault::Unreadable, error, KELPrefsFrameWindowTexts::Text("Chooser.Unreadable", {folder, std::strerror(cause)}));
   }
 
   std::vector<Entry> entries;

@@ -1,6 +1,7 @@
 //===- KELPrefsFrameHost.cpp - The host application's commands ------------===//
 #include "KELPrefsFrameHost.h"
 
+#include "KELCAfrComponentServices.h"
 #include "KELInteractiveApplication.h"
 #include "KELNotificationWindow.h"
 #include "KELPrefsFrameLibrary.h"
@@ -10,6 +11,7 @@
 #include "KELPrefsFrameServer.h"
 #include "KELPrefsFrameSession.h"
 #include "KELPrefsFrameStderrCapture.h"
+#include "KELPrefsFrameTreePath.h"
 #include "KELPrefsFrameUiThread.h"
 #include "KELRecord.h"
 #include "KELSmartPtr.h"
@@ -38,10 +40,14 @@ bool StartWindow(KELPrefsFrameLibrary &library, KELPrefsFrameSession &session, c
   }
   nlohmann::json opened = session.Open(run.path);
   if (!opened["open"].get<bool>()) {
-    std::fprintf(stderr, "prefs-frame: the Preferences window did not open (status %ld)\n",
-                 opened["status"].get<long>());
+    std::fprintf(stderr, "prefs-frame: the Preferences window did not open; check --root and --catalogs%s\n",
+                 opened["messages"].empty() ? "" : " (the messages above tell why)");
     return false;
   }
+  KELSmartPtr<KELICAfrComponent> window = KELCAfrComponentServices::KELCAfrGetComponent(KELPrefsFrameSession::WindowInstance);
+  if (!run.path.empty() && window && !KELPrefsFrameTreePath::IsInTrees(*window, run.path))
+    std::fprintf(stderr, "prefs-frame: the trees have no node \"%s\" (--path); the window opens on its default page\n",
+                 run.path.c_str());
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "KELCAfrComponentServices.h"
 #include "KELEnvironment.h"
 #include "KELInteractiveApplication.h"
+#include "KELPrefsFrameLanguages.h"
 #include "KELPrefsFrameLibrary.h"
 #include "KELPrefsFrameSession.h"
 #include "KELSmartPtr.h"
@@ -95,22 +96,7 @@ int IndexLanguage(const KELPrefsFrameRun &run, const KELPrefsFrameIndexRequest &
 } // namespace
 
 std::vector<std::string> KELPrefsFrameIndex::LanguagesOf(const std::string &catalogFolders) {
-  std::set<std::string> languages;
-  std::error_code error;
-  for (const KELString &folder : KELString(catalogFolders).Split(';')) {
-    if (folder.IsEmpty() || !fs::is_directory(folder.Str(), error))
-      continue;
-    for (const fs::directory_entry &entry : fs::directory_iterator(folder.Str(), error)) {
-      if (!entry.is_directory(error))
-        continue;
-      for (const fs::directory_entry &file : fs::directory_iterator(entry.path(), error))
-        if (file.path().extension() == ".KELNls") {
-          languages.insert(entry.path().filename().string());
-          break;
-        }
-    }
-  }
-  return std::vector<std::string>(languages.begin(), languages.end());
+  return KELPrefsFrameLanguages::Held(catalogFolders);
 }
 
 int KELPrefsFrameIndex::Run(const KELPrefsFrameRun &run, const KELPrefsFrameIndexRequest &request) {

@@ -1,10 +1,12 @@
 //===- KELPrefsFrameOptions.cpp - How the host sets up the platform -------===//
 #include "KELPrefsFrameOptions.h"
 
+#include "KELPrefsFrameLanguages.h"
 #include "KELSettingStore.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -45,6 +47,11 @@ void KELPrefsFrameOptions::AddTo(CLI::App &app) {
 }
 
 bool KELPrefsFrameOptions::Apply(std::string &error) const {
+  if (!installationRoot.empty() && !std::filesystem::is_directory(std::filesystem::path(installationRoot) / "resources")) {
+    error = "--root \"" + installationRoot + "\" holds no installation: it has no resources folder (the window's "
+            "catalogs, component files and feature switches)";
+    return false;
+  }
   if (!installationRoot.empty()) {
     Set("KELInstallationRoot", Absolute(installationRoot));
     if (catalogFolders.empty())
@@ -52,8 +59,15 @@ bool KELPrefsFrameOptions::Apply(std::string &error) const {
   }
   if (!catalogFolders.empty())
     Set("KELMsgCatalogPath", catalogFolders);
-  if (!language.empty())
+  if (!language.empty()) {
+    // A language no catalog holds is told; it stays the language in use
+    // (its search folding, its index file), its texts come in English.
+    const char *folders = std::getenv("KELMsgCatalogPath");
+    std::string unknown = KELPrefsFrameLanguages::Check(language, folders ? folders : "");
+    if (!unknown.empty())
+      std::fprintf(stderr, "prefs-frame: %s\n", unknown.c_str());
     Set("KELUILanguage", language);
+  }
   if (!switches.empty()) {
     std::string joined;
     for (const std::string &entry : switches)

@@ -5,10 +5,12 @@
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrEventSeam.h"
 #include "KELPrefsFrameLibrary.h"
+#include "KELPrefsFrameLog.h"
 #include "KELPrefsFrameMaskedFields.h"
 #include "KELPrefsFrameQuestions.h"
 #include "KELPrefsFrameRecordFile.h"
 #include "KELPrefsFrameStderrCapture.h"
+#include "KELPrefsFrameWindowTexts.h"
 #include "KELSYPValue.h"
 #include "KELVidFraDialog.h"
 #include "KELVidFraWindowManager.h"
@@ -107,8 +109,12 @@ nlohmann::json KELPrefsFrameSession::Dispatch(const nlohmann::json &event) {
         KELCAfrComponentServices::KELCAfrGetComponent(KELString(seamEvent["window"].get<std::string>()));
     HRESULT status = KELCAfrEventSeam::DispatchEvent(root.Get(), seamEvent.dump(), answer);
     record = KELPrefsFrameMaskedFields::Recordable(record, answer);
-    if (FAILED(status) && !answer.error.IsEmpty())
-      std::fprintf(stderr, "%s\n", answer.error.ConvertToChar());
+    // The window's own refusals are no message for the user (what a user can
+    // act on the library reports itself): they go to the host's log, with a
+    // masked field's value left out as in a record.
+    if (FAILED(status))
+      KELPrefsFrameLog::Write("event " + record.dump() + " refused (status " + std::to_string(status) + ")" +
+                              (answer.error.IsEmpty() ? std::string() : ": " + answer.error.Str()));
     return static_cast<long>(status);
   });
 }
@@ -186,6 +192,7 @@ nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &mess
   _kept.clear();
   KELSmartPtr<KELICAfrComponent> window = Window();
   answer["open"] = static_cast<bool>(window);
+  answer["texts"] = KELPrefsFrameWindowTexts::All();
   nlohmann::json &snapshot = answer["snapshot"];
   snapshot = nullptr;
   if (window) {

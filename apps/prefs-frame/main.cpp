@@ -1,6 +1,7 @@
 //===- main.cpp - The application frame of the Preferences window ---------===//
 #include "KELPrefsFrameHost.h"
 #include "KELPrefsFrameIndex.h"
+#include "KELPrefsFrameLog.h"
 #include "KELPrefsFrameOptions.h"
 #include "KELPrefsFrameSearchCommand.h"
 
@@ -39,6 +40,8 @@ int main(int argc, char **argv) {
   run.webFolder = KEL_PREFS_FRAME_WEB_FOLDER;
   run.fontFolder = "/usr/share/fonts/truetype/dejavu";
   app.add_option("--path", run.path, "Tree path the window opens on (default: the last active page)");
+  bool verbose = false;
+  app.add_flag("--verbose", verbose, "Print the host's log (kept in the user's state folder) on standard error");
 
   CLI::App *serve = app.add_subcommand("serve", "Serve the window in the browser; prints its URL");
   serve->add_option("--port", run.port, "Port on 127.0.0.1 (default: a free one)")->check(CLI::Range(0, 65535));
@@ -84,6 +87,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "prefs-frame: %s\n", error.c_str());
     return 2;
   }
+  if (!KELPrefsFrameLog::Open("", verbose, error))
+    std::fprintf(stderr, "prefs-frame: %s; the host runs without its log\n", error.c_str());
   if (*serve)
     return KELPrefsFrameHost::Serve(run);
   if (*replay)

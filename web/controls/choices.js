@@ -7,6 +7,7 @@
 import { imageUrl } from '../api.js';
 import { element } from '../patch.js';
 import { STANDARD_COLOURS, WINDOW_TEXTS } from '../windowTexts.js';
+import { text } from '../texts.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
@@ -354,11 +355,11 @@ function colourControl(field, send) {
   const colour = componentsOf(field.value);
   const wrap = element('span', 'choice-colour', { 'data-field': field.name });
   const button = named(element('button', 'choice-swatch', { type: 'button', 'aria-haspopup': 'dialog', 'aria-expanded': 'false' }),
-    field, field.noColor ? 'No colour' : hex(colour));
+    field, field.noColor ? text('Control.NoColour', 'No colour') : hex(colour));
   const swatch = element('span', field.noColor ? 'swatch no-colour' : 'swatch');
   if (!field.noColor) swatch.style.background = `rgba(${colour.slice(0, 3).join(',')},${colour[3] / 255})`;
   button.append(swatch, element('span', 'choice-arrow', { 'aria-hidden': 'true' }));
-  const picker = element('div', 'choice-picker', { role: 'dialog', 'aria-label': WINDOW_TEXTS.colourPicker });
+  const picker = element('div', 'choice-picker', { role: 'dialog', 'aria-label': text('Control.ColourPicker', WINDOW_TEXTS.colourPicker) });
   picker.hidden = true;
   // A press anywhere else closes the picker, leaving the colour as it is.
   const outside = (event) => { if (!wrap.contains(event.target)) toggle(false, false); };
@@ -375,7 +376,7 @@ function colourControl(field, send) {
   };
   if (field.noColor) {
     const none = element('button', 'choice-no-colour', { type: 'button', 'aria-pressed': 'true' });
-    none.append(element('span', 'swatch no-colour'), Object.assign(element('span'), { textContent: 'No colour' }));
+    none.append(element('span', 'swatch no-colour'), Object.assign(element('span'), { textContent: text('Control.NoColour', 'No colour') }));
     none.addEventListener('click', () => toggle(false));
     picker.append(none);
   }

@@ -4,6 +4,7 @@
 import { hostJson, imageUrl } from '../api.js';
 import { openChooser } from '../chooser.js';
 import { element } from '../patch.js';
+import { text } from '../texts.js';
 
 const NO_WIDTH = 200;
 
@@ -87,7 +88,7 @@ const startFolderOf = (path, kind) => {
 function pathChooser(kind) {
   return (field, send) => {
     const input = sendsOnChange(textInput(field, Math.max(widthOf(field), 240)), send);
-    const browse = button('...', kind === 'file' ? 'Choose a file' : 'Choose a folder');
+    const browse = button('...', kind === 'file' ? text('Chooser.File', 'Choose a file') : text('Chooser.Folder', 'Choose a folder'));
     browse.disabled = field.nonEditable;
     browse.addEventListener('click', async () => {
       const chosen = await openChooser({ kind, start: startFolderOf(input.value, kind) });
@@ -104,7 +105,7 @@ function pathChooser(kind) {
 function objectChooser(field, send) {
   const input = sendsOnChange(textInput(field), send);
   input.readOnly = true;
-  const browse = button('...', 'Name an object');
+  const browse = button('...', text('Control.NameObject', 'Name an object'));
   browse.addEventListener('click', () => { input.readOnly = false; input.select(); input.focus(); });
   input.addEventListener('blur', () => { input.readOnly = true; });
   return wrapped('object-chooser', input, browse);
@@ -160,7 +161,7 @@ function approvalNotice(field) {
 // does not name is never given to the field, which then shows none.
 function customTweaker(field) {
   const box = element('span', 'custom-tweaker', { 'data-field': field.name });
-  const name = Object.assign(element('span', 'custom-class'), { textContent: field.tweaker || 'Tweaker not approved' });
+  const name = Object.assign(element('span', 'custom-class'), { textContent: field.tweaker || text('Control.TweakerNotApproved', 'Tweaker not approved') });
   const value = Object.assign(element('span', 'custom-value'), { textContent: field.value });
   box.append(name, value);
   return box;

@@ -64,6 +64,38 @@ TEST_F(KELMsgCatalogTest, LanguageFolderFirstThenTheFolderThenTheNextFolder) {
             KELUnicodeString("English only"));
 }
 
+// A display text falls back to English key by key: from the English
+// sub-folder when there is one, else from the folder itself.
+TEST_F(KELMsgCatalogTest, DisplayTextsFallBackToEnglishKeyByKeyThenToTheDefault) {
+  dir.Write("install/msgcatalog/English/Pages.KELNls", "Page.Title = \"Page\";\nOnly.Title = \"English /p1\";\n");
+  dir.Write("install/msgcatalog/French/Pages.KELNls", "Page.Title = \"Page fran\xC3\xA7" "aise\";\n");
+  KELUnicodeString one[] = {"one"};
+  struct Case {
+    const char *language, *catalog, *key, *expected;
+  } cases[] = {
+      {"French", "MePreferences", "Window.Title", "Pr\xC3\xA9" "f\xC3\xA9rences"},
+      {"French", "MePreferences", "Only.English", "English only"},
+      {"French", "Pages", "Page.Title", "Page fran\xC3\xA7" "aise"},
+      {"French", "Pages", "Only.Title", "English one"},
+      {"French", "Pages", "Nowhere.Title", "dflt"},
+      {"French", "Absent", "Page.Title", "dflt"},
+      {"German", "Pages", "Page.Title", "Page"},
+      {"English", "Pages", "Only.Title", "English one"},
+  };
+  for (const Case &c : cases) {
+    KELCatalogPath::Configure(Folders(), c.language);
+    EXPECT_EQ(KELMsgCatalog::BuildDisplayText(c.catalog, c.key, one, 1, "dflt"), KELUnicodeString(c.expected))
+        << c.language << " " << c.catalog << " / " << c.key;
+  }
+  KELCatalogPath::Configure(Folders(), "French");
+  EXPECT_FALSE(KELMsgCatalog::FindDisplayText("Pages", "Nowhere.Title").has_value());
+  EXPECT_TRUE(Error().Contains("Nowhere.Title not defined")) << Error();
+  EXPECT_EQ(KELMsgCatalog::FindDisplayText("Pages", "Only.Title", one, 1), KELUnicodeString("English one"));
+  EXPECT_EQ(Error(), KELString()) << "the English message serves: no error is left";
+  EXPECT_EQ(KELMsgCatalog::BuildMessage("Pages", "Only.Title", nullptr, 0, "dflt"), KELUnicodeString("dflt"))
+      << "a plain message look-up stays in the language's catalog";
+}
+
 TEST_F(KELMsgCatalogTest, ParametersAreSubstitutedAndDefaultsReturnedUnchanged) {
   KELUnicodeString params[] = {"a.xml", "Main"};
   EXPECT_EQ(KELMsgCatalog::BuildMessage("MePreferences", "Open.Message", params, 2, ""),

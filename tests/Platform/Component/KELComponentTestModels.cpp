@@ -6,6 +6,7 @@
 #include "KELSYPMetaClassBuilder.h"
 
 KEL_IMPLEMENT_CLASS(KELTestSection, KELAfrModelRoot, "Test")
+KEL_IMPLEMENT_CLASS(KELTestTitledSection, KELTestSection, "Test")
 KEL_IMPLEMENT_CLASS(KELTestController, KELBaseUnknown, "Test")
 
 KELTestSection::KELTestSection() : fileAtConstruction(KELCAfrComponentServices::GetCurrentXMLFile()) {}
@@ -57,6 +58,9 @@ void KELRegisterTestModels() {
       s.SetCount(0);
     });
   });
+  model.RegisterFactory("KELTestTitledSection",
+                        []() -> KELBaseUnknown * { return static_cast<KELSYPObject *>(new KELTestTitledSection()); });
+  KELSYPMetaClassBuilder::Register(model, "KELTestTitledSection", "KELTestSection", [](KELSYPMetaClass &) {});
   // The lock node of the control templates comes with the preference model;
   // these tests stand in a plain node for it.
   if (!model.HasFactory("KELAfrLock"))

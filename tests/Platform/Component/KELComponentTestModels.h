@@ -25,6 +25,14 @@ private:
   int _count = 0;
 };
 
+/// A section whose title is the message "<name>.Title" of its resource file,
+/// as the titled nodes of a page are.
+class KELTestTitledSection : public KELTestSection {
+  KEL_DECLARE_CLASS(KELTestTitledSection)
+public:
+  bool TakesTitleFromCatalog() const override { return true; }
+};
+
 /// A controller that keeps a copy of each event it receives.
 class KELTestController : public KELICAfrComponentController {
   KEL_DECLARE_CLASS(KELTestController)
@@ -42,5 +50,5 @@ public:
   HRESULT answer = S_OK;
 };
 
-/// Registers KELTestSection (factory and description) once.
+/// Registers KELTestSection and KELTestTitledSection (factories and descriptions) once.
 void KELRegisterTestModels();

@@ -103,7 +103,7 @@ TEST(KELXMLDOMDocument, QualifiedNameLookupAndNamesOfNodes) {
 TEST(KELXMLDOMNode, ChildTraversalValuesAndAttributes) {
   KELXMLDOMDocument document = ParseOrFail(
       "<s:settings xmlns:s=\"urn:com:orvane:settings\">"
-      "<s:RepositoryFile>Frame.CATSettings</s:RepositoryFile>"
+      "<s:RepositoryFile>FrameGeneral.json</s:RepositoryFile>"
       "<s:attribute xmlns:s=\"urn:com:orvane:settings\" kind=\"pref\" name=\"Grid\">"
       "<role/><!-- note --><detailedRole/>\n  <int><default><value>3</value></default></int>"
       "</s:attribute></s:settings>");
@@ -111,7 +111,7 @@ TEST(KELXMLDOMNode, ChildTraversalValuesAndAttributes) {
   KELXMLDOMNode fileName = repository.GetFirstChild();
   EXPECT_EQ(fileName.GetNodeType(), KELXMLDOMNodeType::Text);
   EXPECT_EQ(fileName.GetNodeName(), KELUnicodeString()) << "only elements and attributes have names";
-  EXPECT_EQ(fileName.GetNodeValue(), KELUnicodeString("Frame.CATSettings"));
+  EXPECT_EQ(fileName.GetNodeValue(), KELUnicodeString("FrameGeneral.json"));
   EXPECT_EQ(repository.GetNodeValue(), KELUnicodeString()) << "an element has no value of its own";
   EXPECT_EQ(fileName.GetParentNode(), repository);
 

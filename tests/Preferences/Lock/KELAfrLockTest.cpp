@@ -283,6 +283,27 @@ TEST_F(KELAfrLockTest, ToolTipNamesWhereTheValueComesFrom) {
   EXPECT_EQ(bare->GetToolTip().ConvertToUTF8(), "Administered level 2: " + SiteFolder());
 }
 
+// In another language every origin form of the store is told in its words;
+// a form the language's catalog lacks comes from the English one.
+TEST_F(KELAfrLockTest, ToolTipTellsTheOriginInTheUserInterfaceLanguage) {
+  KELCatalogPath::Configure(TestData() + "/fixtures/msgcatalog", "French");
+  const std::string prefix = "Origine de la valeur : ";
+  UseUserMode();
+  KELSmartPtr<KELAfrLock> locked = MakeLock();
+  locked->InitLock("TopLocked", nullptr, Open().Get(), nullptr);
+  EXPECT_EQ(locked->GetToolTip().ConvertToUTF8(),
+            prefix + "verrouillée par le niveau d'administration 1 : " + top.Path().string());
+
+  UseAdministratorMode();
+  KELSmartPtr<KELAfrLock> free = MakeLock();
+  free->InitLock("Free", nullptr, Open().Get(), nullptr);
+  EXPECT_EQ(free->GetToolTip().ConvertToUTF8(), prefix + "niveau administré 2 : " + SiteFolder());
+  KELSmartPtr<KELAfrLock> unset = MakeLock();
+  unset->InitLock("NeverSet", nullptr, Open().Get(), nullptr);
+  EXPECT_EQ(unset->GetToolTip().ConvertToUTF8(), prefix + "No value: default")
+      << "the French catalog has no text for it, nor the English one: the store's words stay";
+}
+
 TEST_F(KELAfrLockTest, AdministratorsLockReachesUsersAfterSave) {
   UseAdministratorMode();
   {

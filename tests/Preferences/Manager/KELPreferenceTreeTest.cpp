@@ -246,9 +246,10 @@ TEST_F(KELManagerTest, PrintTreeStructureListsNodesAndTheirPages) {
   manager->PrintTreeStructure("MainPreferences");
   std::string printed = testing::internal::GetCapturedStdout();
   const std::string pageIndent(6, ' ');
+  // Each node shows its tree catalog's display text ("Main" for MainPreferences).
   const std::string expected[] = {
-      "\n ************ MainPreferences Tree \n [item] Main Preferences[MainPreferences] (MainPreferences) ",
-      "\n     [item.0] General[General] (MainPreferences/General) "
+      "\n ************ MainPreferences Tree \n [item] Main[MainPreferences] (MainPreferences) ",
+      "\n     [item.0] General Settings[General] (MainPreferences/General) "
       "\n" + pageIndent + "     -1_C.xml\n" + pageIndent + "     -2_B.xml",
       "\n         [item.0.0] Display[Display] (MainPreferences/General/Display) "
       "\n" + pageIndent + "         -3_Alpha.xml",

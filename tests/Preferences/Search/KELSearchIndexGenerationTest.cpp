@@ -16,9 +16,10 @@
 namespace {
 using Manager = KELCAfrPreferencesManager;
 
+// The item LineWidth shows, and is indexed under, its catalog's title "Width of lines".
 const std::string kToolRecord =
     "SystemPath=MainPreferences/General/1_Tool.xml@#@PageName=Tool#PageTitle=tooloptions@#@"
-    "GroupName=LineGroup#GroupTitle=linetype@#@ItemName=LineWidth#ItemTitle=linewidth@#@"
+    "GroupName=LineGroup#GroupTitle=linetype@#@ItemName=LineWidth#ItemTitle=widthoflines@#@"
     "GroupName=LineMore#GroupTitle=line type@#@ItemName=DashLength#ItemTitle=dashlength@#@\n";
 const std::string kPairRecords =
     "SystemPath=MainPreferences/General/Display/Pair.xml@#@PageName=FirstOfPair#PageTitle=firstofpair@#@\n"
@@ -186,7 +187,8 @@ TEST_F(KELIndexGenerationTest, TheCheckFindsEveryShownTitleOrListsIt) {
 
   KELTempDir copy;
   std::filesystem::copy(FixtureFolder(), copy.Path(), std::filesystem::copy_options::recursive);
-  // A catalog title that differs from the title the page shows hides that title from the search.
+  // The group shows its catalog title, not the one of the page file, and is found by it; the section
+  // below it, with the file's title, is then found by nothing.
   Write((copy.Path() / "msgcatalog/English/IndexPages.KELNls").string(), "LineGroup.Title = \"Strokes\";\n");
   const std::string page = (copy.Path() / "CAfrComponents/MainPreferences/General/1_Tool.xml").string();
   std::string text = Read(page);
@@ -196,9 +198,9 @@ TEST_F(KELIndexGenerationTest, TheCheckFindsEveryShownTitleOrListsIt) {
   Manager::DestroyManager(0);
   UseInstallation(copy.Path().string());
   ASSERT_NE(BuiltManager(), nullptr);
-  EXPECT_EQ(KELAfrCheckSearchIndex(nullptr, [](const char *line) { sink->push_back(line); }), 2);
-  EXPECT_EQ(reported, (std::vector<std::string>(2, "MainPreferences/General/1_Tool.xml: Line Type")))
-      << "the group's catalog title hides its shown one; the section keeps the blanks of its title, which a "
-         "search text never has, and was found only through the group";
+  EXPECT_EQ(KELAfrCheckSearchIndex(nullptr, [](const char *line) { sink->push_back(line); }), 1);
+  EXPECT_EQ(reported, (std::vector<std::string>{"MainPreferences/General/1_Tool.xml: Line Type"}))
+      << "the section keeps the blanks of its title, which a search text never has, and was found only "
+         "through the group's title";
   sink = nullptr;
 }
