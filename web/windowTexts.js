@@ -1,13 +1,16 @@
-// Texts the window shows of its own, in one table so that they can follow
-// the user's language.
+// Texts the window shows of its own, in the user's language: each reads the
+// window's catalog through texts.js, English until the host has answered.
+import { text } from './texts.js';
+
 export const WINDOW_TEXTS = {
-  modifiedMark: 'Changed, not applied yet',
-  colourPicker: 'Colour picker',
-  standardColours: 'Standard colours',
-  recentColours: 'Recent colours',
-  hexadecimalColour: 'Hexadecimal',
-  systemColourPicker: 'Other colour',
-  notAHexColour: (text) => `"${text}" is not a colour: write it as # and six hexadecimal digits, as #1f6feb.`,
+  get modifiedMark() { return text('Window.Modified', 'Changed, not applied yet'); },
+  get colourPicker() { return text('Control.ColourPicker', 'Colour picker'); },
+  get standardColours() { return text('Control.StandardColours', 'Standard colours'); },
+  get recentColours() { return text('Control.RecentColours', 'Recent colours'); },
+  get hexadecimalColour() { return text('Control.HexColour', 'Hexadecimal'); },
+  get systemColourPicker() { return text('Control.OtherColour', 'Other colour'); },
+  notAHexColour: (value) =>
+    text('Control.NotAHexColour', '"/p1" is not a colour: write it as # and six hexadecimal digits, as #1f6feb.', value),
 };
 
 // The palette of standard colours, with the names a screen reader says.
