@@ -167,8 +167,12 @@ TEST_F(KELPrefsFrameServerTest, AnswersGoOutUncompressedWhateverTheBrowserOffers
     EXPECT_FALSE(answer->has_header("Content-Encoding")) << answer->get_header_value("Content-Encoding");
     EXPECT_EQ(nlohmann::json::parse(answer->body, nullptr, false), (nlohmann::json{{"open", true}}));
   }
-  httplib::Headers file = offered;
-  file.emplace("Cookie", "kel_token=" + token);
+  auto page = client.Get(("/?token=" + token).c_str(), httplib::Headers{{"Host", "127.0.0.1:" + std::to_string(_port)}});
+  ASSERT_TRUE(page);
+  const std::string cookie = page->get_header_value("Set-Cookie");
+  httplib::Headers file{{"Host", "127.0.0.1:" + std::to_string(_port)},
+                        {"Accept-Encoding", "gzip, deflate, br, zstd"},
+                        {"Cookie", cookie.substr(0, cookie.find(';'))}};
   auto script = client.Get("/app.js", file);
   ASSERT_TRUE(script);
   EXPECT_EQ(script->status, 200);

@@ -87,8 +87,9 @@ long ResidentKilobytes(pid_t pid) {
   return -1;
 }
 
-/// The headers Chromium sends with the window's fetch of an action.
-httplib::Headers BrowserHeaders(int port, const std::string &token) {
+/// The headers Chromium sends with the window's fetch of an action; `cookie`
+/// is the one the page's answer set.
+httplib::Headers BrowserHeaders(int port, const std::string &token, const std::string &cookie) {
   const std::string own = "127.0.0.1:" + std::to_string(port);
   return {{"Host", own},
           {"Accept", "*/*"},
@@ -96,7 +97,7 @@ httplib::Headers BrowserHeaders(int port, const std::string &token) {
           {"Accept-Language", "en-US,en;q=0.9"},
           {"Origin", "http://" + own},
           {"Referer", "http://" + own + "/"},
-          {"Cookie", "kel_token=" + token},
+          {"Cookie", cookie},
           {"Sec-Fetch-Dest", "empty"},
           {"Sec-Fetch-Mode", "cors"},
           {"Sec-Fetch-Site", "same-origin"},
@@ -206,11 +207,14 @@ struct Window {
       error = "the host did not start";
       return;
     }
-    headers = BrowserHeaders(host.port, host.token);
     client = std::make_unique<httplib::Client>("127.0.0.1", host.port);
     client->set_keep_alive(true);
     client->set_tcp_nodelay(true);
     client->set_read_timeout(60);
+    auto shown = client->Get(("/?token=" + host.token).c_str(),
+                             httplib::Headers{{"Host", "127.0.0.1:" + std::to_string(host.port)}});
+    const std::string cookie = shown ? shown->get_header_value("Set-Cookie") : std::string();
+    headers = BrowserHeaders(host.port, host.token, cookie.substr(0, cookie.find(';')));
     auto first = client->Get("/api/snapshot", headers);
     json snapshot = first ? json::parse(first->body, nullptr, false) : json();
     std::vector<std::string> all;
@@ -370,7 +374,7 @@ void BM_BareAnswer(benchmark::State &state, const char *what) {
   httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(true);
   client.set_tcp_nodelay(true);
-  const httplib::Headers headers = BrowserHeaders(port, "0");
+  const httplib::Headers headers = BrowserHeaders(port, "0", "kel_page_" + std::to_string(port) + "=0");
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     auto answer = client.Post("/api/event", headers, "{}", "application/json");
