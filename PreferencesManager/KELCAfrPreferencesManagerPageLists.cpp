@@ -8,14 +8,36 @@
 #include "KELRscCatalog.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 using KELAfrPreferencePaths::AllTree;
 using KELAfrPreferencePaths::MainTree;
 
-void AppendUnlessHeld(KELListValKELString &list, const KELString &value) {
-  if (!list.Locate(value))
-    list.Append(value);
+/// Appends to a list the values it does not hold yet. The set beside the
+/// list answers whether a value is held in one probe: a walk of the list for
+/// each value would make a folder of many pages cost the square of them.
+class UniqueAppender {
+public:
+  explicit UniqueAppender(KELListValKELString &list) : _list(list), _held(list.begin(), list.end()) {}
+  bool Holds(const KELString &value) const { return _held.count(value) != 0; }
+  void Append(const KELString &value) {
+    if (_held.insert(value).second)
+      _list.Append(value);
+  }
+
+private:
+  KELListValKELString &_list;
+  std::unordered_set<KELString> _held;
+};
+
+/// The list without its repeated values, each kept where it first came.
+void KeepFirstOfEach(KELListValKELString &list) {
+  KELListValKELString unique;
+  UniqueAppender appender(unique);
+  for (const KELString &value : list)
+    appender.Append(value);
+  list = unique;
 }
 
 void SortBytewise(KELListValKELString &list) { std::sort(list.begin(), list.end()); }
@@ -45,9 +67,10 @@ void KELCAfrPreferencesManager::FormPageListAtPath(KELString path) {
     AddNewFormatPages(path, componentPath);
   AddDirectoryPages(path, componentPath);
   SortBytewise(_PageList);
+  UniqueAppender pages(_PageList);
   for (int i = 1; i <= _ADKLocations.Size() && i <= _ADKPageFiles.Size(); ++i)
     if (_ADKLocations[i] == path)
-      AppendUnlessHeld(_PageList, _ADKPageFiles[i]);
+      pages.Append(_ADKPageFiles[i]);
   if (KELAfrSwitchOn("MEPREFERENCES_SEARCH") && IsSearchActive() == 1)
     KeepSearchResultPages(path);
   PagePositionSort();
@@ -58,14 +81,15 @@ void KELCAfrPreferencesManager::AddNewFormatPages(const KELString &path, const K
   KELString listed;
   if (!KELRscCatalog::BuildResource("KELCommonPreferenceLocation", key, listed, nullptr, 0, ""))
     return;
+  UniqueAppender pages(_PageList);
   for (KELString name : listed.Split(';')) {
     name.Strip();
-    if (name.IsEmpty() || _PageList.Locate(name))
+    if (name.IsEmpty() || pages.Holds(name))
       continue;
     KELString found;
     if (FAILED(KELFindPath(name, componentPath, found)))
       continue;
-    _PageList.Append(name);
+    pages.Append(name);
     pathKeymap[name] = KELUnicodeString(key);
   }
 }
@@ -76,6 +100,7 @@ void KELCAfrPreferencesManager::AddDirectoryPages(const KELString &path, const K
   // are the window files, not the pages of a node.
   if (relative.IsEmpty())
     return;
+  UniqueAppender pages(_PageList);
   for (const KELString &directory : componentPath.Split(';')) {
     if (directory.IsEmpty())
       continue;
@@ -87,7 +112,7 @@ void KELCAfrPreferencesManager::AddDirectoryPages(const KELString &path, const K
       continue;
     for (const KELString &entry : entries)
       if (entry != "." && entry != ".." && entry.Contains(".xml"))
-        AppendUnlessHeld(_PageList, entry);
+        pages.Append(entry);
   }
 }
 
@@ -124,6 +149,8 @@ void KELCAfrPreferencesManager::ReadAllFiles(const DirectoryVisit &visit) {
   _AllPageFiles.RemoveAll();
   for (const KELString &directory : GetCAfrComponentPath().Split(';'))
     ReadAllFilesRec(directory, "", visit);
+  // A page file found in two component folders is listed once.
+  KeepFirstOfEach(_AllPageFiles);
 }
 
 void KELCAfrPreferencesManager::ReadAllFilesRec(const KELString &directory, const KELString &relative,
@@ -141,12 +168,13 @@ void KELCAfrPreferencesManager::ReadAllFilesRec(const KELString &directory, cons
         ReadAllFilesRec(below, relative + entry + "/", visit);
     } else if (entry.Contains(".xml")) {
       _PageList.Append(entry);
-      AppendUnlessHeld(_AllPageFiles, relative + entry);
+      _AllPageFiles.Append(relative + entry);
     }
   }
+  UniqueAppender pages(_PageList);
   for (int i = 1; i <= _ADKLocations.Size() && i <= _ADKPageFiles.Size(); ++i)
     if (_ADKLocations[i] == relative)
-      AppendUnlessHeld(_PageList, _ADKPageFiles[i]);
+      pages.Append(_ADKPageFiles[i]);
   if (!_PageList.IsEmpty() && visit && (relative.Contains(MainTree) || relative.Contains(AllTree)))
     visit(relative);
 }

@@ -134,8 +134,12 @@ void KELCAfrPreferencesManager::HideShownPages(KELICAfrComponent &container, boo
   for (const auto &element : container.GetChildren()) {
     if (element == strip)
       continue;
+    auto *model = dynamic_cast<KELAfrModelRoot *>(element->GetModel());
+    // Hidden already: what a node shows is hidden, not every page made so far.
+    if (!element->GetVisibility() && (!model || !model->GetVisibility()))
+      continue;
     element->SetVisibility(false);
-    if (auto *model = dynamic_cast<KELAfrModelRoot *>(element->GetModel()))
+    if (model)
       model->SetVisibility(false);
   }
   container.SetVisibility(true);

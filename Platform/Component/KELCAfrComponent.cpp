@@ -292,11 +292,27 @@ void KELCAfrComponent::RefreshView() {
       former->RemoveChild(view.Get());
     container->AddChild(view.Get());
   }
-  view->SetVisible(_visible && (!_model || _model->GetVisibility()));
+  const bool shown = IsShown();
+  view->SetVisible(shown);
   DecorateView(*view);
-  std::vector<KELSmartPtr<KELCAfrComponent>> children = _children;
+  // A refresh walks only what is shown: a hidden child whose view is already
+  // hidden in place stays as it is until it is shown, which refreshes it
+  // (SetVisibility), and below what is hidden only the children that have
+  // no view yet get one. A container of many hidden pages then costs no
+  // more than its shown ones.
+  std::vector<KELSmartPtr<KELCAfrComponent>> children;
+  for (const auto &child : _children)
+    if (shown ? !child->IsHiddenInPlace(view.Get()) : !child->CurrentView())
+      children.push_back(child);
   for (auto &child : children)
     child->RefreshView();
+}
+
+bool KELCAfrComponent::IsShown() const { return _visible && (!_model || _model->GetVisibility()); }
+
+bool KELCAfrComponent::IsHiddenInPlace(const KELVidWidget *container) const {
+  const KELVidWidget *own = CurrentView();
+  return !IsShown() && own && !own->IsVisible() && (own == container || own->GetParent() == container);
 }
 
 void KELCAfrComponent::ClearContent() {

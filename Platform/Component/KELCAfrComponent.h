@@ -93,6 +93,11 @@ private:
   KELSmartPtr<KELVidWidget> MakeOwnView() const;
   void AttachModelToAncestors();
   void RouteEventToModel(KELCAfrComponentControllerArg &arg);
+  /// Shown by its own flag and by its model's visibility.
+  bool IsShown() const;
+  /// Hidden, with its view already hidden inside `container` (or being it):
+  /// a refresh of the container has nothing to do for it.
+  bool IsHiddenInPlace(const KELVidWidget *container) const;
 
   KELString _name;
   KELString _componentClass;

@@ -3,9 +3,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -369,33 +372,146 @@ std::optional<KELSettingLayer> KELParseSettingFile(std::string_view bytes, std::
   }
 }
 
+namespace {
+/// Writes the file's JSON straight from the layer's values into its text, in
+/// the layout of a two-space indented document (members in name order, one a
+/// line), with no document built first: a save costs little more than the
+/// write of its bytes.
+class SettingFileWriter {
+public:
+  explicit SettingFileWriter(std::string &out) : _out(out) {}
+
+  void Document(const KELSettingLayer &layer) {
+    _out += '{';
+    Key(1, "format");
+    Text(FormatName);
+    _out += ',';
+    Key(1, "settings");
+    Settings(layer);
+    _out += ',';
+    Key(1, "version");
+    Scalar(FormatVersion);
+    NewLine(0);
+    _out += "}\n";
+  }
+
+private:
+  void NewLine(int level) {
+    _out += '\n';
+    _out.append(static_cast<std::size_t>(2 * level), ' ');
+  }
+  // Names are checked to be UTF-8 when written; replace guards against anything else.
+  void Scalar(const json &value) { _out += value.dump(-1, ' ', false, json::error_handler_t::replace); }
+  // Most texts need no escape and go out as they are; the others, and every
+  // number that is not an integer, are written by the JSON library.
+  void Text(std::string_view text) {
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; }))
+      return Scalar(json(std::string(text)));
+    _out += '"';
+    _out += text;
+    _out += '"';
+  }
+  void Integer(std::int64_t number) {
+    char digits[24];
+    auto written = std::to_chars(digits, digits + sizeof digits, number);
+    _out.append(digits, written.ptr);
+  }
+  void Number(KELSettingType type, std::uint64_t bits) {
+    if (type == KELSettingType::Int || type == KELSettingType::Short)
+      return Integer(static_cast<std::int64_t>(bits));
+    if (type == KELSettingType::UInt && bits <= static_cast<std::uint64_t>(INT64_MAX))
+      return Integer(static_cast<std::int64_t>(bits));
+    Scalar(ValueToJson(type, bits));
+  }
+  void Key(int level, std::string_view name) {
+    NewLine(level);
+    Text(name);
+    _out += ": ";
+  }
+
+  void Settings(const KELSettingLayer &layer) {
+    if (layer.empty()) {
+      _out += "{}";
+      return;
+    }
+    _out += '{';
+    const char *separator = "";
+    for (const auto &[name, entry] : layer) {
+      _out += separator;
+      separator = ",";
+      Key(2, name);
+      Entry(entry);
+    }
+    NewLine(1);
+    _out += '}';
+  }
+
+  // The members of an entry come in name order: hex, locked, type, value, values.
+  void Entry(const KELSettingEntry &entry) {
+    const KELSettingValue *value = entry.value ? &*entry.value : nullptr;
+    if (!value && !entry.locked) {
+      _out += "{}";
+      return;
+    }
+    _out += '{';
+    const bool text = value && value->Type() == KELSettingType::Text;
+    const bool hex = text && !KELIsValidUTF8(value->Text());
+    const char *separator = "";
+    auto member = [&](std::string_view name) {
+      _out += separator;
+      separator = ",";
+      Key(3, name);
+    };
+    if (hex) {
+      member("hex");
+      Text(HexOf(value->Text()));
+    }
+    if (entry.locked) {
+      member("locked");
+      _out += "true";
+    }
+    if (value) {
+      member("type");
+      Text(KELSettingTypeName(value->Type()));
+    }
+    if (text && !hex) {
+      member("value");
+      Text(value->Text());
+    } else if (value && !text) {
+      member("values");
+      Values(*value);
+    }
+    NewLine(2);
+    _out += '}';
+  }
+
+  void Values(const KELSettingValue &value) {
+    if (value.Bits().empty()) {
+      _out += "[]";
+      return;
+    }
+    _out += '[';
+    const char *separator = "";
+    for (std::uint64_t bits : value.Bits()) {
+      _out += separator;
+      separator = ",";
+      NewLine(4);
+      Number(value.Type(), bits);
+    }
+    NewLine(3);
+    _out += ']';
+  }
+
+  std::string &_out;
+};
+} // namespace
+
 std::string KELSerializeSettingFile(const KELSettingLayer &layer) {
   try {
-    json settings = json::object();
-    for (const auto &[name, entry] : layer) {
-      json item = json::object();
-      if (entry.value) {
-        const KELSettingValue &value = *entry.value;
-        item["type"] = KELSettingTypeName(value.Type());
-        if (value.Type() == KELSettingType::Text) {
-          if (KELIsValidUTF8(value.Text()))
-            item["value"] = value.Text();
-          else
-            item["hex"] = HexOf(value.Text());
-        } else {
-          json values = json::array();
-          for (std::uint64_t bits : value.Bits())
-            values.push_back(ValueToJson(value.Type(), bits));
-          item["values"] = std::move(values);
-        }
-      }
-      if (entry.locked)
-        item["locked"] = true;
-      settings[name] = std::move(item);
-    }
-    json document = {{"format", FormatName}, {"version", FormatVersion}, {"settings", std::move(settings)}};
-    // Names are checked to be UTF-8 when written; replace guards against anything else.
-    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    std::string out;
+    out.reserve(64 + 96 * layer.size());
+    SettingFileWriter(out).Document(layer);
+    return out;
   } catch (const std::exception &) {
     return std::string();
   }

@@ -69,9 +69,17 @@ bool IsTooLarge(const httplib::Request &request) {
   return errno != 0 || *end != '\0' || bytes > KELPrefsFrameBoundedJson::MaxBytes;
 }
 
+/// The type of the window's answers. The server compresses an answer whose
+/// type is exactly "application/json" when the browser offers an encoding;
+/// on loopback that costs far more than the bytes it saves (a large answer
+/// takes tens of milliseconds to compress), so the answers name their
+/// character set and go out as they are. The page's own files may still be
+/// compressed.
+constexpr const char *AnswerType = "application/json; charset=utf-8";
+
 void Answer(httplib::Response &response, int status, const std::string &error) {
   response.status = status;
-  response.set_content(nlohmann::json{{"error", error}}.dump(), "application/json");
+  response.set_content(nlohmann::json{{"error", error}}.dump(), AnswerType);
 }
 
 /// Answers with the file's bytes, or 404 when it cannot be read.
@@ -191,7 +199,7 @@ void KELPrefsFrameServer::InstallRoutes() {
     });
   for (const char *route : {"snapshot", "question"})
     _server->Get(std::string("/api/") + route, [this, route](const httplib::Request &, httplib::Response &response) {
-      response.set_content(_handler(route, nlohmann::json::object()).dump(), "application/json");
+      response.set_content(_handler(route, nlohmann::json::object()).dump(), AnswerType);
     });
   for (const char *route : {"event", "expand", "open", "answer", "dialog"})
     _server->Post(std::string("/api/") + route, [this, route](const httplib::Request &request, httplib::Response &response) {
@@ -209,7 +217,7 @@ void KELPrefsFrameServer::InstallRoutes() {
       if (!body.is_object())
         return Answer(response, 400, "the body is not a JSON object");
       response.set_content(_handler(route, body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                           "application/json");
+                           AnswerType);
     });
   _server->set_mount_point("/", _webFolder);
 }

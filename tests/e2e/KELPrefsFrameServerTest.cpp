@@ -148,3 +148,33 @@ TEST_F(KELPrefsFrameServerTest, TokensAreFreshAndTheServerListensOnLoopbackOnly)
   EXPECT_NE(KELPrefsFrameRequestGuard::MakeToken(), KELPrefsFrameRequestGuard::MakeToken());
   EXPECT_EQ(_server.GetUrl(), "http://127.0.0.1:" + std::to_string(_port) + "/?token=" + _server.GetToken());
 }
+
+// On loopback compressing an answer costs more than sending it: the window's
+// answers go out as they are whatever the browser offers, its files may not.
+TEST_F(KELPrefsFrameServerTest, AnswersGoOutUncompressedWhateverTheBrowserOffers) {
+  std::ofstream(_web / "app.js") << std::string(4096, ';');
+  httplib::Client client("127.0.0.1", _port);
+  client.set_decompress(false);
+  const std::string token = _server.GetToken();
+  httplib::Headers offered = Own(token);
+  offered.emplace("Accept-Encoding", "gzip, deflate, br, zstd");
+  for (const char *route : {"/api/snapshot", "/api/event"}) {
+    SCOPED_TRACE(route);
+    auto answer = std::string(route) == "/api/snapshot" ? client.Get(route, offered)
+                                                        : client.Post(route, offered, R"({"event":"Apply"})", "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_FALSE(answer->has_header("Content-Encoding")) << answer->get_header_value("Content-Encoding");
+    EXPECT_EQ(nlohmann::json::parse(answer->body, nullptr, false), (nlohmann::json{{"open", true}}));
+  }
+  auto page = client.Get(("/?token=" + token).c_str(), httplib::Headers{{"Host", "127.0.0.1:" + std::to_string(_port)}});
+  ASSERT_TRUE(page);
+  const std::string cookie = page->get_header_value("Set-Cookie");
+  httplib::Headers file{{"Host", "127.0.0.1:" + std::to_string(_port)},
+                        {"Accept-Encoding", "gzip, deflate, br, zstd"},
+                        {"Cookie", cookie.substr(0, cookie.find(';'))}};
+  auto script = client.Get("/app.js", file);
+  ASSERT_TRUE(script);
+  EXPECT_EQ(script->status, 200);
+  EXPECT_FALSE(script->get_header_value("Content-Encoding").empty()) << "the page's files may still be compressed";
+}

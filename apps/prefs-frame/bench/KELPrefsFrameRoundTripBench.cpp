@@ -1,17 +1,24 @@
-//===- KELPrefsFrameRoundTripBench.cpp - Event round trips through the host -===//
-// An event's round trip through the running host on loopback (request, the
-// user-interface thread's queue, the window's event, the snapshot answered)
-// beside a bare loopback server that answers the same bytes at once; and the
-// host's resident memory with the window open.
+//===- KELPrefsFrameRoundTripBench.cpp - A user's actions, round trip through the host -===//
+// What a user waits for: a tree click, a page expanded and a value changed,
+// each sent with the browser's own request headers (compressions offered,
+// origin, cookie) to the running host on loopback, on the sample installation
+// and on a synthetic one of 1,000 pages; beside a bare loopback server that
+// answers the same bytes at once. Also the host's resident memory after them.
+#include "KELPrefBenchInstallation.h"
+
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <spawn.h>
 #include <string>
@@ -23,17 +30,20 @@
 extern char **environ;
 
 namespace {
-constexpr int Requests = 400;
-const char *const Event = R"({"component":"Toolbar","event":"BenchmarkNoop","items":[]})";
+namespace fs = std::filesystem;
+using nlohmann::json;
 
+constexpr int Requests = 100;
+
+/// A running `prefs-frame serve` and what it was started on.
 struct Host {
   pid_t pid = -1;
   int port = 0;
   std::string token;
 };
 
-/// Starts `prefs-frame serve` on the sample installation and reads its URL.
-Host StartHost(const std::string &settings) {
+/// Starts the host with `options` before `serve` and reads its URL.
+Host StartHost(const std::vector<std::string> &options) {
   int out[2];
   if (::pipe(out) != 0)
     return {};
@@ -41,8 +51,9 @@ Host StartHost(const std::string &settings) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<std::string> args = {KEL_PREFS_FRAME_EXE, "--root", KEL_SAMPLE_ROOT, "--settings", settings,
-                                   "serve", "--port", "0"};
+  std::vector<std::string> args = {KEL_PREFS_FRAME_EXE};
+  args.insert(args.end(), options.begin(), options.end());
+  args.insert(args.end(), {"serve", "--port", "0"});
   std::vector<char *> argv;
   for (auto &arg : args)
     argv.push_back(arg.data());
@@ -76,94 +87,378 @@ long ResidentKilobytes(pid_t pid) {
   return -1;
 }
 
-std::map<std::string, std::vector<double>> &Latencies() {
-  static std::map<std::string, std::vector<double>> latencies;
-  return latencies;
+/// The headers Chromium sends with the window's fetch of an action; `cookie`
+/// is the one the page's answer set.
+httplib::Headers BrowserHeaders(int port, const std::string &token, const std::string &cookie) {
+  const std::string own = "127.0.0.1:" + std::to_string(port);
+  return {{"Host", own},
+          {"Accept", "*/*"},
+          {"Accept-Encoding", "gzip, deflate, br, zstd"},
+          {"Accept-Language", "en-US,en;q=0.9"},
+          {"Origin", "http://" + own},
+          {"Referer", "http://" + own + "/"},
+          {"Cookie", cookie},
+          {"Sec-Fetch-Dest", "empty"},
+          {"Sec-Fetch-Mode", "cors"},
+          {"Sec-Fetch-Site", "same-origin"},
+          {"User-Agent", "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                         "HeadlessChrome/120.0.0.0 Safari/537.36"},
+          {"X-KEL-Token", token}};
 }
 
-Host &TheHost() {
-  static Host host = StartHost(std::string("/tmp/kel-bench-settings-") + std::to_string(::getpid()));
-  return host;
+std::string ChainOf(const std::string &chain, const json &component) {
+  return chain.empty() ? component.value("name", "") : chain + "/" + component.value("name", "");
 }
 
-std::string &AnswerBytes() {
-  static std::string bytes;
+/// The chain of the first tree below `component`, and the names of its nodes.
+bool FindTree(const json &component, const std::string &chain, std::string &tree, std::vector<std::string> &nodes) {
+  for (const json &child : component.value("children", json::array())) {
+    std::string childChain = ChainOf(chain, child);
+    if (child.value("implementation", "") == "KELCAfrTree") {
+      tree = childChain;
+      std::function<void(const json &)> collect = [&](const json &node) {
+        nodes.push_back(node.value("name", ""));
+        for (const json &below : node.value("children", json::array()))
+          if (below.value("implementation", "") == "KELCAfrTree")
+            collect(below);
+      };
+      collect(child);
+      return true;
+    }
+    if (FindTree(child, childChain, tree, nodes))
+      return true;
+  }
+  return false;
+}
+
+/// The chain of the first shown page below `component`.
+std::string FindShownPage(const json &component, const std::string &chain) {
+  for (const json &child : component.value("children", json::array())) {
+    if (!child.value("visible", false))
+      continue;
+    std::string childChain = ChainOf(chain, child);
+    if (child.contains("model") && child["model"].is_object() &&
+        child["model"].value("class", "") == "KELCAfrPreferencePage")
+      return childChain;
+    if (std::string found = FindShownPage(child, childChain); !found.empty())
+      return found;
+  }
+  return {};
+}
+
+/// A field of an item's control that takes a typed value: its control
+/// instance, its form's chain and its name.
+bool FindEditableField(const json &controls, std::string &instance, std::string &form, std::string &field) {
+  std::function<bool(const json &, const std::string &)> search = [&](const json &component, const std::string &chain) {
+    for (const json &child : component.value("children", json::array())) {
+      std::string childChain = ChainOf(chain, child);
+      if (child.contains("fields")) {
+        for (const json &candidate : child["fields"])
+          if (candidate.value("representation", "") != "Label" && candidate.value("name", "").rfind("Spinner", 0) == 0) {
+            form = childChain;
+            field = candidate.value("name", "");
+            return true;
+          }
+      } else if (search(child, childChain)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (const auto &[chain, control] : controls.items())
+    if (search(control["component"], "")) {
+      instance = control.value("instance", "");
+      return true;
+    }
+  return false;
+}
+
+/// One installation's host and the three actions found in its window.
+struct Window {
+  Host host;
+  httplib::Headers headers;
+  std::unique_ptr<httplib::Client> client;
+  std::string tree, page, instance, form, field;
+  std::vector<std::string> leaves;
+  std::string error;
+  std::string noField;
+
+  Window() = default;
+  Window(const Window &) = delete;
+  Window &operator=(const Window &) = delete;
+
+  json Post(const std::string &route, const json &body, std::string *bytes = nullptr) {
+    auto answer = client->Post(("/api/" + route).c_str(), headers, body.dump(), "application/json");
+    if (!answer || answer->status != 200)
+      return nullptr;
+    if (bytes)
+      *bytes = answer->body;
+    return json::parse(answer->body, nullptr, false);
+  }
+  json Click(const std::string &leaf, std::string *bytes = nullptr) {
+    return Post("event", {{"component", tree}, {"event", "SelectionChanged"}, {"items", {leaf}}}, bytes);
+  }
+
+  /// Starts the host, finds its tree and the two nodes `clicked` of it, the
+  /// first page the first node shows and a field of that page to change.
+  void Open(const std::vector<std::string> &options, const std::vector<std::string> &clicked) {
+    host = StartHost(options);
+    if (host.port <= 0) {
+      error = "the host did not start";
+      return;
+    }
+    client = std::make_unique<httplib::Client>("127.0.0.1", host.port);
+    client->set_keep_alive(true);
+    client->set_tcp_nodelay(true);
+    client->set_read_timeout(60);
+    auto shown = client->Get(("/?token=" + host.token).c_str(),
+                             httplib::Headers{{"Host", "127.0.0.1:" + std::to_string(host.port)}});
+    const std::string cookie = shown ? shown->get_header_value("Set-Cookie") : std::string();
+    headers = BrowserHeaders(host.port, host.token, cookie.substr(0, cookie.find(';')));
+    auto first = client->Get("/api/snapshot", headers);
+    json snapshot = first ? json::parse(first->body, nullptr, false) : json();
+    std::vector<std::string> all;
+    if (snapshot.is_discarded() || !snapshot.contains("snapshot") ||
+        !FindTree(snapshot["snapshot"]["component"], "", tree, all)) {
+      error = "the window shows no tree";
+      return;
+    }
+    for (const std::string &name : clicked)
+      if (std::find(all.begin(), all.end(), name) == all.end()) {
+        error = "the tree has no node " + name;
+        return;
+      }
+    leaves = clicked;
+    Click(leaves[1]);
+    json answer = Click(leaves[0]);
+    if (answer.is_object() && answer["snapshot"].is_object())
+      page = FindShownPage(answer["snapshot"]["component"], "");
+    json expanded = page.empty() ? json() : Post("expand", {{"component", page}, {"expanded", true}});
+    if (page.empty() || !expanded.is_object())
+      error = "the node " + leaves[0] + " shows no page";
+    else if (!FindEditableField(expanded["snapshot"]["controls"], instance, form, field))
+      noField = "the page " + page + " shows no field to change";
+  }
+  ~Window() {
+    if (host.pid > 0) {
+      ::kill(host.pid, SIGTERM);
+      ::waitpid(host.pid, nullptr, 0);
+    }
+  }
+};
+
+/// The windows opened in this run, by installation, for the memory figures.
+std::map<std::string, Window *> &Opened() {
+  static std::map<std::string, Window *> opened;
+  return opened;
+}
+
+fs::path &SyntheticRoot() {
+  static fs::path root = fs::temp_directory_path() / ("kel-round-trip-bench-" + std::to_string(::getpid()));
+  return root;
+}
+
+std::string SettingsFolder(const char *name) {
+  return (fs::temp_directory_path() / ("kel-round-trip-settings-" + std::to_string(::getpid()) + "-" + name)).string();
+}
+
+Window &SampleWindow() {
+  static Window window;
+  static bool opened = [] {
+    const std::string root = KEL_SAMPLE_ROOT;
+    window.Open({"--root", root, "--catalogs", root + "/application/resources/msgcatalog;" + root + "/resources/msgcatalog",
+                 "--settings", SettingsFolder("sample")},
+                {"General", "Display"});
+    Opened()["sample"] = &window;
+    return true;
+  }();
+  (void)opened;
+  return window;
+}
+
+Window &SyntheticWindow() {
+  static Window window;
+  static bool opened = [] {
+    KELPrefBenchInstallation::Shape shape;
+    std::string error;
+    if (!KELPrefBenchInstallation::Write(SyntheticRoot(), shape, KEL_SAMPLE_COMPONENTS, error))
+      window.error = error;
+    else
+      window.Open({"--catalogs", (SyntheticRoot() / "msgcatalog").string(), "--settings", SettingsFolder("synthetic"),
+                   "--path", KELPrefBenchInstallation::NodePath(0)},
+                  {"Node1", "Node2"});
+    Opened()["synthetic"] = &window;
+    return true;
+  }();
+  (void)opened;
+  return window;
+}
+
+/// The answers each action gave, for the bare server to send the same bytes.
+std::map<std::string, std::string> &AnswerBytes() {
+  static std::map<std::string, std::string> bytes;
   return bytes;
 }
 
-void RoundTrips(benchmark::State &state, int port, const httplib::Headers &headers, const char *name) {
-  httplib::Client client("127.0.0.1", port);
-  client.set_keep_alive(true);
-  client.set_tcp_nodelay(true);
-  auto &latencies = Latencies()[name];
+Window &WindowOf(benchmark::State &state) { return state.range(0) == 0 ? SampleWindow() : SyntheticWindow(); }
+std::string InstallationName(benchmark::State &state) { return state.range(0) == 0 ? "sample" : "synthetic"; }
+
+/// Times `act(i)` once per iteration; the action's answer must be an open window.
+template <typename Act> void TimeActions(benchmark::State &state, const char *what, Act act) {
+  Window &window = WindowOf(state);
+  if (!window.error.empty())
+    return state.SkipWithError(window.error.c_str());
+  std::string bytes;
+  int i = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    auto answer = client.Post("/api/event", headers, Event, "application/json");
-    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!answer || answer->status != 200) {
-      state.SkipWithError("the request failed");
-      return;
+    json answer = act(window, i++, bytes);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!answer.is_object() || !answer.value("open", false) || answer.value("status", -1) < 0)
+      return state.SkipWithError("the action failed");
+  }
+  AnswerBytes()[InstallationName(state) + "/" + what] = bytes;
+  state.counters["answerKiB"] = static_cast<double>(bytes.size()) / 1024;
+  state.counters["rssKiB"] = static_cast<double>(ResidentKilobytes(window.host.pid));
+}
+
+// A click on the other of two tree nodes each time: each click changes the selection.
+void BM_TreeClick(benchmark::State &state) {
+  TimeActions(state, "click", [](Window &window, int i, std::string &bytes) {
+    return window.Click(window.leaves[static_cast<std::size_t>((i + 1) % 2)], &bytes);
+  });
+}
+
+// The first page of the selected node folded and unfolded in turn.
+void BM_ExpandPage(benchmark::State &state) {
+  TimeActions(state, "expand", [](Window &window, int i, std::string &bytes) {
+    if (i == 0) {
+      window.Click(window.leaves[1]);
+      window.Click(window.leaves[0]);
     }
-    if (AnswerBytes().empty())
-      AnswerBytes() = answer->body;
-    latencies.push_back(seconds);
-    state.SetIterationTime(seconds);
-  }
+    return window.Post("expand", {{"component", window.page}, {"expanded", i % 2 == 1}}, &bytes);
+  });
 }
 
-void BM_HostEventRoundTrip(benchmark::State &state) {
-  Host &host = TheHost();
-  if (host.port <= 0) {
-    state.SkipWithError("the host did not start");
-    return;
-  }
-  std::string hostHeader = "127.0.0.1:" + std::to_string(host.port);
-  RoundTrips(state, host.port, {{"Host", hostHeader}, {"X-KEL-Token", host.token}}, "host");
-  state.counters["rssKiB"] = static_cast<double>(ResidentKilobytes(host.pid));
+// A value typed into a field of the expanded page, two values in turn.
+void BM_ValueChange(benchmark::State &state) {
+  if (!WindowOf(state).noField.empty())
+    return state.SkipWithError(WindowOf(state).noField.c_str());
+  TimeActions(state, "value", [](Window &window, int i, std::string &bytes) {
+    if (i == 0)
+      window.Post("expand", {{"component", window.page}, {"expanded", true}});
+    return window.Post("event",
+                       {{"window", window.instance},
+                        {"component", window.form},
+                        {"event", "ValueChanged"},
+                        {"items", {window.field}},
+                        {"value", std::to_string(3 + i % 2)}},
+                       &bytes);
+  });
 }
 
-void BM_BareLoopbackRoundTrip(benchmark::State &state) {
+// A loopback server that answers each action's bytes at once, to the same headers.
+void BM_BareAnswer(benchmark::State &state, const char *what) {
+  const std::string body = AnswerBytes()[InstallationName(state) + "/" + what];
+  if (body.empty())
+    return state.SkipWithError("the host's action did not run");
   httplib::Server server;
   server.set_tcp_nodelay(true);
-  std::string body = AnswerBytes().empty() ? std::string(20000, ' ') : AnswerBytes();
   server.Post("/api/event", [&](const httplib::Request &, httplib::Response &response) {
-    response.set_content(body, "application/json");
+    response.set_content(body, "application/json; charset=utf-8");
   });
   int port = server.bind_to_any_port("127.0.0.1");
   std::thread serving([&] { server.listen_after_bind(); });
-  RoundTrips(state, port, {}, "bare");
+  while (!server.is_running())
+    std::this_thread::yield();
+  httplib::Client client("127.0.0.1", port);
+  client.set_keep_alive(true);
+  client.set_tcp_nodelay(true);
+  const httplib::Headers headers = BrowserHeaders(port, "0", "kel_page_" + std::to_string(port) + "=0");
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    auto answer = client.Post("/api/event", headers, "{}", "application/json");
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!answer || answer->body.size() != body.size()) {
+      state.SkipWithError("the bare answer failed");
+      break;
+    }
+  }
   server.stop();
   serving.join();
 }
 
-BENCHMARK(BM_HostEventRoundTrip)->Iterations(Requests)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareLoopbackRoundTrip)->Iterations(Requests)->UseManualTime()->Unit(benchmark::kMicrosecond);
+#define KEL_ROUND_TRIP(function)                                                                                       \
+  BENCHMARK(function)->ArgName("synthetic")->Arg(0)->Arg(1)->Iterations(Requests)->Repetitions(3)->UseManualTime()    \
+      ->Unit(benchmark::kMillisecond)
+KEL_ROUND_TRIP(BM_TreeClick);
+KEL_ROUND_TRIP(BM_ExpandPage);
+KEL_ROUND_TRIP(BM_ValueChange);
+#define KEL_BARE(what)                                                                                                 \
+  BENCHMARK_CAPTURE(BM_BareAnswer, what, #what)->ArgName("synthetic")->Arg(0)->Arg(1)->Iterations(Requests)           \
+      ->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond)
+KEL_BARE(click);
+KEL_BARE(expand);
+KEL_BARE(value);
 
-double Percentile(std::vector<double> values, double fraction) {
-  if (values.empty())
-    return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
+/// A console reporter that keeps each benchmark's fastest and median repetition.
+class FiguresReporter : public benchmark::ConsoleReporter {
+public:
+  struct Figures {
+    double min = 0;
+    double median = 0;
+  };
+  void ReportRuns(const std::vector<Run> &runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+      if (run.error_occurred || run.iterations <= 0)
+        continue;
+      const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      Figures &figures = _figures[run.run_name.str()];
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        figures.median = seconds;
+      else if (run.run_type == Run::RT_Iteration)
+        figures.min = figures.min > 0 ? std::min(figures.min, seconds) : seconds;
+    }
+  }
+  Figures Of(const std::string &name) const {
+    auto found = _figures.find(name);
+    return found == _figures.end() ? Figures{} : found->second;
+  }
+
+private:
+  std::map<std::string, Figures> _figures;
+};
 } // namespace
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  auto &host = Latencies()["host"];
-  auto &bare = Latencies()["bare"];
-  double hostMedian = Percentile(host, 0.5), bareMedian = Percentile(bare, 0.5);
-  double hostTail = Percentile(host, 0.99), bareTail = Percentile(bare, 0.99);
-  std::printf("\nEvent round trip over %zu requests (answer %zu bytes):\n", host.size(), AnswerBytes().size());
-  std::printf("  host : median %8.1f us, 99th percentile %8.1f us\n", hostMedian * 1e6, hostTail * 1e6);
-  std::printf("  bare : median %8.1f us, 99th percentile %8.1f us\n", bareMedian * 1e6, bareTail * 1e6);
-  if (bareMedian > 0 && bareTail > 0)
-    std::printf("  ratio host/bare: median %.2f, 99th percentile %.2f\n", hostMedian / bareMedian, hostTail / bareTail);
-  if (TheHost().pid > 0) {
-    std::printf("Host resident memory with the window open: %ld KiB\n", ResidentKilobytes(TheHost().pid));
-    ::kill(TheHost().pid, SIGTERM);
-    ::waitpid(TheHost().pid, nullptr, 0);
+  FiguresReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nRound trip of an action / bare loopback answer of the same bytes (min, median), ms:\n");
+  const char *const actions[][2] = {{"BM_TreeClick", "click"}, {"BM_ExpandPage", "expand"}, {"BM_ValueChange", "value"}};
+  for (const char *installation : {"sample", "synthetic"}) {
+    const std::string arg = std::string("/synthetic:") + (installation == std::string("sample") ? "0" : "1") +
+                            "/iterations:" + std::to_string(Requests) + "/repeats:3/manual_time";
+    for (const auto &[ours, what] : actions) {
+      auto host = reporter.Of(ours + arg);
+      auto bare = reporter.Of(std::string("BM_BareAnswer/") + what + arg);
+      if (host.median <= 0 || bare.median <= 0)
+        continue;
+      std::printf("  %-9s %-6s host %7.2f / %7.2f  bare %6.3f / %6.3f  ratio %6.1f x / %6.1f x  answer %7.1f KiB\n",
+                  installation, what, host.min * 1e3, host.median * 1e3, bare.min * 1e3, bare.median * 1e3,
+                  bare.min > 0 ? host.min / bare.min : 0.0, host.median / bare.median,
+                  static_cast<double>(AnswerBytes()[std::string(installation) + "/" + what].size()) / 1024);
+    }
   }
+  for (const auto &[installation, window] : Opened())
+    if (window->host.pid > 0)
+      std::printf("Host resident memory after the actions (%s): %ld KiB\n", installation.c_str(),
+                  ResidentKilobytes(window->host.pid));
   benchmark::Shutdown();
+  std::error_code ignored;
+  fs::remove_all(SyntheticRoot(), ignored);
+  for (const char *name : {"sample", "synthetic"})
+    fs::remove_all(SettingsFolder(name), ignored);
   return 0;
 }

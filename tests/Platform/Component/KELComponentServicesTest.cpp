@@ -313,3 +313,38 @@ TEST_F(KELComponentServices, AConditionValueNoVariableHoldsIsReportedAndTheRestI
                    "<Component> is never shown\n")
       << "one line, for the condition alone: a value without a variable or switch is no condition";
 }
+
+// A refresh walks only what is shown, yet nothing hidden is left without a
+// view or out of place: a child made below a hidden component gets its view,
+// a hidden view moved away comes back, and showing brings the children along.
+TEST_F(KELComponentServices, ARefreshLeavesNothingHiddenWithoutAViewOrOutOfPlace) {
+  KELSmartPtr<KELICAfrComponent> form = Make("Pages/Display.xml", "Displaysettings", "DisplayComID");
+  ASSERT_TRUE(form) << _printed;
+  KELSmartPtr<KELICAfrComponent> top = form->FindChild("Top");
+  KELSmartPtr<KELICAfrComponent> child = top ? top->FindChild("Child") : nullptr;
+  ASSERT_TRUE(child);
+  SectionOf(top)->SetVisibility(false);
+  form->SetVisibility(true);
+
+  KELSmartPtr<KELVidWidget> formView = form->GetView(), topView = top->GetView(), childView = child->GetView();
+  ASSERT_TRUE(formView && topView && childView) << "the children of a hidden component get their views too";
+  EXPECT_EQ(topView->GetParent(), formView.Get());
+  EXPECT_EQ(childView->GetParent(), topView.Get());
+  EXPECT_FALSE(topView->IsVisible());
+
+  formView->RemoveChild(topView.Get());
+  form->RefreshView();
+  EXPECT_EQ(topView->GetParent(), formView.Get()) << "a hidden view taken out of its container is put back";
+  EXPECT_FALSE(topView->IsVisible());
+
+  child->SetVisibility(false);
+  EXPECT_FALSE(childView->IsVisible());
+  SectionOf(top)->SetVisibility(true);
+  top->SetVisibility(true);
+  EXPECT_TRUE(topView->IsVisible());
+  EXPECT_FALSE(childView->IsVisible()) << "a child hidden by its own flag stays hidden";
+  SectionOf(child)->SetVisibility(true);
+  child->SetVisibility(true);
+  EXPECT_TRUE(childView->IsVisible());
+  EXPECT_EQ(childView->GetParent(), topView.Get());
+}

@@ -3,6 +3,7 @@
 #include "KELSettingValue.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <bit>
 #include <cmath>
@@ -129,6 +130,35 @@ TEST(KELSettingFile, EveryValueKindRoundTrips) {
   auto parsed = KELParseSettingFile(KELSerializeSettingFile(layer));
   ASSERT_TRUE(parsed);
   EXPECT_EQ(*parsed, layer);
+}
+
+// Written straight from the values, a file keeps the layout of the indented
+// document it always had: members in name order, one a line, two spaces a level.
+TEST(KELSettingFile, TheTextIsTheIndentedDocument) {
+  int ints[2] = {-7, 12};
+  double doubles[2] = {0.1, -2.5e300};
+  float nan = std::bit_cast<float>(0x7fc00001u);
+  KELSettingLayer all;
+  all["Ints"] = {KELSettingValue::Make(ints, 2), true};
+  all["Doubles"] = {KELSettingValue::Make(doubles, 2), false};
+  all["NaN"] = {KELSettingValue::Make(&nan, 1), false};
+  all["Text \"quoted\""] = {KELSettingValue::MakeText("Grüße\n\t\x01"), true};
+  all["Bytes"] = {KELSettingValue::MakeText(std::string("\xff\x00", 2)), false};
+  all["LockOnly"] = {std::nullopt, true};
+  KELSettingLayer one;
+  one["Only"] = {KELSettingValue::MakeText(""), false};
+  for (const KELSettingLayer &layer : {KELSettingLayer{}, one, all}) {
+    std::string text = KELSerializeSettingFile(layer);
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_FALSE(document.is_discarded()) << text;
+    EXPECT_EQ(text, document.dump(2) + "\n");
+    auto parsed = KELParseSettingFile(text);
+    ASSERT_TRUE(parsed) << text;
+    EXPECT_EQ(*parsed, layer);
+  }
+  EXPECT_EQ(KELSerializeSettingFile(one),
+            "{\n  \"format\": \"KELSettings\",\n  \"settings\": {\n    \"Only\": {\n      \"type\": \"string\",\n"
+            "      \"value\": \"\"\n    }\n  },\n  \"version\": 1\n}\n");
 }
 
 // Files that do not parse, with what the error text must name.
