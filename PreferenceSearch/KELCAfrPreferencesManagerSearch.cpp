@@ -5,11 +5,16 @@
 #include "KELAfrPrefPageStateToggle.h"
 #include "KELAfrVidMdlTreeFilterProxy.h"
 #include "KELAfrPreferencePaths.h"
+#include "KELAfrSearchIndexFiles.h"
+#include "KELAfrSearchIndexFingerprint.h"
 #include "KELAfrSearchSession.h"
 #include "KELApplicationFrame.h"
 #include "KELCAfrPreferencePage.h"
 #include "KELEnvironment.h"
+#include "KELFileSystem.h"
 #include "KELICAfrComponent.h"
+
+#include <cstdio>
 
 namespace {
 using KELAfrPreferencePaths::AllTree;
@@ -17,7 +22,23 @@ using KELAfrPreferencePaths::MainTree;
 } // namespace
 
 void KELCAfrPreferencesManager::SearchIndex(KELUnicodeString &text, KELListValKELUnicodeString &results) {
+  RegenerateStaleIndexOnce(text);
   _Search->SearchIndex(text, results);
+}
+
+void KELCAfrPreferencesManager::RegenerateStaleIndexOnce(const KELUnicodeString &text) {
+  if (_StaleIndexChecked || _IsBuildingIndex || text.IsEmpty())
+    return;
+  _StaleIndexChecked = true;
+  // Only an index that says what it was built from can be told stale; one
+  // given without its fingerprint is searched as it is.
+  const KELString index = KELAfrSearchIndexFiles::LocateIndexFileForReading();
+  if (index.IsEmpty() || !KELFileSystem::Exists(KELAfrSearchIndexFingerprint::CompanionOf(index)) ||
+      !KELAfrSearchIndexFingerprint::IsStale(index))
+    return;
+  std::printf("The search index %s is older than its pages and catalogs: it is written again\n", index.ConvertToChar());
+  std::fflush(stdout);
+  BuildIndex();
 }
 
 int KELCAfrPreferencesManager::GetSearchState(KELUnicodeString &text) const { return _Search->GetSearchState(text); }

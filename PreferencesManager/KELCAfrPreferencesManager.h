@@ -400,6 +400,7 @@ private:
   int _ExpandingForSearch = 0;
   KELListValKELString _ExpandStatesBeforeSearch;
   bool _IsIndexGenerationStarted = false;
+  bool _StaleIndexChecked = false;
   IndexObserver _IndexObserver;
   bool _RefreshingTree = false;
   KELSmartPtr<KELBaseUnknown> _MainTreeFilterProxy;
@@ -407,6 +408,9 @@ private:
   bool _TornDown = false;
 
   // The search's members.
+  /// At the first search of the window, writes the index again when its
+  /// fingerprint says its pages or catalogs changed since it was built.
+  void RegenerateStaleIndexOnce(const KELUnicodeString &text);
   int IsSearchActive() const;
   const KELListValKELUnicodeString &SearchResultPaths() const;
   /// Ends the search for a result page or group at `path`: the search goes

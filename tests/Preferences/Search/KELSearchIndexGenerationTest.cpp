@@ -177,6 +177,29 @@ TEST_F(KELIndexGenerationTest, AnIndexIsStaleOnceAPageFileOrCatalogChanges) {
   EXPECT_TRUE(KELAfrSearchIndexFingerprint::IsStale(IndexPath())) << "an index without its fingerprint";
 }
 
+TEST_F(KELIndexGenerationTest, TheFirstSearchWritesAStaleIndexAgainBeforeItSearches) {
+  KELTempDir copy;
+  std::filesystem::copy(FixtureFolder(), copy.Path(), std::filesystem::copy_options::recursive);
+  UseInstallation(copy.Path().string());
+  Manager *manager = BuiltManager();
+  ASSERT_NE(manager, nullptr);
+  manager->BuildIndex();
+  const std::string page = (copy.Path() / "CAfrComponents/MainPreferences/General/1_Tool.xml").string();
+  Write(page, Read(page) + "<!-- edited -->\n");
+  ASSERT_TRUE(KELAfrSearchIndexFingerprint::IsStale(IndexPath()));
+
+  KELUnicodeString text("tool");
+  KELListValKELUnicodeString results;
+  manager->SearchIndex(text, results);
+  EXPECT_FALSE(KELAfrSearchIndexFingerprint::IsStale(IndexPath())) << "written again before the search";
+  EXPECT_GT(results.Size(), 0) << "and the search answers from it";
+
+  Write(page, Read(page) + "<!-- edited again -->\n");
+  KELUnicodeString again("tool2");
+  manager->SearchIndex(again, results);
+  EXPECT_TRUE(KELAfrSearchIndexFingerprint::IsStale(IndexPath())) << "checked once per window, at its first search";
+}
+
 TEST_F(KELIndexGenerationTest, TheCheckFindsEveryShownTitleOrListsIt) {
   ASSERT_NE(BuiltManager(), nullptr);
   std::vector<std::string> reported;
