@@ -97,9 +97,10 @@ public:
 
   /// The form reported a change of the control's field. Without a
   /// validation function the control writes the setting; with one the
-  /// control only reads the new value, the function accepts it (the control
-  /// writes), corrects it (the correction is shown and written) or refuses it
-  /// (the old value is shown again, with the refusal's reason). Bound views
+  /// control only reads the new value, the function accepts it (returns it:
+  /// the control writes), corrects it (returns another value: shown and
+  /// written) or refuses it (returns an empty text, or is stopped: the old
+  /// value is shown again, with the refusal's reason). Bound views
   /// are told, except for a change the control ignores.
   void OnValueChanged(KELBaseUnknown *source, const KELString &eventName);
   /// The text that `suffix` (Name + "." + suffix) names as a function of the

@@ -151,11 +151,11 @@ bool KELAfrPrefItem::ValidateChange(KELBaseUnknown *source, const KELString &eve
   if (result == status) {
     KELUnicodeString written;
     _control->OnValueChanged(_settingName, source, eventName, written);
-  } else if (result.IsEmpty() || result == old) {
-    // A validation that gives nothing (a script stopped at its limits, or a
-    // missing function) refuses the value like one that keeps the old value:
-    // the old value is shown again, never an empty one.
-    RefuseChange(status, old, stopped && result.IsEmpty());
+  } else if (result.IsEmpty()) {
+    // An empty result refuses the value: the script said so, or it was
+    // stopped at its limits, or its function is missing. The old value is
+    // shown again, never an empty one.
+    RefuseChange(status, old, stopped);
   } else {
     _control->SetValueText(status);
     if (_control->GetValueText() != result)

@@ -202,8 +202,9 @@ function itemEntry(item, chain, actions, controls, sharedWidth) {
       const column = element('div', 'fields');
       column.append(...fields.map(({ field, form }) => controlOf(field, form, actions, chain)), ...(lock ? [lock] : []));
       row.replaceChildren(text, column);
-      // A change the field refused keeps the last valid value; the reason stands beside it.
-      const refusals = fields.map(({ field }) => field.refusal).filter(Boolean);
+      // A change the field or the item's script refused keeps the last valid
+      // value; the reason stands beside it.
+      const refusals = [...fields.map(({ field }) => field.refusal), item.model?.refusal].filter(Boolean);
       if (refusals.length) {
         const reason = element('span', 'refusal', { role: 'alert', id: `refusal-${chain}` });
         reason.textContent = refusals.join(' ');

@@ -15,7 +15,7 @@ function area(w, h) { return String(Number(w) * Number(h)); }
 // Multiples of 5 are taken, other values rounded to one, negative ones refused.
 function roundOrRefuse(oldValue, newValue) {
   var n = Number(newValue);
-  if (n < 0) return oldValue;
+  if (n < 0) return '';
   return String(Math.round(n / 5) * 5);
 }
 function loopForever() { for (;;) {} }
@@ -141,6 +141,7 @@ TEST_F(KELAfrPrefItemScriptsTest, AValidationAcceptsCorrectsOrRefusesTheValueEnt
   const Case cases[] = {
       {20, "20", 20, false}, // taken as it is: the control writes it
       {12, "10", 10, false}, // corrected: the correction is shown and written
+      {11, "10", 10, false}, // corrected back to the old value: no refusal
       {-3, "10", 10, true},  // refused: the old value comes back, nothing is written
       {33, "35", 35, false}, // a refusal does not stick
   };
