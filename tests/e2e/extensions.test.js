@@ -1,0 +1,91 @@
+// Extensions of the sample end to end: values computed from other items and
+// validated by scripts, and the code a sample module runs for its node.
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  answered, apply, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, showPage,
+  storedValue, typeInto,
+} from './host.js';
+
+// The host finds the sample module on the library path; the module writes
+// what it does to its log, one of each test's own.
+process.env.KELLibraryPath = process.env.KEL_SAMPLE_MODULES || '';
+const newModuleLog = () => {
+  process.env.KELSampleModuleLog = path.join(freshFolder('module'), 'module.log');
+  return process.env.KELSampleModuleLog;
+};
+const logged = (log) => (existsSync(log) ? readFileSync(log, 'utf8').trim().split('\n') : []);
+
+let browser;
+before(async () => { browser = await openBrowser(); });
+after(async () => { await browser?.close(); });
+
+const SHEET = { tab: 1, node: 'Extensions', title: 'Sheet' };
+const sizeOf = (sheet) => itemOf(sheet, 'Sheet size').locator('input').inputValue();
+
+describe('values computed and validated by scripts', () => {
+  test('the sheet size follows its width and height', async () => {
+    const settings = freshFolder('sheet');
+    const { host, page } = await openWindowOn(browser, settings);
+    try {
+      const sheet = await showPage(page, SHEET);
+      assert.equal(await sizeOf(sheet), '297 x 210 mm (A4 landscape)');
+      await typeInto(page, itemOf(sheet, 'Sheet width (mm)'), '420');
+      assert.equal(await sizeOf(sheet), '420 x 210 mm');
+      await typeInto(page, itemOf(sheet, 'Sheet height (mm)'), '297');
+      assert.equal(await sizeOf(sheet), '420 x 297 mm (A3 landscape)');
+      await page.screenshot({ path: path.join(artifacts, 'sheet-size.png') });
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
+
+  test('a margin is rounded to its step, and one out of range is refused with its reason and never stored', async () => {
+    const settings = freshFolder('margin');
+    const { host, page } = await openWindowOn(browser, settings);
+    try {
+      const sheet = await showPage(page, SHEET);
+      const margin = itemOf(sheet, 'Sheet margin (mm)');
+      const field = margin.locator('input[type=number]');
+      await typeInto(page, margin, '23');
+      assert.equal(await field.inputValue(), '25', 'rounded to a multiple of 5');
+      await apply(page);
+      assert.equal(storedValue(settings, 'SheetSettings', 'SheetMargin'), 25);
+
+      await typeInto(page, margin, '70');
+      assert.equal(await field.inputValue(), '25', 'the refused value gives way to the old one');
+      assert.match(await margin.locator('[role=alert]').textContent(), /A margin of 70 mm is refused/);
+      await page.screenshot({ path: path.join(artifacts, 'margin-refused.png') });
+      await apply(page);
+      assert.equal(storedValue(settings, 'SheetSettings', 'SheetMargin'), 25, 'the refused value is not on disk');
+
+      await typeInto(page, margin, '30');
+      assert.equal(await margin.locator('[role=alert]').count(), 0, 'an accepted value clears the reason');
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
+});
+
+describe('a module of the application', () => {
+  test('runs its callback when its node is selected and its remove callback when the window closes', async () => {
+    const log = newModuleLog();
+    const { host, page } = await openWindowOn(browser, freshFolder('module-settings'));
+    try {
+      assert.deepEqual(logged(log), [], 'nothing runs before the node is selected');
+      await showPage(page, SHEET);
+      assert.deepEqual(logged(log), ['KELSampleModule: node Extensions shown']);
+      const mark = await revisionOf(page);
+      await page.locator('.toolbar button', { hasText: 'Close' }).click();
+      await answered(page, mark);
+      assert.deepEqual(logged(log), ['KELSampleModule: node Extensions shown', 'KELSampleModule: window closed, callbacks removed']);
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
+});
