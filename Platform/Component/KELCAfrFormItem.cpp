@@ -8,7 +8,9 @@
 #include "KELCAfrComponentControllerArg.h"
 #include "KELCAfrFormItemCheck.h"
 #include "KELIKnwParm.h"
+#include "KELObjectModel.h"
 #include "KELSYPValue.h"
+#include "KELVidCtlTweaker.h"
 #include "KELVidWidget.h"
 
 #include <nlohmann/json.hpp>
@@ -140,6 +142,25 @@ KELSmartPtr<KELBaseUnknown> ReportedValue(const KELCAfrFormItemField &field) {
   return KELSmartPtr<KELBaseUnknown>(field.GetValue());
 }
 
+// The widget that shows a field. A tweaker class of a library's own (one the
+// tweaker table does not list but the object model makes) shows the field
+// with a tweaker of that class, built once with the field's name; the table's
+// classes are drawn from the field's properties.
+KELSmartPtr<KELVidWidget> MakeFieldWidget(const KELCAfrFormItemField &field) {
+  const KELString &className = field.GetTweakerClass();
+  KELObjectModel &model = KELObjectModel::Get();
+  if (!className.IsEmpty() && !KELVidTweakerKinds::Find(className.View()) && model.HasFactory(className.View())) {
+    KELSmartPtr<KELBaseUnknown> made = model.CreateInstance(className.View());
+    if (KELSmartPtr<KELVidCtlTweaker> tweaker(dynamic_cast<KELVidCtlTweaker *>(made.Get())); tweaker) {
+      tweaker->SetName(field.GetName());
+      tweaker->SetFieldName(field.GetName());
+      tweaker->Build();
+      return KELSmartPtr<KELVidWidget>(tweaker.Get());
+    }
+  }
+  return KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(field.GetName()));
+}
+
 KELUnicodeString SizeText(const KELMathPoint2Df &size) { return KELUnicodeString::Format("%g %g", size.x, size.y); }
 
 KELUnicodeString BoxText(KELBaseUnknown *boxed, const KELString &valueType) {
@@ -260,7 +281,7 @@ void KELCAfrFormItem::ShowField(const KELCAfrFormItemField &field) {
     if (child->GetName() == field.GetName())
       widget = child.Get();
   if (!widget) {
-    auto made = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(field.GetName()));
+    KELSmartPtr<KELVidWidget> made = MakeFieldWidget(field);
     view->AddChild(made.Get());
     widget = made.Get();
   }

@@ -1,11 +1,11 @@
 // Extensions of the sample end to end: values computed from other items and
 // validated by scripts, and the code a sample module runs for its node.
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  answered, apply, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, showPage,
+  answered, apply, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, settingsOnDisk, showPage,
   storedValue, typeInto,
 } from './host.js';
 
@@ -83,6 +83,54 @@ describe('a module of the application', () => {
       await page.locator('.toolbar button', { hasText: 'Close' }).click();
       await answered(page, mark);
       assert.deepEqual(logged(log), ['KELSampleModule: node Extensions shown', 'KELSampleModule: window closed, callbacks removed']);
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
+});
+
+describe('an older option page embedded in a page', () => {
+  const DRAWING = { tab: 1, node: 'Extensions', title: 'Drawing options' };
+  const authorOf = (shown) => shown.locator('.older-page input[data-widget="SampleAuthor"]');
+  // The older page keeps its texts as single values of its own repository.
+  const storedAuthor = (settings) => JSON.parse(settingsOnDisk(settings)['SampleDrawingOptions.json']).settings.DefaultAuthor?.value;
+
+  test('shows its own fields in a framed area; OK saves its values and Close rolls them back', async () => {
+    const settings = freshFolder('older-page');
+    let { host, page } = await openWindowOn(browser, settings);
+    try {
+      let shown = await showPage(page, DRAWING);
+      const area = shown.locator('.older-page');
+      assert.equal(await area.count(), 1, 'the page is drawn as one framed area');
+      assert.equal(await authorOf(shown).inputValue(), 'Design office');
+      assert.equal(await area.locator('input[data-widget="SampleTitleBlock"]').isChecked(), true);
+      assert.match(await area.textContent(), /Default author/);
+      await page.screenshot({ path: path.join(artifacts, 'older-page.png') });
+
+      let mark = await revisionOf(page);
+      await authorOf(shown).fill('Drafting team');
+      await authorOf(shown).press('Enter');
+      mark = await answered(page, mark);
+      await page.locator('.toolbar button', { hasText: 'OK' }).click();
+      await answered(page, mark);
+      assert.equal(storedAuthor(settings), 'Drafting team', 'OK saved it');
+      await page.close();
+      await host.stop();
+
+      // The module registers its page when its node is selected: the window
+      // opens on its default node again, as on a first visit.
+      rmSync(path.join(settings, 'FrameGeneral.json'));
+      ({ host, page } = await openWindowOn(browser, settings));
+      shown = await showPage(page, DRAWING);
+      assert.equal(await authorOf(shown).inputValue(), 'Drafting team', 'the saved value comes back');
+      mark = await revisionOf(page);
+      await authorOf(shown).fill('Nobody');
+      await authorOf(shown).press('Enter');
+      mark = await answered(page, mark);
+      await page.locator('.toolbar button', { hasText: 'Close' }).click();
+      await answered(page, mark);
+      assert.equal(storedAuthor(settings), 'Drafting team', 'Close rolled it back');
     } finally {
       await page.close();
       await host.stop();
