@@ -137,3 +137,34 @@ describe('an older option page embedded in a page', () => {
     }
   });
 });
+
+describe('the window in a light document', () => {
+  test('shows the document frame with its title and its viewer area beside the window', async () => {
+    const { host, page } = await openWindowOn(browser, freshFolder('light'), { serveOptions: ['--light-document'] });
+    try {
+      const frame = page.locator('aside.light-document');
+      await frame.waitFor();
+      assert.equal(await frame.locator('.dialog-title').textContent(), 'Preference Manager');
+      const viewer = frame.locator('.viewer');
+      assert.equal(await viewer.getAttribute('aria-label'), 'AfrMePreferenceLightDocument');
+      assert.equal(await viewer.textContent(), '1024 x 768');
+      const windowBox = await page.locator('#dialog').boundingBox();
+      const frameBox = await frame.boundingBox();
+      assert.ok(frameBox.x >= windowBox.x + windowBox.width, 'the document frame is beside the window');
+      await page.screenshot({ path: path.join(artifacts, 'light-document.png') });
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
+
+  test('without the option no document frame is shown', async () => {
+    const { host, page } = await openWindowOn(browser, freshFolder('no-light'));
+    try {
+      assert.equal(await page.locator('aside.light-document').isHidden(), true);
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
+});
