@@ -146,11 +146,15 @@ KELSmartPtr<KELBaseUnknown> ReportedValue(const KELCAfrFormItemField &field) {
 // tweaker table does not list but the object model makes) shows the field
 // with a tweaker of that class, built once with the field's name; the table's
 // classes are drawn from the field's properties.
-KELSmartPtr<KELVidWidget> MakeFieldWidget(const KELCAfrFormItemField &field) {
+bool ShowsOwnTweaker(const KELCAfrFormItemField &field) {
   const KELString &className = field.GetTweakerClass();
-  KELObjectModel &model = KELObjectModel::Get();
-  if (!className.IsEmpty() && !KELVidTweakerKinds::Find(className.View()) && model.HasFactory(className.View())) {
-    KELSmartPtr<KELBaseUnknown> made = model.CreateInstance(className.View());
+  return !className.IsEmpty() && !KELVidTweakerKinds::Find(className.View()) &&
+         KELObjectModel::Get().HasFactory(className.View());
+}
+
+KELSmartPtr<KELVidWidget> MakeFieldWidget(const KELCAfrFormItemField &field) {
+  if (ShowsOwnTweaker(field)) {
+    KELSmartPtr<KELBaseUnknown> made = KELObjectModel::Get().CreateInstance(field.GetTweakerClass().View());
     if (KELSmartPtr<KELVidCtlTweaker> tweaker(dynamic_cast<KELVidCtlTweaker *>(made.Get())); tweaker) {
       tweaker->SetName(field.GetName());
       tweaker->SetFieldName(field.GetName());
@@ -280,6 +284,11 @@ void KELCAfrFormItem::ShowField(const KELCAfrFormItemField &field) {
   for (const auto &child : view->GetChildren())
     if (child->GetName() == field.GetName())
       widget = child.Get();
+  // A field given its own tweaker class after it was shown gets its tweaker now.
+  if (widget && ShowsOwnTweaker(field) && widget->GetClassName() != field.GetTweakerClass().Str()) {
+    view->RemoveChild(widget);
+    widget = nullptr;
+  }
   if (!widget) {
     KELSmartPtr<KELVidWidget> made = MakeFieldWidget(field);
     view->AddChild(made.Get());
