@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class KELCAfrFormItem;
+class KELCAfrFormItemField;
 class KELCAfrPreferenceControl;
 class KELCAfrPreferencePage;
 class KELObjectModel;
@@ -184,6 +186,12 @@ private:
   /// Shows and writes a value the validation corrected, as the form would
   /// report it.
   void WriteCorrection(const KELString &eventName);
+  /// The control's form item and value field, found again by name; null
+  /// without them.
+  KELCAfrFormItem *ValueFormItem() const;
+  KELCAfrFormItemField *ValueField() const;
+  /// True when the value field is masked (a password).
+  bool IsMasked() const;
   /// Computes again the values of the items below `container` that are
   /// computed from other items.
   void UpdateDependentItems(KELAfrModelBase *container);

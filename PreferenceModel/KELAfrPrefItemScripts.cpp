@@ -170,23 +170,36 @@ void KELAfrPrefItem::RefuseChange(const KELUnicodeString &entered, const KELUnic
   _control->SetValueText(entered);
   if (_control->GetValueText() != old)
     _control->SetValueText(old);
-  const KELUnicodeString params[] = {entered};
+  // A masked value (a password) is never repeated in a message.
+  const KELUnicodeString params[] = {IsMasked() ? KELUnicodeString("****") : entered};
   KELUnicodeString generic =
       stopped ? KELMsgCatalog::BuildMessage("MePreferences", "ValidationStopped", params, 1,
-                                            "The value \"" + entered + "\" could not be checked and was not kept.")
+                                            "The value \"" + params[0] + "\" could not be checked and was not kept.")
               : KELMsgCatalog::BuildMessage("MePreferences", "ValueRefused", params, 1,
-                                            "The value \"" + entered + "\" was not accepted.");
+                                            "The value \"" + params[0] + "\" was not accepted.");
   _refusal = stopped ? generic : KELMsgCatalog::BuildMessage(GetResourceFile(), GetName() + ".Refused", params, 1, generic);
-  std::printf("Value '%s' of '%s' refused: %s\n", entered.ConvertToUTF8().c_str(), GetName().ConvertToChar(),
-              _refusal.ConvertToUTF8().c_str());
+  std::printf("A value of '%s' was refused: %s\n", GetName().ConvertToChar(), _refusal.ConvertToUTF8().c_str());
+}
+
+KELCAfrFormItem *KELAfrPrefItem::ValueFormItem() const {
+  KELSmartPtr<KELICAfrComponent> formItem = _controlForm ? _controlForm->FindChild(_control->GetFormItemName()) : nullptr;
+  return dynamic_cast<KELCAfrFormItem *>(formItem.Get());
+}
+
+KELCAfrFormItemField *KELAfrPrefItem::ValueField() const {
+  KELCAfrFormItem *form = ValueFormItem();
+  return form ? form->FindField(_control->GetValueFieldName()) : nullptr;
+}
+
+bool KELAfrPrefItem::IsMasked() const {
+  KELCAfrFormItem *form = ValueFormItem();
+  return form && form->IsMaskedField(_control->GetValueFieldName());
 }
 
 void KELAfrPrefItem::WriteCorrection(const KELString &eventName) {
   // The form reports a value set in its field as a change of its own; while
   // validating, that change is written directly.
-  KELSmartPtr<KELICAfrComponent> formItem = _controlForm ? _controlForm->FindChild(_control->GetFormItemName()) : nullptr;
-  auto *form = dynamic_cast<KELCAfrFormItem *>(formItem.Get());
-  KELCAfrFormItemField *field = form ? form->FindField(_control->GetValueFieldName()) : nullptr;
+  KELCAfrFormItemField *field = ValueField();
   if (!field || !field->GetValue())
     return;
   KELSmartPtr<KELBaseUnknown> value(field->GetValue());

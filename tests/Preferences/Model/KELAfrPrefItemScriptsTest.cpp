@@ -1,4 +1,5 @@
 //===- KELAfrPrefItemScriptsTest.cpp - Items: values computed and validated by scripts -===//
+#include "KELBoxingOfKELUnicodeString.h"
 #include "KELBoxingOfint.h"
 #include "KELCAfrFormItem.h"
 #include "KELCAfrMePreferencesECMASUniverse.h"
@@ -23,6 +24,7 @@ function allocateForever() { var a = []; for (;;) a.push(new Array(4096).join('x
 function initialValues() { return ['7']; }
 function comboValues() { return ['a', 'b']; }
 function nothing() { return []; }
+function refuseAll() { return ''; }
 )";
 
 /// Items of the repository ScriptRepo with the resources of ScriptTest and
@@ -178,6 +180,22 @@ TEST_F(KELAfrPrefItemScriptsTest, AValidationStoppedAtItsLimitsRefusesTheValueAn
     EXPECT_EQ(Stored("Margin"), next) << "after " << setting << " the next script runs";
     next += 5;
   }
+}
+
+TEST_F(KELAfrPrefItemScriptsTest, TheReasonOfARefusedPasswordNeverRepeatsIt) {
+  KELSmartPtr<KELAfrPrefItem> secret = AddItem(*page, "Secret", "Password");
+  page->SetExpandFlag(true);
+  ASSERT_TRUE(secret->GetControl());
+  KELCAfrFormItemField *field = ValueField(*secret);
+  ASSERT_TRUE(field);
+  auto typed = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfKELUnicodeString(KELUnicodeString("Pa55-w0rd")));
+  ASSERT_EQ(field->SetValue(typed.Get()), S_OK);
+  testing::internal::CaptureStdout();
+  secret->OnValueChanged(field->GetValue(), "ValueChanged");
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(secret->GetRefusal(), KELUnicodeString("The value \"****\" was not accepted."));
+  EXPECT_EQ(printed.find("Pa55-w0rd"), std::string::npos) << printed;
+  EXPECT_EQ(Stored("Secret"), std::nullopt);
 }
 
 TEST_F(KELAfrPrefItemScriptsTest, AChangeTheControlIgnoresIsNeitherValidatedNorTold) {
