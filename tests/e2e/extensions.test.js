@@ -49,7 +49,7 @@ describe('values computed and validated by scripts', () => {
     try {
       const sheet = await showPage(page, SHEET);
       const margin = itemOf(sheet, 'Sheet margin (mm)');
-      const field = margin.locator('input[type=number]');
+      const field = margin.locator('input').first();
       await typeInto(page, margin, '23');
       assert.equal(await field.inputValue(), '25', 'rounded to a multiple of 5');
       await apply(page);
