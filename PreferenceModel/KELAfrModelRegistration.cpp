@@ -1,6 +1,7 @@
 //===- KELAfrModelRegistration.cpp - Registrations of one folder ----------------===//
 #include "KELAfrModelRegistration.h"
 
+#include "KELAfrCtlTweakerToolsOptionPage.h"
 #include "KELAfrMorePreferences.h"
 #include "KELAfrPrefItem.h"
 #include "KELAfrPrefItemGroup.h"
@@ -12,4 +13,5 @@ void KELAfrModelRegisterClasses(KELObjectModel &model) {
   KELAfrPrefItem::Register(model);
   KELAfrPrefItemGroup::Register(model);
   KELAfrMorePreferences::Register(model);
+  KELAfrCtlTweakerToolsOptionPage::Register(model);
 }

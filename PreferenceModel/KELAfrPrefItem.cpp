@@ -134,11 +134,6 @@ void KELAfrPrefItem::SetSettingName(const KELUnicodeString &name) {
 
 KELUnicodeString KELAfrPrefItem::GetControlValue() const { return _control ? _control->GetValueText() : KELUnicodeString(); }
 
-void KELAfrPrefItem::SetControlValue(const KELUnicodeString &text) {
-  if (_control && _control->GetValueText() != text)
-    _control->SetValueText(text);
-}
-
 KELUnicodeString KELAfrPrefItem::GetUnit() const { return _control ? _control->GetUnit() : KELUnicodeString(); }
 
 void KELAfrPrefItem::SetUnit(const KELUnicodeString &unit) {
@@ -201,6 +196,8 @@ KELBaseUnknown *KELAfrPrefItem::GenericRepCreation(KELBaseUnknown *container) {
     KELXMLDOMNode node;
     KELString dataType = FindDataType(*page, node);
     BuildControl(*page, dataType, node);
+    if (!_updateInputs.IsEmpty())
+      SetControlValue(KELUnicodeString(_updateInputs));
   }
   if (_ownRepository) {
     page->SetRepositoryName(_pageRepositoryName);
@@ -384,15 +381,6 @@ void KELAfrPrefItem::RefreshFromRepository() {
 
 KELListValKELUnicodeString KELAfrPrefItem::GetValueTexts() const {
   return _control ? _control->GetValueTexts() : KELListValKELUnicodeString();
-}
-
-void KELAfrPrefItem::OnValueChanged(KELBaseUnknown *source, const KELString &eventName) {
-  if (_control) {
-    KELUnicodeString status;
-    _control->OnValueChanged(_settingName, source, eventName, status);
-  }
-  Announce("ControlValue");
-  Announce("ValueChanged");
 }
 
 KELListValKELUnicodeString KELAfrPrefItem::OptionTitles() const { return OptionTitlesOf(GetResourceFile()); }

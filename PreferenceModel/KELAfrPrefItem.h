@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class KELCAfrFormItem;
+class KELCAfrFormItemField;
 class KELCAfrPreferenceControl;
 class KELCAfrPreferencePage;
 class KELObjectModel;
@@ -97,9 +99,29 @@ public:
   void SetLabelWidth(int width) { _labelWidth = width; }
   int GetAppliedLabelWidth() const { return _labelWidth; }
 
-  /// The form reported a change of the control's field: the control writes
-  /// the setting, and bound views are told.
+  /// The form reported a change of the control's field. Without a
+  /// validation function the control writes the setting; with one the
+  /// control only reads the new value, the function accepts it (returns it:
+  /// the control writes), corrects it (returns another value: shown and
+  /// written) or refuses it (returns an empty text, or is stopped: the old
+  /// value is shown again, with the refusal's reason). Bound views
+  /// are told, except for a change the control ignores.
   void OnValueChanged(KELBaseUnknown *source, const KELString &eventName);
+  /// The text that `suffix` (Name + "." + suffix) names as a function of the
+  /// item's script library, called with `arguments`; empty without a script
+  /// engine, a resource file or a function name.
+  KELUnicodeString CallScriptFunction(const KELListValKELUnicodeString &arguments, const KELString &suffix);
+  /// The value texts of the items that the "InputValue:" references of
+  /// `text` name on the item's page, in order; a name no item has adds nothing.
+  KELListValKELUnicodeString ParseInputValueArguments(const KELString &text) const;
+  /// The runtime values of the ".Init" (".InitCombo" for a combo) function;
+  /// `values` stays as it is when the script yields none.
+  void GetRuntimeValues(KELListValKELUnicodeString &values) const;
+  /// True while a validation runs.
+  bool IsValidating() const { return _validating; }
+  /// Why the last value entered was refused, in the user-interface language;
+  /// empty when it was taken.
+  const KELUnicodeString &GetRefusal() const { return _refusal; }
   /// The control's value texts (the choices of an enumerated control).
   KELListValKELUnicodeString GetValueTexts() const;
 
@@ -125,6 +147,7 @@ public:
   void WriteSearchIndexEntries();
   /// ";:" and the "Text" of each widget below the item's view, depth first.
   KELUnicodeString CollectViewTexts() const;
+  void WriteOwnSnapshot(nlohmann::json &out) const override;
 
   /// The number of control forms built in this process.
   static int GetItemCounter();
@@ -160,6 +183,21 @@ private:
   KELUnicodeString CatalogTitleOr(const KELUnicodeString &shown) const;
   std::optional<KELUnicodeString> SearchIndexTitle() const;
   bool IsIndexedBesideItsLabel() const;
+  /// False when the control took no new value ("Ignore").
+  bool ValidateChange(KELBaseUnknown *source, const KELString &eventName);
+  /// Shows and writes a value the validation corrected, as the form would
+  /// report it.
+  void WriteCorrection(const KELString &eventName);
+  /// The control's form item and value field, found again by name; null
+  /// without them.
+  KELCAfrFormItem *ValueFormItem() const;
+  KELCAfrFormItemField *ValueField() const;
+  /// True when the value field is masked (a password).
+  bool IsMasked() const;
+  /// Computes again the values of the items below `container` that are
+  /// computed from other items.
+  void UpdateDependentItems(KELAfrModelBase *container);
+  void RefuseChange(const KELUnicodeString &entered, const KELUnicodeString &result, bool stopped);
 
   KELString _controlType;
   KELUnicodeString _settingName;
@@ -180,6 +218,9 @@ private:
   int _visibility = 1;
   int _changeAfterLoad = 0;
   int _hasUpdateValidation = 0;
+  bool _validating = false;
+  KELString _updateInputs;
+  KELUnicodeString _refusal;
   bool _withoutLockAndIcon = false;
   bool _withoutLockOnlyIcon = false;
   int _unitRange = 1;

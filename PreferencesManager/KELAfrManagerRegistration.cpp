@@ -1,6 +1,7 @@
 //===- KELAfrManagerRegistration.cpp - Registrations of one folder ----------------===//
 #include "KELAfrManagerRegistration.h"
 
+#include "AfrMePreferenceLightDocumentVid.h"
 #include "KELAfrPrefPageStateToggle.h"
 #include "KELAfrVidMdlTreeFilterProxy.h"
 #include "KELCAfrPreferencesController.h"
@@ -12,4 +13,5 @@ void KELAfrManagerRegisterClasses(KELObjectModel &model) {
   KELCAfrPreferencesController::Register(model);
   KELAfrPrefPageStateToggle::Register(model);
   KELAfrVidMdlTreeFilterProxy::Register(model);
+  AfrMePreferenceLightDocumentVid::Register();
 }

@@ -193,9 +193,14 @@ public:
   /// else, for a form, its leading children that are pages.
   static std::vector<KELCAfrPreferencePage *> PageModelsOf(KELICAfrComponent *component);
 
-  /// Loads the global callbacks registered for the node or page `name`
-  /// (none are registered yet).
+  /// Runs the callback function that the catalog "MePreferences" names for
+  /// the node or page `name` ("CallBack_" + name + ".LibName",
+  /// ".CallbackFunction") and registers its remove function
+  /// (".RemoveCallbackFunction") for the teardown, once per call.
   void AddGlobalCallbacks(const KELString &name);
+  /// Runs the registered remove functions in the order of registration and
+  /// forgets them.
+  void RemoveGlobalCallbacks();
   /// Expands again the pages recorded before a search whose component
   /// identifier holds `path` (separators as "_"), a form's pages in their
   /// recorded pattern, and forgets those entries.

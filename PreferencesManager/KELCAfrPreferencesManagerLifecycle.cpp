@@ -272,6 +272,7 @@ void KELCAfrPreferencesManager::Teardown() {
   KELAfrRemoveContextualHelp(_LongHelpID);
   RemoveCallbacks();
   _CallbackManager.Reset();
+  RemoveGlobalCallbacks();
   _MainTreeKeys.RemoveAll();
   _AllTreeKeys.RemoveAll();
   if (KELAfrSwitchOn("MePreferenceNewTreeFormat"))

@@ -386,7 +386,3 @@ void KELCAfrPreferencesManager::SelectInTree(const KELString &node, bool mainTre
   if (KELSmartPtr<KELICAfrList> list = KELQueryInterface<KELICAfrList>(root.Get()))
     list->SetSelection({KELSmartPtr<KELBaseUnknown>(static_cast<KELSYPObject *>(nodeComponent->GetModel()))});
 }
-
-// The controller asks for a node's global callbacks when it shows a node;
-// until global callbacks are part of the library, a node has none.
-void KELCAfrPreferencesManager::AddGlobalCallbacks(const KELString &) {}

@@ -66,6 +66,19 @@ function renderToolbar(windowComponent) {
 
 let lastAnswer = null;
 
+// The light document the host keeps the window in: its frame with its title
+// and its viewer's area, beside the window.
+function renderLightDocument(document_) {
+  const frame = $('light-document');
+  frame.hidden = !document_;
+  document.body.dataset.lightDocument = String(Boolean(document_));
+  if (!document_) return;
+  $('light-document-title').textContent = document_.title;
+  const viewer = $('light-document-viewer');
+  viewer.setAttribute('aria-label', document_.viewer ? document_.viewer.name : 'No viewer');
+  viewer.textContent = document_.viewer ? `${document_.viewer.width} x ${document_.viewer.height}` : '';
+}
+
 function render(answer) {
   lastAnswer = answer;
   setTexts(answer.texts);
@@ -86,6 +99,7 @@ function render(answer) {
     renderToolbar(component);
   }
   renderOptionDialogs(open ? answer.snapshot.dialogs : [], $('option-dialogs'), $('dialog'), actions);
+  renderLightDocument(open ? answer.snapshot.lightDocument : null);
   document.body.dataset.revision = String(answer.revision);
 }
 

@@ -3,6 +3,7 @@
 // computed, and a control per field of their forms (drawn in controls.js).
 import { fieldControl, isLabelField } from './controls.js';
 import { lockIndicator } from './lock.js';
+import { indexOlderPages, olderPageArea, olderPageOf } from './olderpage.js';
 import { chainOf, element, reconcile, signature } from './patch.js';
 import { text as windowText } from './texts.js';
 import { WINDOW_TEXTS } from './windowTexts.js';
@@ -158,6 +159,9 @@ function marking(sent, chain, actions) {
 // A field's control reports to the form item that holds the field; a change
 // the window takes marks the item until it is applied.
 function controlOf(field, form, actions, itemChain) {
+  // An older option page's widgets report to the item, whose view holds them.
+  const older = olderPageOf(field);
+  if (older) return olderPageArea(older, (widget, event, value) => actions.event({ component: itemChain, widget, event, value }));
   const event = (extra) => {
     const sent = actions.event({ window: form.instance, component: form.chain, ...extra });
     return extra.event === 'ValueChanged' ? marking(sent, itemChain, actions) : sent;
@@ -189,8 +193,9 @@ function itemEntry(item, chain, actions, controls, sharedWidth) {
   const labelWidth = labelWidthOf(forms.flatMap(({ form }) => form.fields)) || sharedWidth;
   const lockState = templatePart(control, 'L')?.model || null;
   const locked = templatePart(control, 'ControlFrom')?.properties?.EnableFlag === '0';
+  const olderPages = fields.map(({ field }) => olderPageOf(field));
   return {
-    key: chain, kind: 'item', sig: signature(item, { fields, labelWidth, lockState, locked, changed: modified.has(chain) }),
+    key: chain, kind: 'item', sig: signature(item, { fields, labelWidth, lockState, locked, changed: modified.has(chain), olderPages }),
     create: () => element('div', 'item', { role: 'group' }),
     update: (row) => {
       const text = element('label', 'label');
@@ -210,8 +215,9 @@ function itemEntry(item, chain, actions, controls, sharedWidth) {
       const column = element('div', 'fields');
       column.append(...fields.map(({ field, form }) => controlOf(field, form, actions, chain)), ...(lock ? [lock] : []));
       row.replaceChildren(text, column);
-      // A change the field refused keeps the last valid value; the reason stands beside it.
-      const refusals = fields.map(({ field }) => field.refusal).filter(Boolean);
+      // A change the field or the item's script refused keeps the last valid
+      // value; the reason stands beside it.
+      const refusals = [...fields.map(({ field }) => field.refusal), item.model?.refusal].filter(Boolean);
       if (refusals.length) {
         const reason = element('span', 'refusal', { role: 'alert', id: `refusal-${chain}` });
         reason.textContent = refusals.join(' ');
@@ -251,6 +257,7 @@ function brokenPageEntry(page, chain) {
 
 export function renderPages(windowComponent, view, controls, host, actions) {
   const views = viewIndex(view);
+  indexOlderPages(view);
   const pages = pagesOf(windowComponent, '');
   reconcile(host, pages.map(({ page, chain }) => {
     if (isBrokenPage(page)) return brokenPageEntry(page, chain);

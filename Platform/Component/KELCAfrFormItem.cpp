@@ -8,7 +8,9 @@
 #include "KELCAfrComponentControllerArg.h"
 #include "KELCAfrFormItemCheck.h"
 #include "KELIKnwParm.h"
+#include "KELObjectModel.h"
 #include "KELSYPValue.h"
+#include "KELVidCtlTweaker.h"
 #include "KELVidWidget.h"
 
 #include <nlohmann/json.hpp>
@@ -140,6 +142,29 @@ KELSmartPtr<KELBaseUnknown> ReportedValue(const KELCAfrFormItemField &field) {
   return KELSmartPtr<KELBaseUnknown>(field.GetValue());
 }
 
+// The widget that shows a field. A tweaker class of a library's own (one the
+// tweaker table does not list but the object model makes) shows the field
+// with a tweaker of that class, built once with the field's name; the table's
+// classes are drawn from the field's properties.
+bool ShowsOwnTweaker(const KELCAfrFormItemField &field) {
+  const KELString &className = field.GetTweakerClass();
+  return !className.IsEmpty() && !KELVidTweakerKinds::Find(className.View()) &&
+         KELObjectModel::Get().HasFactory(className.View());
+}
+
+KELSmartPtr<KELVidWidget> MakeFieldWidget(const KELCAfrFormItemField &field) {
+  if (ShowsOwnTweaker(field)) {
+    KELSmartPtr<KELBaseUnknown> made = KELObjectModel::Get().CreateInstance(field.GetTweakerClass().View());
+    if (KELSmartPtr<KELVidCtlTweaker> tweaker(dynamic_cast<KELVidCtlTweaker *>(made.Get())); tweaker) {
+      tweaker->SetName(field.GetName());
+      tweaker->SetFieldName(field.GetName());
+      tweaker->Build();
+      return KELSmartPtr<KELVidWidget>(tweaker.Get());
+    }
+  }
+  return KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(field.GetName()));
+}
+
 KELUnicodeString SizeText(const KELMathPoint2Df &size) { return KELUnicodeString::Format("%g %g", size.x, size.y); }
 
 KELUnicodeString BoxText(KELBaseUnknown *boxed, const KELString &valueType) {
@@ -259,8 +284,13 @@ void KELCAfrFormItem::ShowField(const KELCAfrFormItemField &field) {
   for (const auto &child : view->GetChildren())
     if (child->GetName() == field.GetName())
       widget = child.Get();
+  // A field given its own tweaker class after it was shown gets its tweaker now.
+  if (widget && ShowsOwnTweaker(field) && widget->GetClassName() != field.GetTweakerClass().Str()) {
+    view->RemoveChild(widget);
+    widget = nullptr;
+  }
   if (!widget) {
-    auto made = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(field.GetName()));
+    KELSmartPtr<KELVidWidget> made = MakeFieldWidget(field);
     view->AddChild(made.Get());
     widget = made.Get();
   }

@@ -29,9 +29,15 @@ struct LibraryRegistry {
   }
 };
 
+// A library name comes from catalogs: it must not reach outside the library
+// path, nor hide what it names.
 bool IsBareName(std::string_view name) {
-  return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-         name != "." && name != "..";
+  if (name.empty() || name == "." || name.find("..") != std::string_view::npos)
+    return false;
+  for (unsigned char c : name)
+    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
+      return false;
+  return true;
 }
 
 KELListValKELString FileNamesOf(const KELString &library) {
@@ -56,8 +62,6 @@ void *Load(LibraryRegistry &registry, const KELString &library) {
     if (SUCCEEDED(KELFileSystem::FindPath(names[i], registry.SearchPath(), found)))
       handle = dlopen(found.ConvertToChar(), RTLD_NOW | RTLD_LOCAL);
   }
-  for (int i = 1; i <= names.Size() && !handle; ++i)
-    handle = dlopen(names[i].ConvertToChar(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char *reason = dlerror();
     std::fprintf(stderr, "library \"%s\" not found on the library path \"%s\"%s%s\n", library.ConvertToChar(),
@@ -80,8 +84,8 @@ void KELLibraries::ConfigureSearchPath(const KELString &folders) {
 
 const LibraryHandler *KELLibraries::GetFunction(const char *library, const char *function) {
   if (!library || !function || !*function || !IsBareName(library)) {
-    std::fprintf(stderr, "library \"%s\", function \"%s\": a library is named by a bare name and a function by a "
-                         "non-empty name\n", library ? library : "", function ? function : "");
+    std::fprintf(stderr, "library \"%s\", function \"%s\": a library is named by a bare name (no separator, \"..\" or "
+                         "control character) and a function by a non-empty name\n", library ? library : "", function ? function : "");
     return nullptr;
   }
   LibraryRegistry &registry = LibraryRegistry::Get();

@@ -15,8 +15,10 @@ struct LibraryHandler {
 /// Loads shared libraries by name and finds their functions.
 ///
 /// A library name is a bare name, never a path: "Foo" is tried as
-/// "libFoo.so", "Foo.so" and "Foo", in each folder of the library path and
-/// then through the system loader's own search. The library path is the
+/// "libFoo.so", "Foo.so" and "Foo", in each folder of the library path only
+/// (never through the system loader's own search, so that a name in a
+/// catalog cannot load any library of the system). A name holding "/", "\\",
+/// ".." or a control character is refused. The library path is the
 /// ";"-separated folder list given to ConfigureSearchPath, or else the value
 /// of the environment variable "KELLibraryPath" (read once per process).
 /// A library, once loaded, stays loaded for the life of the process.

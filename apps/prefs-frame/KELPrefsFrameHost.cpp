@@ -132,6 +132,8 @@ int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
   bool started = ui.Run([&] {
     KELPrefsFrameStderrCapture capture;
     bool opened = StartWindow(library, session, run, &questions);
+    if (opened && run.lightDocument)
+      session.HostInLightDocument(library.OpenLightDocument());
     session.KeepMessages(capture.Finish());
     return opened;
   });

@@ -13,6 +13,7 @@ struct KELPrefsFrameRun {
   std::string installationRoot; ///< the installation root (may be empty)
   std::string record;     ///< serve: the record file to capture into, or empty
   int port = 0;           ///< serve: the port, 0 for a free one
+  bool lightDocument = false; ///< serve: the window lives in a light document
 };
 
 /// The commands of the host application. Each loads the preference library

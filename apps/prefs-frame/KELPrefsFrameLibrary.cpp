@@ -88,3 +88,9 @@ int KELPrefsFrameLibrary::SearchState() {
   KELUnicodeString text;
   return manager && _searchState ? _searchState(manager, text) : 0;
 }
+
+KELDlgDocument *KELPrefsFrameLibrary::OpenLightDocument() {
+  using OpenFunction = KELDlgDocument *(*)();
+  auto open = _handle ? reinterpret_cast<OpenFunction>(::dlsym(_handle, "KELAfrPreferencesOpenLightDocument")) : nullptr;
+  return open ? open() : nullptr;
+}

@@ -9,6 +9,7 @@
 #include <string>
 
 class KELCAfrPreferencesManager;
+class KELDlgDocument;
 
 /// The preference library as the host sees it: a shared library opened at
 /// run time, its classes registered with the object model, and the
@@ -29,6 +30,9 @@ public:
   long Build(const KELString &path);
   /// DestroyManager(): the window and its pages go.
   void Destroy();
+  /// A new light document of the library (one reference, the caller's), or
+  /// null when the library makes none.
+  KELDlgDocument *OpenLightDocument();
 
   /// The window's search: SearchIndex(text, results) on the manager; false
   /// when there is no manager.

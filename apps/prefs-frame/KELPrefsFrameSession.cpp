@@ -15,6 +15,8 @@
 #include "KELVidFraDialog.h"
 #include "KELVidFraWindowManager.h"
 #include "KELVidWidget.h"
+#include "KELViewer.h"
+#include "KELVizViewer.h"
 
 #include <algorithm>
 #include <sstream>
@@ -185,6 +187,11 @@ nlohmann::json KELPrefsFrameSession::Play(const nlohmann::json &action) {
 void KELPrefsFrameSession::Shutdown() {
   if (IsOpen())
     _library.Destroy();
+  _document.Reset();
+}
+
+void KELPrefsFrameSession::HostInLightDocument(KELDlgDocument *document) {
+  _document = KELSmartPtr<KELDlgDocument>::Adopt(document);
 }
 
 nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &messages) {
@@ -205,6 +212,14 @@ nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &mess
     for (KELVidFraDialog *dialog : OpenOptionDialogs()) {
       dialog->UpdateLayouts();
       dialog->WriteSnapshot(dialogs.emplace_back());
+    }
+    if (_document) {
+      nlohmann::json &document = snapshot["lightDocument"];
+      document["title"] = _document->GetTitle().ConvertToUTF8();
+      if (KELViewer *viewer = _document->GetViewer())
+        document["viewer"] = {{"name", viewer->GetName().Str()},
+                              {"width", viewer->GetVizViewer()->GetWidth()},
+                              {"height", viewer->GetVizViewer()->GetHeight()}};
     }
   }
   return answer;

@@ -1,7 +1,9 @@
 //===- KELPrefsFrameSession.h - The Preferences window of the host -*- C++ -*-===//
 #pragma once
 
+#include "KELDlgDocument.h"
 #include "KELPrefsFrameControlIndex.h"
+#include "KELSmartPtr.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,6 +63,9 @@ public:
   void KeepMessages(const std::string &messages) { _kept += messages; }
 
   bool IsOpen() const;
+  /// Hosts the window in `document` (held until Shutdown): the snapshot
+  /// tells its title and viewer.
+  void HostInLightDocument(KELDlgDocument *document);
 
 private:
   /// Runs `action` and records `record` with its status. The record is read
@@ -74,6 +79,7 @@ private:
   KELPrefsFrameLibrary &_library;
   KELPrefsFrameRecordFile *_record;
   KELPrefsFrameQuestions *_questions;
+  KELSmartPtr<KELDlgDocument> _document;
   long _revision = 0;
   std::string _kept;
 };

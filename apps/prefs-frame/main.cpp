@@ -47,6 +47,8 @@ int main(int argc, char **argv) {
   serve->add_option("--port", run.port, "Port on 127.0.0.1 (default: a free one)")->check(CLI::Range(0, 65535));
   serve->add_option("--record", run.record, "Capture every action delivered to the window into this record file");
   serve->add_option("--web", run.webFolder, "Folder of the web front end")->check(CLI::ExistingDirectory);
+  serve->add_flag("--light-document", run.lightDocument,
+                  "Open the window in a light document: a document frame with its viewer beside the window");
   serve->add_option("--fonts", run.fontFolder, "Folder of the DejaVu fonts")->check(CLI::ExistingDirectory);
 
   std::string replayFile;

@@ -26,9 +26,9 @@ export const freshFolder = (name) => mkdtempSync(path.join(tmpdir(), `kel-e2e-${
 // its URL comes once printed. `options` go before "serve" (an administrator
 // level, a path, switches ...); `env` adds environment variables. `output`
 // gathers what the host prints.
-export function startHost(settings, { record, options = [], catalogs, env = {} } = {}) {
+export function startHost(settings, { record, options = [], serveOptions = [], catalogs, env = {} } = {}) {
   const args = [...installationArgs(catalogs), '--settings', settings, ...options, 'serve', '--port', '0',
-    ...(record ? ['--record', record] : [])];
+    ...(record ? ['--record', record] : []), ...serveOptions];
   const child = spawn(host, args, { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...env } });
   running.add(child);
   child.once('exit', () => running.delete(child));

@@ -12,6 +12,8 @@
 #include "KELComponentTestModels.h"
 #include "KELICAfrList.h"
 #include "KELTempDir.h"
+#include "KELObjectModel.h"
+#include "KELVidCtlTweaker.h"
 #include "KELWeakRef.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +201,53 @@ TEST_F(KELComponentEvents, APasswordFieldNeverShowsItsValueToTheViewOrTheSnapsho
   ASSERT_EQ(fields.size(), 3u);
   EXPECT_EQ(fields[2]["masked"], true);
   EXPECT_EQ(fields[0]["masked"], false);
+}
+
+/// A tweaker class of a library's own, outside the tweaker table.
+class KELTestOwnTweaker : public KELVidCtlTweaker {
+  KEL_DECLARE_CLASS(KELTestOwnTweaker)
+protected:
+  ~KELTestOwnTweaker() override = default;
+  void BuildContent() override { KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(TryRetrieveSypNamedObject(ContainerName), "Built")); }
+};
+KEL_IMPLEMENT_CLASS(KELTestOwnTweaker, KELVidCtlTweaker, "Test")
+
+TEST_F(KELComponentEvents, AFieldOfATweakerClassOfALibrarysOwnIsShownByABuiltTweakerOfThatClass) {
+  KELObjectModel::Get().RegisterFactory("KELTestOwnTweaker", []() -> KELBaseUnknown * {
+    return static_cast<KELVidWidget *>(new KELTestOwnTweaker());
+  });
+  KELCAfrFormItem *item = AddFormItem();
+  auto empty = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfKELUnicodeString(KELUnicodeString()));
+  struct Case { const char *field; const char *tweaker; const char *widgetClass; };
+  const Case cases[] = {
+      {"Own", "KELTestOwnTweaker", "KELTestOwnTweaker"},
+      {"Table", "KELAfrCtlTweakerTextEditor", "KELVidWidget"}, // drawn from the field's properties
+      {"Unknown", "KELTestNoSuchTweaker", "KELVidWidget"},
+  };
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  for (const Case &c : cases) {
+    ASSERT_TRUE(item->AddField(c.field, "KELUnicodeString", "", empty.Get()));
+    ASSERT_EQ(item->SetTweakerClass(c.field, c.tweaker), S_OK);
+  }
+  item->RefreshView();
+  std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed, "") << "an unknown class is no error of the object model";
+  KELSmartPtr<KELVidWidget> view = item->GetView();
+  ASSERT_TRUE(view);
+  for (const Case &c : cases) {
+    KELVidWidget *shown = view->FindDescendant(c.field);
+    ASSERT_TRUE(shown) << c.field;
+    EXPECT_EQ(shown->GetClassName(), std::string(c.widgetClass)) << c.field;
+    EXPECT_EQ(shown->GetProperty("Class"), KELUnicodeString(c.tweaker)) << c.field;
+  }
+  auto *own = dynamic_cast<KELTestOwnTweaker *>(view->FindDescendant("Own"));
+  ASSERT_TRUE(own);
+  EXPECT_TRUE(own->IsBuilt());
+  EXPECT_EQ(own->GetFieldName(), KELString("Own"));
+  EXPECT_TRUE(own->TryRetrieveSypNamedObject("Built")) << "its own content is built";
+  item->RefreshView();
+  EXPECT_EQ(view->FindDescendant("Own"), own) << "the tweaker is made once";
 }
 
 TEST_F(KELComponentEvents, TheAnswerToAnEventTellsAChangeOfAPasswordFieldEvenWhenItIsRefused) {

@@ -36,6 +36,11 @@ TEST_F(KELLibrariesTest, MissingLibraryOrFunctionGivesNullAndAMessage) {
       {"KELNoSuchLibrary", "KELTestLibraryCallback", "library \"KELNoSuchLibrary\" not found"},
       {KEL_TEST_LIBRARY_DIR "/libKELTestLibrary.so", "KELTestLibraryCallback", "bare name"},
       {"..", "KELTestLibraryCallback", "bare name"},
+      {"KEL..TestLibrary", "KELTestLibraryCallback", "bare name"},
+      {"KELTest\nLibrary", "KELTestLibraryCallback", "bare name"},
+      // A library of the system, found by the system loader but not on the
+      // library path, is not loaded.
+      {"libstdc++.so.6", "__cxa_demangle", "library \"libstdc++.so.6\" not found"},
       {"KELTestLibrary", "", "bare name"},
       {nullptr, "KELTestLibraryCallback", "bare name"},
   };
