@@ -2,6 +2,7 @@
 #include "KELAfrPreferencesRegistration.h"
 
 #include "KELAfrControlsRegistration.h"
+#include "KELAfrDumpRegistration.h"
 #include "KELAfrLockRegistration.h"
 #include "KELAfrManagerRegistration.h"
 #include "KELAfrModelRegistration.h"
@@ -15,5 +16,6 @@ extern "C" HRESULT KELAfrPreferencesRegisterClasses() {
   KELAfrModelRegisterClasses(model);
   KELAfrLockRegisterClasses(model);
   KELAfrManagerRegisterClasses(model);
+  KELAfrDumpRegisterClasses(model);
   return S_OK;
 }

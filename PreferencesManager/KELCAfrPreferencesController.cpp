@@ -40,6 +40,7 @@ const std::vector<KELCAfrPreferencesController::EventRow> &KELCAfrPreferencesCon
       {Source::ToolbarOrWindow, "CloseCB", &C::OnClose},
       {Source::ToolbarOrWindow, "Reset", &C::OnReset},
       {Source::ToolbarOrWindow, "Dump", &C::OnDump},
+      {Source::ToolbarOrWindow, "ODTChecker", &C::OnODTChecker},
       {Source::NotToolbarOrWindow, "ValueChanged", &C::OnValueChanged},
       {Source::Form, "TabPageSelected", &C::OnTabSwitch},
   };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "KELAdapterCAfrComponentController.h"
+#include "KELAfrODTCheckpointWriter.h"
 #include "KELSmartPtr.h"
 #include "KELString.h"
 #include "KELUnicodeString.h"
@@ -82,6 +83,17 @@ public:
   /// The controller's reading of the feature switch "PrefrerenceSearch".
   static bool IsPreferenceSearch();
 
+  // --- Checkpoints of a recorded run (KELCAfrPreferencesControllerCheckpoint.cpp)
+
+  /// Writes the next numbered checkpoint dump of the page expanded last and,
+  /// in a replay, compares it with the capture's and ends the replay with
+  /// exit code 120 when they differ. 0, or E_FAIL when the capture
+  /// directory "ADL_ODT_REF" is not set.
+  long WriteODTCheckpoint();
+  /// Compares the files of the last checkpoint: 0 when equal, else 1 with the report.
+  int CompareODTCheckpoint();
+  const KELAfrODTCheckpointWriter &GetCheckpointWriter() const { return _Checkpoints; }
+
   /// Registers the factory and the controller interface.
   static void Register(KELObjectModel &model);
 
@@ -109,6 +121,7 @@ private:
   HRESULT OnDump(KELCAfrComponentControllerArg &arg);
   HRESULT OnValueChanged(KELCAfrComponentControllerArg &arg);
   HRESULT OnTabSwitch(KELCAfrComponentControllerArg &arg);
+  HRESULT OnODTChecker(KELCAfrComponentControllerArg &arg);
 
   /// Several nodes selected in the new tree format: their paths with pages, shown together.
   void ShowSeveralNodes(const std::vector<KELSmartPtr<KELBaseUnknown>> &selected);
@@ -135,4 +148,5 @@ private:
   KELUnicodeString _ResetMode;
   KELSmartPtr<KELVidFraDialog> _DumpDialog;
   KELUnicodeString _DumpMode;
+  KELAfrODTCheckpointWriter _Checkpoints;
 };

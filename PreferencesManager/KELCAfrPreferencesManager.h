@@ -11,6 +11,7 @@
 #include "KELString.h"
 #include "KELUnicodeString.h"
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -205,6 +206,18 @@ public:
   /// identifier holds `path` (separators as "_"), a form's pages in their
   /// recorded pattern, and forgets those entries.
   void RestoreExpandStateOfPagesBeforeSearch(const KELString &path) override;
+
+  // --- Dumps (PreferenceDump/KELCAfrPreferencesManagerDump.cpp) ----------
+
+  /// Writes the command dump of the page expanded last to `fileName` (or,
+  /// in a captured or replayed run, to the replay directory's dump file):
+  /// its page, or the pages of its form up to the expanded one. A file that
+  /// cannot be opened gets nothing; without a page the file holds an empty
+  /// dump.
+  void DumpPrefXMLDataToFile(const KELUnicodeString *fileName);
+  /// Writes the dump lines of `first`, its following siblings and what lies
+  /// below them to `file`.
+  void GetAllPrefItems(KELAfrModelBase *first, std::FILE *file);
 
   // --- Search (PreferenceSearch/KELCAfrPreferencesManagerSearch.cpp) -------
 

@@ -64,6 +64,26 @@ function renderToolbar(windowComponent) {
   })));
 }
 
+// While the session is recorded, a checkpoint keeps what the window shows
+// for the replay to compare: a button beside the window's own, and F9.
+function renderCheckpoint(recording) {
+  let button = $('checkpoint');
+  if (!button) {
+    button = element('button', '', { type: 'button', id: 'checkpoint' });
+    button.textContent = 'Checkpoint';
+    button.addEventListener('click', () => actions.checkpoint());
+    $('toolbar').after(button);
+  }
+  button.hidden = !recording;
+}
+
+document.addEventListener('keydown', (event) => {
+  if (event.key === 'F9' && lastAnswer?.recording && lastAnswer.open) {
+    event.preventDefault();
+    actions.checkpoint();
+  }
+});
+
 let lastAnswer = null;
 
 // The light document the host keeps the window in: its frame with its title
@@ -98,6 +118,7 @@ function render(answer) {
     renderPages(component, view, controls, $('pages'), actions);
     renderToolbar(component);
   }
+  renderCheckpoint(Boolean(open && answer.recording));
   renderOptionDialogs(open ? answer.snapshot.dialogs : [], $('option-dialogs'), $('dialog'), actions);
   renderLightDocument(open ? answer.snapshot.lightDocument : null);
   document.body.dataset.revision = String(answer.revision);
@@ -151,6 +172,7 @@ const actions = {
   event: (event) => act('event', event),
   expand: (component, expanded) => act('expand', { component, expanded }),
   dialog: (input) => act('dialog', input),
+  checkpoint: () => act('checkpoint', {}),
   // Draws the last answer again after a change that is the page's own (the tab shown).
   redraw: () => lastAnswer && render(lastAnswer),
 };

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <pthread.h>
 #include <thread>
 
@@ -61,7 +62,21 @@ nlohmann::json Route(KELPrefsFrameSession &session, const KELPrefsFrameRun &run,
     return session.DialogInput(body);
   if (route == "open")
     return session.Open(run.path);
+  if (route == "checkpoint" && !run.record.empty())
+    return session.Checkpoint();
   return session.Snapshot();
+}
+
+/// The directory variables of the checkpoints of the run recorded in
+/// `recordFile`: the numbered files are named after the record file's stem
+/// and go to the folders given, by default the record file's folder.
+void SetCheckpointFolders(const std::string &recordFile, const std::string &captureFolder,
+                          const std::string &replayFolder) {
+  const std::filesystem::path record = std::filesystem::absolute(recordFile);
+  const std::string capture = captureFolder.empty() ? record.parent_path().string() : captureFolder;
+  ::setenv("ADL_ODT_REF", capture.c_str(), 1);
+  ::setenv("ADL_ODT_OUT", (replayFolder.empty() ? capture : replayFolder).c_str(), 1);
+  ::setenv("ODT_LOG_NAME", record.stem().string().c_str(), 1);
 }
 
 /// Takes SIGINT and SIGTERM from the moment it is made: they are blocked in
@@ -121,6 +136,7 @@ int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
       return 2;
     }
     KELRecord::GetMain().SetMode(KELRecordMode::Capture);
+    SetCheckpointFolders(run.record, run.captureFolder, std::string());
   }
   StopSignals stopSignals;
   KELPrefsFrameLibrary library;
@@ -181,6 +197,7 @@ int KELPrefsFrameHost::Replay(const KELPrefsFrameRun &run, const std::string &fi
   }
   KELRecord &recorder = KELRecord::GetMain();
   recorder.SetMode(KELRecordMode::Replay);
+  SetCheckpointFolders(file, run.captureFolder, run.replayFolder);
   bool ended = false;
   int endCode = 0;
   KELRecord::ExitHook previous = KELRecord::SetExitHook([&](int exitCode) {
@@ -227,6 +244,24 @@ int KELPrefsFrameHost::Replay(const KELPrefsFrameRun &run, const std::string &fi
   KELRecord::SetExitHook(previous);
   std::printf("prefs-frame: replayed %d of %zu actions of %s\n", played, entries.size(), file.c_str());
   return ended ? endCode : code;
+}
+
+int KELPrefsFrameHost::Dump(const KELPrefsFrameRun &run, const std::string &file) {
+  KELPrefsFrameLibrary library;
+  KELPrefsFrameSession session(library, nullptr);
+  if (!StartWindow(library, session, run))
+    return 2;
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+  library.DumpLastPage(KELUnicodeString(std::string_view(file)));
+  session.Shutdown();
+  KELApplication::SetMainApplication(nullptr);
+  if (!std::filesystem::exists(file)) {
+    std::fprintf(stderr, "prefs-frame: the dump could not be written to %s\n", file.c_str());
+    return 2;
+  }
+  std::printf("prefs-frame: the dump of the last active page is in %s\n", file.c_str());
+  return 0;
 }
 
 int KELPrefsFrameHost::PrintSnapshot(const KELPrefsFrameRun &run) {

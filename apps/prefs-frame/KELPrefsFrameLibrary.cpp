@@ -11,6 +11,7 @@ constexpr const char *BuildName = "_ZN25KELCAfrPreferencesManager5BuildE9KELStri
 constexpr const char *DestroyName = "_ZN25KELCAfrPreferencesManager14DestroyManagerEi";
 constexpr const char *SearchName = "_ZN25KELCAfrPreferencesManager11SearchIndexER16KELUnicodeStringR10KELListValIS0_E";
 constexpr const char *SearchStateName = "_ZNK25KELCAfrPreferencesManager14GetSearchStateER16KELUnicodeString";
+constexpr const char *DumpName = "_ZN25KELCAfrPreferencesManager21DumpPrefXMLDataToFileEPK16KELUnicodeString";
 constexpr const char *SearchHitsName =
     "_ZNK25KELCAfrPreferencesManager13GetSearchHitsER10KELListValI16KELUnicodeStringES3_S3_";
 
@@ -38,6 +39,7 @@ bool KELPrefsFrameLibrary::Load(const std::string &path, std::string &error) {
   Find(_handle, SearchName, _search, missing);
   Find(_handle, SearchHitsName, _searchHits, missing);
   Find(_handle, SearchStateName, _searchState, missing);
+  Find(_handle, DumpName, _dump, missing);
   if (!missing.empty()) {
     error = "the preference library \"" + path + "\" does not export " + missing;
     _build = nullptr;
@@ -93,4 +95,12 @@ KELDlgDocument *KELPrefsFrameLibrary::OpenLightDocument() {
   using OpenFunction = KELDlgDocument *(*)();
   auto open = _handle ? reinterpret_cast<OpenFunction>(::dlsym(_handle, "KELAfrPreferencesOpenLightDocument")) : nullptr;
   return open ? open() : nullptr;
+}
+
+bool KELPrefsFrameLibrary::DumpLastPage(const KELUnicodeString &file) {
+  KELCAfrPreferencesManager *manager = _getManager ? _getManager() : nullptr;
+  if (!manager || !_dump)
+    return false;
+  _dump(manager, &file);
+  return true;
 }

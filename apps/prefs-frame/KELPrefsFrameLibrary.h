@@ -43,6 +43,9 @@ public:
   /// The hits of the last search by kind (GetSearchHits); false without a manager.
   bool SearchHits(KELListValKELUnicodeString &pages, KELListValKELUnicodeString &groups,
                   KELListValKELUnicodeString &items);
+  /// DumpPrefXMLDataToFile(file) on the manager: the command dump of the
+  /// page expanded last; false when there is no manager.
+  bool DumpLastPage(const KELUnicodeString &file);
 
 private:
   using RegisterFunction = HRESULT (*)();
@@ -62,4 +65,6 @@ private:
   HitsFunction _searchHits = nullptr;
   using StateFunction = int (*)(const KELCAfrPreferencesManager *, KELUnicodeString &);
   StateFunction _searchState = nullptr;
+  using DumpFunction = void (*)(KELCAfrPreferencesManager *, const KELUnicodeString *);
+  DumpFunction _dump = nullptr;
 };

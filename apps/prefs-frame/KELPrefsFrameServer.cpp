@@ -201,7 +201,7 @@ void KELPrefsFrameServer::InstallRoutes() {
     _server->Get(std::string("/api/") + route, [this, route](const httplib::Request &, httplib::Response &response) {
       response.set_content(_handler(route, nlohmann::json::object()).dump(), AnswerType);
     });
-  for (const char *route : {"event", "expand", "open", "answer", "dialog"})
+  for (const char *route : {"event", "expand", "open", "answer", "dialog", "checkpoint"})
     _server->Post(std::string("/api/") + route, [this, route](const httplib::Request &request, httplib::Response &response) {
       nlohmann::json body;
       std::string error;

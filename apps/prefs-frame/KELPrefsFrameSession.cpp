@@ -166,6 +166,19 @@ nlohmann::json KELPrefsFrameSession::Expand(const std::string &component, bool e
   });
 }
 
+nlohmann::json KELPrefsFrameSession::Checkpoint() {
+  return Act({{"kind", "checkpoint"}}, [] {
+    KELSmartPtr<KELICAfrComponent> window = Window();
+    if (!window) {
+      std::fprintf(stderr, "There is no window to take a checkpoint of.\n");
+      return static_cast<long>(E_FAIL);
+    }
+    nlohmann::json event = {{"window", WindowInstance}, {"component", "Toolbar"}, {"event", "ODTChecker"},
+                            {"items", nlohmann::json::array()}};
+    return static_cast<long>(KELCAfrEventSeam::DispatchEvent(window.Get(), event.dump()));
+  });
+}
+
 nlohmann::json KELPrefsFrameSession::Snapshot() { return Answer(S_OK, std::string()); }
 
 nlohmann::json KELPrefsFrameSession::Play(const nlohmann::json &action) {
@@ -176,6 +189,8 @@ nlohmann::json KELPrefsFrameSession::Play(const nlohmann::json &action) {
     return Expand(action.value("component", ""), action.value("expanded", false));
   if (kind == "dialog")
     return DialogInput(action);
+  if (kind == "checkpoint")
+    return Checkpoint();
   if (KELPrefsFrameMaskedFields::WasMasked(action)) {
     std::printf("prefs-frame: the record holds no value for the masked field %s; its change is not played\n",
                 action.value("items", nlohmann::json()).dump().c_str());
@@ -200,6 +215,7 @@ nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &mess
   KELSmartPtr<KELICAfrComponent> window = Window();
   answer["open"] = static_cast<bool>(window);
   answer["texts"] = KELPrefsFrameWindowTexts::All();
+  answer["recording"] = _record != nullptr;
   nlohmann::json &snapshot = answer["snapshot"];
   snapshot = nullptr;
   if (window) {

@@ -49,6 +49,9 @@ public:
   nlohmann::json DialogInput(const nlohmann::json &input);
   /// Expands or collapses the page whose component is at `component`.
   nlohmann::json Expand(const std::string &component, bool expanded);
+  /// Writes a checkpoint of the page expanded last (the window's
+  /// "ODTChecker" event); in a replay it is compared with the capture's.
+  nlohmann::json Checkpoint();
   /// The current state without acting.
   nlohmann::json Snapshot();
   /// Plays one recorded action back; its answer as above. A change of a

@@ -46,6 +46,8 @@ int main(int argc, char **argv) {
   CLI::App *serve = app.add_subcommand("serve", "Serve the window in the browser; prints its URL");
   serve->add_option("--port", run.port, "Port on 127.0.0.1 (default: a free one)")->check(CLI::Range(0, 65535));
   serve->add_option("--record", run.record, "Capture every action delivered to the window into this record file");
+  serve->add_option("--capture-dir", run.captureFolder,
+                    "Folder the checkpoints of the capture go to (default: the record file's folder)");
   serve->add_option("--web", run.webFolder, "Folder of the web front end")->check(CLI::ExistingDirectory);
   serve->add_flag("--light-document", run.lightDocument,
                   "Open the window in a light document: a document frame with its viewer beside the window");
@@ -54,6 +56,15 @@ int main(int argc, char **argv) {
   std::string replayFile;
   CLI::App *replay = app.add_subcommand("replay", "Play a record file back headless; exits with the replay's code");
   replay->add_option("FILE", replayFile, "The record file")->required()->check(CLI::ExistingFile);
+  replay->add_option("--capture-dir", run.captureFolder,
+                     "Folder of the checkpoints of the capture (default: the record file's folder)")
+      ->check(CLI::ExistingDirectory);
+  replay->add_option("--replay-dir", run.replayFolder,
+                     "Folder the checkpoints of the replay are written to (default: the capture folder)");
+
+  std::string dumpFile;
+  CLI::App *dump = app.add_subcommand("dump", "Write the command dump of the last active page");
+  dump->add_option("FILE", dumpFile, "The dump file written")->required();
 
   CLI::App *snapshot = app.add_subcommand("snapshot", "Build the window and print its JSON snapshot");
 
@@ -97,6 +108,8 @@ int main(int argc, char **argv) {
     return KELPrefsFrameHost::Replay(run, replayFile);
   if (*snapshot)
     return KELPrefsFrameHost::PrintSnapshot(run);
+  if (*dump)
+    return KELPrefsFrameHost::Dump(run, dumpFile);
   if (*search)
     return KELPrefsFrameSearchCommand::Run(run, searchText, searchJson);
   if (*index) {

@@ -9,6 +9,7 @@ foreach(entry
     "KELCAfrPreferencesManager::DestroyManager(int)"
     "KELCAfrPreferencesManager::SearchIndex(KELUnicodeString&, KELListVal<KELUnicodeString>&)"
     "KELCAfrPreferencesManager::GetSearchHits(KELListVal<KELUnicodeString>&, KELListVal<KELUnicodeString>&, KELListVal<KELUnicodeString>&) const"
+    "KELCAfrPreferencesManager::DumpPrefXMLDataToFile(KELUnicodeString const*)"
     "KELAfrPreferencesRegisterClasses"
     "KELAfrPreferencesLastSaveFailure")
   string(FIND "${symbols}" "${entry}" at)
