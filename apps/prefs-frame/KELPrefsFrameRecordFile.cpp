@@ -8,7 +8,7 @@
 #include <fstream>
 
 namespace {
-const char *const Kinds[] = {"open", "event", "expand", "dialog"};
+const char *const Kinds[] = {"open", "event", "expand", "dialog", "checkpoint"};
 
 bool IsKnownKind(const nlohmann::json &kind) {
   for (const char *known : Kinds)
@@ -63,7 +63,7 @@ bool KELPrefsFrameRecordFile::Read(const std::string &path, std::vector<Entry> &
       return false;
     }
     if (!IsKnownKind(action.value("kind", nlohmann::json()))) {
-      error = where + "the action has no known \"kind\" (open, event, expand, dialog)";
+      error = where + "the action has no known \"kind\" (open, event, expand, dialog, checkpoint)";
       return false;
     }
     entries.push_back({line, std::move(action)});
