@@ -82,6 +82,7 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::BuildControl() {
     Read(keys.defaultText, _values[0]);
   else if (!_valueTexts.IsEmpty())
     Read(_valueTexts[1].ConvertToChar(), _values[0]);
+  _default = _values[0];
   if (_valueTexts.Size() > 1 && GetRepresentationType().IsEmpty())
     SetRepresentationType("ColorCombo");
 
@@ -160,8 +161,11 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::LoadFromSetting() {
     ReadColour();
     return SetValueText(KELUnicodeString(KELAfrColourText::Format(Colour())));
   }
-  T value = _values[0];
+  // A setting that holds nothing any more (after a reset) shows the default,
+  // as on a fresh start, not the value shown before.
+  T value = _default;
   ReadSettingValue(&value);
+  _values[0] = value;
   return SetValueText(KELUnicodeString(Format(value)));
 }
 

@@ -104,6 +104,8 @@ private:
   bool IsColour() const { return _path == Path::Colour; }
 
   T _values[4] = {256, 256, 256, 256};
+  /// The value shown when the setting holds none.
+  T _default = 1;
   bool _valueArray = false;
   Path _path = Path::None;
   std::vector<int> _storedValues;

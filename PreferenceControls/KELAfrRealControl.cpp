@@ -98,8 +98,10 @@ void KELAfrRealControl<T>::BuildMagnitudeField(KELCAfrFormItem *formItem, const 
 }
 
 template <typename T> HRESULT KELAfrRealControl<T>::LoadFromSetting() {
-  ReadStored(_default);
-  return SetValueText(KELUnicodeString(Format(_default)));
+  // A setting that holds nothing any more (after a reset) shows the default.
+  T value = _default;
+  ReadStored(value);
+  return SetValueText(KELUnicodeString(Format(value)));
 }
 
 template <typename T> HRESULT KELAfrRealControl<T>::RefreshFromSetting() {

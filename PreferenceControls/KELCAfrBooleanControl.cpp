@@ -84,8 +84,10 @@ HRESULT KELCAfrBooleanControl::SetValueText(const KELUnicodeString &text) {
 }
 
 HRESULT KELCAfrBooleanControl::LoadFromSetting() {
-  ReadStored(_default);
-  return SetValueText(KELUnicodeString(KELAfrNumberText::FromInt(_default)));
+  // A setting that holds nothing any more (after a reset) shows the default.
+  int value = _default;
+  ReadStored(value);
+  return SetValueText(KELUnicodeString(KELAfrNumberText::FromInt(value)));
 }
 
 HRESULT KELCAfrBooleanControl::RefreshFromSetting() {

@@ -379,11 +379,13 @@ KELListValKELUnicodeString KELCAfrStringControl::GetValueTexts() const { return 
 HRESULT KELCAfrStringControl::LoadFromSetting() {
   if (_kind == Kind::TextArray)
     return S_OK;
-  ReadText(_defaultText);
+  // A setting that holds nothing any more (after a reset) shows the default.
+  KELUnicodeString text = _defaultText;
+  ReadText(text);
   // A choice shows an option index: the stored text names its option.
   if (IsChoice())
-    return SetValueText(OptionTextOf(_defaultText, ValueText()));
-  return SetValueText(_defaultText);
+    return SetValueText(OptionTextOf(text, ValueText()));
+  return SetValueText(text);
 }
 
 HRESULT KELCAfrStringControl::RefreshFromSetting() {

@@ -72,10 +72,15 @@ describe('reset and export', () => {
       assert.equal(await page.locator('#dialog').evaluate((node) => node.inert), false);
 
       await typeInto(page, itemOf(shown, 'Geometry cache size (MB)'), '5000');
+      await typeInto(page, itemOf(shown, 'Undo memory (MB)'), '512');
       await apply(page);
+      assert.equal(storedValue(settings, 'PerformanceSettings', 'UndoMemoryLimit'), 512);
       dialog = await openOptions(page, 'Reset', 'ResetPanel');
       await accept(page, dialog, 'Reset all pages');
       assert.equal(await fieldOf(shown, 'Geometry cache size (MB)').inputValue(), '2048');
+      assert.equal(await fieldOf(shown, 'Undo memory (MB)').inputValue(), '256',
+        'a setting without an administrator value shows its default, not the value typed before');
+      assert.equal(storedValue(settings, 'PerformanceSettings', 'UndoMemoryLimit'), undefined);
       assert.equal(storedValue(settings, 'PerformanceSettings', 'CacheSize'), undefined);
       assert.equal(storedValue(settings, 'FrameGeneral', 'RecentFileCount'), undefined, 'a page of another node too');
 
