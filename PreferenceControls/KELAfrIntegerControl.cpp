@@ -165,7 +165,6 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::LoadFromSetting() {
   // as on a fresh start, not the value shown before.
   T value = _default;
   ReadSettingValue(&value);
-  _values[0] = value;
   return SetValueText(KELUnicodeString(Format(value)));
 }
 
