@@ -146,7 +146,8 @@ export async function typeInto(page, item, text) {
   return answered(page, mark);
 }
 
-export const applyButton = (page) => page.locator('.toolbar button', { hasText: 'Apply' });
+// By its key, not its text: the text follows the window's language.
+export const applyButton = (page) => page.locator('.toolbar button[data-key=Apply]');
 
 // Presses Apply, which a pending change must have enabled.
 export async function apply(page) {

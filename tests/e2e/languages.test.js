@@ -242,7 +242,7 @@ describe('the window in French and German', () => {
         assert.ok(labels.some((label) => label.needed >= column - 12), `the column is the widest label's: ${JSON.stringify(labels)}`);
         await page.screenshot({ path: path.join(artifacts, `language-General-${language}.png`) });
 
-        const field = itemOf(general, expected.item).locator('input[type=number]');
+        const field = itemOf(general, expected.item).locator('input.number-field');
         await field.fill('500');
         const mark = await revisionOf(page);
         await field.press('Enter');
