@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  apply, freshFolder, openBrowser, openWindowOn, showPage, storedValue, typeInto,
+  apply, assertNothingToApply, freshFolder, openBrowser, openWindowOn, showPage, storedValue, typeInto,
 } from './host.js';
 
 let browser;
@@ -56,10 +56,12 @@ describe('numbers in the window language', () => {
       await apply(page);
       assert.equal(storedValue(settings, 'VisualizationDisplay', 'ZoomFactor'), 2.5);
       await typeInto(page, item, '1,5');
-      const messages = page.locator('#messages');
-      assert.match(await messages.textContent(), /“1,5” is not a number in English: a comma groups thousands/);
-      assert.equal(await messages.evaluate((box) => box.classList.contains('error')), true);
-      await apply(page);
+      // The refusal is told beside the field, which keeps the last valid value.
+      const refused = await zoomField(page);
+      assert.match(await refused.locator('.refusal').textContent(), /“1,5” is not a number in English: a comma groups thousands/);
+      assert.equal(await refused.locator('input.number-field').first().getAttribute('aria-invalid'), 'true');
+      assert.equal(await fieldText(refused), '2.5', 'the last valid value stays');
+      await assertNothingToApply(page);
       assert.equal(storedValue(settings, 'VisualizationDisplay', 'ZoomFactor'), 2.5);
     } finally {
       await page.close();
