@@ -16,7 +16,9 @@ std::optional<KELUnicodeString> KELAfrMessageLookup::Find(const KELString &catal
   return text;
 }
 
-bool KELAfrMessageLookup::LastLookupFailed(const KELString &key) { return IsFailureText(KELMsgCatalog().GetError(), key); }
+bool KELAfrMessageLookup::LastLookupFailed(const KELString &key) {
+  return IsFailureText(KELMsgCatalog().GetError(), key);
+}
 
 bool KELAfrMessageLookup::IsFailureText(const KELString &error, const KELString &key) {
   const std::string notDefined = key.Str() + " not defined";

@@ -22,7 +22,8 @@ void KELAfrSearchIndexWriter::SetFileHandle(unsigned int handle) { indexFileHand
 HRESULT KELAfrSearchIndexWriter::BeginRecord(const KELString &systemPath) {
   KELString path(WithoutNul(systemPath.View()));
   path.ReplaceAll("\\", "/");
-  return Put(std::string(KELAfrSearchIndexGrammar::PathKey) + path.Str() + std::string(KELAfrSearchIndexGrammar::EntryEnd));
+  return Put(std::string(KELAfrSearchIndexGrammar::PathKey) + path.Str() +
+             std::string(KELAfrSearchIndexGrammar::EntryEnd));
 }
 
 HRESULT KELAfrSearchIndexWriter::BeginFurtherRecord(const KELString &systemPath) {

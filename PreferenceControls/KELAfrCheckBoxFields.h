@@ -13,6 +13,5 @@ class KELCAfrFormItem;
 class KELAfrCheckBoxFields {
 public:
   /// Adds the fields showing `value`; answers the value field's name.
-  static KELString Add(KELCAfrFormItem &formItem, const KELString &name, int value, int labelWidth,
-                       bool labelClick);
+  static KELString Add(KELCAfrFormItem &formItem, const KELString &name, int value, int labelWidth, bool labelClick);
 };

@@ -23,8 +23,8 @@ int KELAfrChoiceOptions::ReadMaxIndex(const KELString &catalog, const KELString 
   return count;
 }
 
-void KELAfrChoiceOptions::Enumerate(const KELString &catalog, const KELString &name,
-                                    KELListValKELUnicodeString *titles, std::vector<int> &indices) {
+void KELAfrChoiceOptions::Enumerate(const KELString &catalog, const KELString &name, KELListValKELUnicodeString *titles,
+                                    std::vector<int> &indices) {
   int count = ReadMaxIndex(catalog, name);
   for (int i = 0; i <= MostOptions; ++i) {
     if (count != 0 && i > count)

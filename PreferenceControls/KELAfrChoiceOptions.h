@@ -14,8 +14,7 @@
 class KELAfrChoiceOptions {
 public:
   /// Shown in place of the value field when a choice list has no option.
-  static constexpr const char *MismatchText =
-      "****Name mismatch in XML and Resource File or Entries not found**** ";
+  static constexpr const char *MismatchText = "****Name mismatch in XML and Resource File or Entries not found**** ";
   /// A wrong option count must not keep a page from opening: indices past
   /// this bound are never looked for.
   static constexpr int MostOptions = 10000;

@@ -83,11 +83,14 @@ Path LastChoice(Family family, bool boundsDiffer) {
 }
 
 constexpr const char *kPathNames[] = {
-    "None",      "Magnitude", "Colour",     "Combo",     "FontCombo",  "CheckBox",      "LineType",
-    "LineThickness", "SymbolType", "CursorType", "ArrowType", "CentreType", "Radio",      "Slider",
-    "Date",      "ImageCombo", "Text",      "MultiLineText", "File",   "Folder",        "PushButton",
-    "EditorWithButton", "ObjectChooser", "Password", "Label", "CustomTweaker", "ImageViewer",
-    "LegacyOptionPage", "SpinBox", "ByMetadata",
+    "None",       "Magnitude",        "Colour",        "Combo",
+    "FontCombo",  "CheckBox",         "LineType",      "LineThickness",
+    "SymbolType", "CursorType",       "ArrowType",     "CentreType",
+    "Radio",      "Slider",           "Date",          "ImageCombo",
+    "Text",       "MultiLineText",    "File",          "Folder",
+    "PushButton", "EditorWithButton", "ObjectChooser", "Password",
+    "Label",      "CustomTweaker",    "ImageViewer",   "LegacyOptionPage",
+    "SpinBox",    "ByMetadata",
 };
 static_assert(std::size(kPathNames) == static_cast<std::size_t>(Path::ByMetadata) + 1);
 } // namespace

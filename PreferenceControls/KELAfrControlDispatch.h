@@ -47,8 +47,7 @@ public:
 
   /// The fields of a control of `family`; `boundsDiffer` tells whether the
   /// metadata "min" and "max" differ (the integers' last choice).
-  static Path Choose(Family family, const KELString &representationType, const KELString &moreInfo,
-                     bool boundsDiffer);
+  static Path Choose(Family family, const KELString &representationType, const KELString &moreInfo, bool boundsDiffer);
   /// The path's name as traces and tests print it ("SpinBox", "Radio" ...).
   static const char *NameOf(Path path);
 };

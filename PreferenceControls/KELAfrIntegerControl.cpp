@@ -110,8 +110,8 @@ void KELAfrIntegerControl<T>::BuildNumberField(KELCAfrFormItem &formItem, const 
   ReadSettingValue(&value);
   double shown = static_cast<double>(value);
   bool doubleField = IsUnsigned && !slider;
-  KELString tweaker = slider ? "KELAfrCtlTweakerSlider"
-                             : (doubleField ? "KELAfrCtlTweakerDoubleSpinBox" : "KELAfrCtlTweakerSpinBox");
+  KELString tweaker =
+      slider ? "KELAfrCtlTweakerSlider" : (doubleField ? "KELAfrCtlTweakerDoubleSpinBox" : "KELAfrCtlTweakerSpinBox");
   BuildSpinner(formItem, resourceFile, shown, min, max, step, doubleField ? "double" : "int", tweaker);
   if constexpr (IsUnsigned)
     KeepUnsigned(formItem);
@@ -137,8 +137,8 @@ template <typename T> void KELAfrIntegerControl<T>::KeepUnsigned(KELCAfrFormItem
 }
 
 template <typename T>
-void KELAfrIntegerControl<T>::BuildMagnitudeField(KELCAfrFormItem *formItem, const KELString &resourceFile,
-                                                  double min, double max, double step) {
+void KELAfrIntegerControl<T>::BuildMagnitudeField(KELCAfrFormItem *formItem, const KELString &resourceFile, double min,
+                                                  double max, double step) {
   MagnitudeRange range = ReadMagnitudeRange(resourceFile, min, max, step);
   double value = static_cast<double>(_values[0]);
   if (range.minFlag && value < range.min)
@@ -434,8 +434,8 @@ template <typename T> void KELAfrIntegerControl<T>::BuildGraphic(KELCAfrFormItem
 
 template <typename T> void KELAfrIntegerControl<T>::BuildDate(KELCAfrFormItem &formItem) {
   ApplyValueRule(_values[0]);
-  AddIntegerField(formItem, "DateChooser_" + Name(), static_cast<int>(_values[0]), 21,
-                  KELMathPoint2Df{100, 100}, "KELAfrCtlTweakerKELDateTime");
+  AddIntegerField(formItem, "DateChooser_" + Name(), static_cast<int>(_values[0]), 21, KELMathPoint2Df{100, 100},
+                  "KELAfrCtlTweakerKELDateTime");
 }
 
 template <typename T> void KELAfrIntegerControl<T>::BuildCheckBox(KELCAfrFormItem &formItem) {
@@ -552,8 +552,7 @@ template <typename T> HRESULT KELAfrIntegerControl<T>::ShowGraphicText(const KEL
   return S_OK;
 }
 
-template <typename T>
-HRESULT KELAfrIntegerControl<T>::ColourChanged(KELBaseUnknown *value, KELUnicodeString &status) {
+template <typename T> HRESULT KELAfrIntegerControl<T>::ColourChanged(KELBaseUnknown *value, KELUnicodeString &status) {
   auto *boxed = dynamic_cast<KELBoxingOfKELVidRGBA *>(value);
   if (!boxed)
     return E_INVALIDARG;
@@ -571,8 +570,7 @@ HRESULT KELAfrIntegerControl<T>::ColourChanged(KELBaseUnknown *value, KELUnicode
   return S_OK;
 }
 
-template <typename T>
-HRESULT KELAfrIntegerControl<T>::ChoiceChanged(KELBaseUnknown *value, KELUnicodeString &status) {
+template <typename T> HRESULT KELAfrIntegerControl<T>::ChoiceChanged(KELBaseUnknown *value, KELUnicodeString &status) {
   int index = -1;
   if (!KELAfrTitledOptions::ChoiceOf(value, _valueTexts, index))
     return E_INVALIDARG;
@@ -585,8 +583,7 @@ HRESULT KELAfrIntegerControl<T>::ChoiceChanged(KELBaseUnknown *value, KELUnicode
 }
 
 template <typename T>
-HRESULT KELAfrIntegerControl<T>::RadioChanged(KELBaseUnknown *value, const KELString &event,
-                                              KELUnicodeString &status) {
+HRESULT KELAfrIntegerControl<T>::RadioChanged(KELBaseUnknown *value, const KELString &event, KELUnicodeString &status) {
   if (!dynamic_cast<KELBoxingOfint *>(value))
     return E_INVALIDARG;
   int storedValue = KELAfrTitledOptions::OptionFromEvent(event, Name());

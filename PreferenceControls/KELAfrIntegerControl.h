@@ -53,8 +53,8 @@ private:
   static bool Read(const KELString &text, T &value);
   /// The runtime value of the ".Init" script, when more info asks for it.
   void ApplyRuntimeValue(T &value) const;
-  void BuildNumberField(KELCAfrFormItem &formItem, const KELString &resourceFile, bool slider, double min,
-                        double max, double step);
+  void BuildNumberField(KELCAfrFormItem &formItem, const KELString &resourceFile, bool slider, double min, double max,
+                        double step);
   void KeepUnsigned(KELCAfrFormItem &formItem) const;
   void BuildMagnitudeField(KELCAfrFormItem *formItem, const KELString &resourceFile, double min, double max,
                            double step);

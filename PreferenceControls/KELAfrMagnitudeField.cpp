@@ -31,7 +31,7 @@ KELAfrMagnitudeField::KELAfrMagnitudeField(const KELUnicodeString &settingName, 
 KELString KELAfrMagnitudeField::FieldName() const { return "KNW_" + _settingName; }
 
 KELSmartPtr<KELIKnwMagnitude> KELAfrMagnitudeField::ChooseMagnitude(KELKnwParmDictionary &dictionary,
-                                                                     const KELString &overrideUnit) {
+                                                                    const KELString &overrideUnit) {
   KELSmartPtr<KELIKnwMagnitude> magnitude;
   if (IsPercentage()) {
     magnitude = dictionary.FindMagnitude("DIMENSIONLESS");

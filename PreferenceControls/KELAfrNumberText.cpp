@@ -10,7 +10,7 @@
 char KELSysGetLocalDecimalChar() {
   const lconv *conventions = std::localeconv();
   return conventions && conventions->decimal_point && conventions->decimal_point[0] ? conventions->decimal_point[0]
-                                                                                      : '.';
+                                                                                    : '.';
 }
 
 KELString KELAfrNumberText::FromInt(int value) { return KELString::Format("%d", value); }

@@ -38,8 +38,8 @@ private:
   void ApplyRuntimeValue(T &value) const;
   void BuildNumberField(KELCAfrFormItem &formItem, const KELString &resourceFile, T value, double min, double max,
                         double step);
-  void BuildMagnitudeField(KELCAfrFormItem *formItem, const KELString &resourceFile, T value, double min,
-                           double max, double step);
+  void BuildMagnitudeField(KELCAfrFormItem *formItem, const KELString &resourceFile, T value, double min, double max,
+                           double step);
   bool ValueOf(KELBaseUnknown *value, double &number) const;
 
   T _default = 1.0;

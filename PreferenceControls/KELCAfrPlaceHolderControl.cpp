@@ -112,8 +112,8 @@ HRESULT KELCAfrPlaceHolderControl::BuildControl() {
   if (!ControlForm())
     return S_OK;
   KELSmartPtr<KELCAfrFormItem> formItem = CreateFormItem("PlaceHolderControl" + Name());
-  _path = KELAfrControlDispatch::Choose(KELAfrControlDispatch::Family::PlaceHolder, GetRepresentationType(),
-                                        MoreInfo(), false);
+  _path = KELAfrControlDispatch::Choose(KELAfrControlDispatch::Family::PlaceHolder, GetRepresentationType(), MoreInfo(),
+                                        false);
   if (const PathBuilder *builder = BuilderOf(_path); formItem && builder)
     (this->*(builder->build))(*formItem);
   ApplyHelpTexts();
@@ -192,8 +192,9 @@ void KELCAfrPlaceHolderControl::BuildSlider(KELCAfrFormItem &formItem) {
   };
   std::optional<KELUnicodeString> minText = message(".Min");
   std::optional<KELUnicodeString> maxText = message(".Max");
-  Bounded<int> slider{number(minText, 0), number(maxText, 0), number(message(".StepValue"), 1),
-                      number(message(".Default"), 0), minText.has_value(), maxText.has_value()};
+  Bounded<int> slider{
+      number(minText, 0),  number(maxText, 0), number(message(".StepValue"), 1), number(message(".Default"), 0),
+      minText.has_value(), maxText.has_value()};
   if (KELUnicodeString runtime = RuntimeValue(); !runtime.IsEmpty())
     KELAfrNumberText::ReadInt(runtime.ConvertToChar(), slider.value);
   ClampIntoBounds(slider);

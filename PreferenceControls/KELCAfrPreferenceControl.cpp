@@ -75,7 +75,8 @@ constexpr long long kMostRadioOptions = 10000;
 KELString ElementText(const KELXMLDOMNode &element) { return element.GetFirstChild().GetNodeValue().ConvertToChar(); }
 
 bool IsElementNamed(const KELXMLDOMNode &node, const char *name) {
-  return node.GetNodeType() == KELXMLDOMNodeType::Element && node.GetNodeName().ConvertToChar().IsEqualIgnoringCase(name);
+  return node.GetNodeType() == KELXMLDOMNodeType::Element &&
+         node.GetNodeName().ConvertToChar().IsEqualIgnoringCase(name);
 }
 } // namespace
 

@@ -54,8 +54,7 @@ public:
   static const char *ClassNameForDataType(const KELString &dataType);
   /// A new control for `dataType`, not built yet; null when no control of
   /// that type can be made in this library.
-  static KELSmartPtr<KELCAfrPreferenceControl> CreateForDataType(const KELString &dataType,
-                                                                 const Arguments &arguments);
+  static KELSmartPtr<KELCAfrPreferenceControl> CreateForDataType(const KELString &dataType, const Arguments &arguments);
 
   /// Builds the form item and its fields and shows the initial value. Once.
   virtual HRESULT BuildControl() = 0;
@@ -198,8 +197,8 @@ protected:
 
   /// Adds the label and value field of a spin box or slider with its range
   /// and step; `value` comes back clamped into the range that holds.
-  void BuildSpinner(KELCAfrFormItem &formItem, const KELString &resourceFile, double &value, double min,
-                    double max, double step, const KELString &valueType, const KELString &tweakerClass);
+  void BuildSpinner(KELCAfrFormItem &formItem, const KELString &resourceFile, double &value, double min, double max,
+                    double step, const KELString &valueType, const KELString &tweakerClass);
   /// The range of a magnitude field: bounds from the resource keys, else
   /// none when the metadata bounds are equal.
   using MagnitudeRange = KELAfrMagnitudeField::Range;
@@ -254,8 +253,7 @@ private:
   /// A resource bound: without its text the bound is off when the metadata
   /// bounds are equal; otherwise the text's number, and the flag's text when
   /// there is one.
-  static void ApplyBound(const KELString &text, const KELString &flagText, bool boundsEqual, double &limit,
-                         int &flag);
+  static void ApplyBound(const KELString &text, const KELString &flagText, bool boundsEqual, double &limit, int &flag);
   /// The unit named by the resource key Name + ".OverrideStorageUnit",
   /// without blanks.
   KELString OverrideStorageUnit() const;

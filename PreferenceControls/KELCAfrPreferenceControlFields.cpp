@@ -174,8 +174,7 @@ void KELCAfrPreferenceControl::BuildSpinner(KELCAfrFormItem &formItem, const KEL
 }
 
 KELCAfrPreferenceControl::MagnitudeRange
-KELCAfrPreferenceControl::ReadMagnitudeRange(const KELString &resourceFile, double min, double max,
-                                             double step) const {
+KELCAfrPreferenceControl::ReadMagnitudeRange(const KELString &resourceFile, double min, double max, double step) const {
   MagnitudeRange range;
   range.min = min;
   range.max = max;

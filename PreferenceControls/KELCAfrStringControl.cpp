@@ -37,7 +37,8 @@ template <typename Box, typename Value> KELSmartPtr<Box> Boxed(Value value) {
 }
 
 bool IsElementNamed(const KELXMLDOMNode &node, const char *name) {
-  return node.GetNodeType() == KELXMLDOMNodeType::Element && node.GetNodeName().ConvertToChar().IsEqualIgnoringCase(name);
+  return node.GetNodeType() == KELXMLDOMNodeType::Element &&
+         node.GetNodeName().ConvertToChar().IsEqualIgnoringCase(name);
 }
 
 template <typename Visit> void ForEachValue(const KELXMLDOMNode &element, Visit visit) {
@@ -85,18 +86,58 @@ const KELCAfrStringControl::FieldKind *KELCAfrStringControl::FieldKindOf(Kind ki
   static const FieldKind kinds[] = {
       {Kind::TextField, "Text", "String_", "", "", 20, true, {300, 0}, true, true},
       {Kind::ShortText, "TextEdt", "String_", "", "", 20, true, {100, 0}, true, true},
-      {Kind::MultiLineText, "MultiLineEditor", "String_", "", "KELAfrCtlTweakerTextEditor", 20, true, {300, 50}, true,
+      {Kind::MultiLineText,
+       "MultiLineEditor",
+       "String_",
+       "",
+       "KELAfrCtlTweakerTextEditor",
+       20,
+       true,
+       {300, 50},
+       true,
        true},
       {Kind::Password, "Password", "String_", "", "KELAfrCtlTweakerPasswordText", 21, false, {100, 21}, true, true},
       {Kind::File, "FileChooser", "FileChooser_", "", "KELAfrCtlTweakerFileSelect", 20, true, {100, 0}, true, true},
-      {Kind::Folder, "FolderChooser", "FolderChooser_", "", "KELAfrCtlTweakerFolderSelect", 20, true, {100, 0}, true,
+      {Kind::Folder,
+       "FolderChooser",
+       "FolderChooser_",
+       "",
+       "KELAfrCtlTweakerFolderSelect",
+       20,
+       true,
+       {100, 0},
+       true,
        true},
-      {Kind::EditorWithButton, nullptr, "EditorWithPushButton_", "", "KELAfrCtlTweakerEditorWithPushButton", 21, false,
-       {100, 21}, false, false},
-      {Kind::ObjectChooser, nullptr, "PLMChooser_", "", "KELAfrCtlTweakerPLMChooser", 21, false, {100, 21}, false,
+      {Kind::EditorWithButton,
+       nullptr,
+       "EditorWithPushButton_",
+       "",
+       "KELAfrCtlTweakerEditorWithPushButton",
+       21,
+       false,
+       {100, 21},
+       false,
        false},
-      {Kind::FontCombo, "FontCombo", "ListOfUnicodeString", "fontFamily", "KELAfrTweakerStrokeFonts", 20, true,
-       {100, 0}, true, false},
+      {Kind::ObjectChooser,
+       nullptr,
+       "PLMChooser_",
+       "",
+       "KELAfrCtlTweakerPLMChooser",
+       21,
+       false,
+       {100, 21},
+       false,
+       false},
+      {Kind::FontCombo,
+       "FontCombo",
+       "ListOfUnicodeString",
+       "fontFamily",
+       "KELAfrTweakerStrokeFonts",
+       20,
+       true,
+       {100, 0},
+       true,
+       false},
   };
   for (const FieldKind &row : kinds)
     if (row.kind == kind)

@@ -2,9 +2,9 @@
 #include "KELAfrPrefDumpModel.h"
 
 #include "KELAfrMorePreferences.h"
-#include "KELAfrPreferencePaths.h"
 #include "KELAfrPrefItem.h"
 #include "KELAfrPrefItemGroup.h"
+#include "KELAfrPreferencePaths.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrForm.h"
 #include "KELCAfrPreferencePage.h"

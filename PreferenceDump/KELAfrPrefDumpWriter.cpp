@@ -12,20 +12,33 @@ namespace {
 // The folders a chooser's value loses, in the order they are removed.
 const char *const kMachineFolders[] = {"KELTemp", "ADL_ODT_IN", "ADL_ODT_TMP"};
 
-bool IsChooser(const KELString &controlType) {
-  return controlType == "FileChooser" || controlType == "FolderChooser";
-}
+bool IsChooser(const KELString &controlType) { return controlType == "FileChooser" || controlType == "FolderChooser"; }
 
 void AppendEscaped(unsigned char c, KELString &out) {
   switch (c) {
-  case '"': out += "%quote"; return;
-  case '&': out += "&amp;"; return;
-  case '<': out += "&lt;"; return;
-  case '>': out += "&gt;"; return;
-  case '\t': out += "&#9;"; return;
-  case '\n': out += "&#10;"; return;
-  case '\r': out += "&#13;"; return;
-  default: break;
+  case '"':
+    out += "%quote";
+    return;
+  case '&':
+    out += "&amp;";
+    return;
+  case '<':
+    out += "&lt;";
+    return;
+  case '>':
+    out += "&gt;";
+    return;
+  case '\t':
+    out += "&#9;";
+    return;
+  case '\n':
+    out += "&#10;";
+    return;
+  case '\r':
+    out += "&#13;";
+    return;
+  default:
+    break;
   }
   if (c < 0x20 || c == 0x7f)
     out += KELString::Format("%%x%02X", c);
@@ -34,8 +47,7 @@ void AppendEscaped(unsigned char c, KELString &out) {
 }
 } // namespace
 
-KELAfrPrefDumpWriter::KELAfrPrefDumpWriter(DetailedFormReading detailedForm)
-    : _detailedForm(std::move(detailedForm)) {
+KELAfrPrefDumpWriter::KELAfrPrefDumpWriter(DetailedFormReading detailedForm) : _detailedForm(std::move(detailedForm)) {
   if (!_detailedForm)
     _detailedForm = [] { return IsNewRecordVersion("MEPref_ODT_Checker", 1) != 0; };
 }
@@ -68,9 +80,9 @@ KELString KELAfrPrefDumpWriter::WithoutMachineFolders(KELString value) {
 KELString KELAfrPrefDumpWriter::PageText(const KELAfrPrefDumpPage &page, KELAfrPrefDumpForm form) const {
   KELString out;
   if (form == KELAfrPrefDumpForm::Command)
-    out += KELString::Format("  <Page Name=\"%s\" Title=\"%s\" Path=\"%s\">\n", AttributeText(page.name).ConvertToChar(),
-                             AttributeText(page.title.ConvertToUTF8()).ConvertToChar(),
-                             AttributeText(page.path).ConvertToChar());
+    out += KELString::Format(
+        "  <Page Name=\"%s\" Title=\"%s\" Path=\"%s\">\n", AttributeText(page.name).ConvertToChar(),
+        AttributeText(page.title.ConvertToUTF8()).ConvertToChar(), AttributeText(page.path).ConvertToChar());
   else
     out += KELString::Format("  <Page Name=\"%s\">\n", AttributeText(page.name).ConvertToChar());
   out += ItemsText(page.children);
@@ -107,14 +119,16 @@ void KELAfrPrefDumpWriter::AppendItem(const KELAfrPrefDumpNode &item, KELString 
   KELString name = AttributeText(item.name);
   KELString valueText = AttributeText(value);
   if (!_detailedForm()) {
-    out += KELString::Format("      <Item Name=\"%s\" Value=\"%s\"/>\n", name.ConvertToChar(), valueText.ConvertToChar());
+    out +=
+        KELString::Format("      <Item Name=\"%s\" Value=\"%s\"/>\n", name.ConvertToChar(), valueText.ConvertToChar());
     return;
   }
   KELString title = AttributeText(item.title.ConvertToUTF8());
   bool combo = item.controlType == "Combo";
-  out += KELString::Format("      <Item Name=\"%s\" Value=\"%s\" Title=\"%s\" Sensitivity=\"%d\" Visibility=\"%d\"%s>\n",
-                           name.ConvertToChar(), valueText.ConvertToChar(), title.ConvertToChar(), item.sensitivity,
-                           item.visibility, combo ? "" : "/");
+  out +=
+      KELString::Format("      <Item Name=\"%s\" Value=\"%s\" Title=\"%s\" Sensitivity=\"%d\" Visibility=\"%d\"%s>\n",
+                        name.ConvertToChar(), valueText.ConvertToChar(), title.ConvertToChar(), item.sensitivity,
+                        item.visibility, combo ? "" : "/");
   if (combo)
     AppendComboProperties(item, out);
 }

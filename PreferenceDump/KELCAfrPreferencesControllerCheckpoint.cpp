@@ -14,8 +14,8 @@ long KELCAfrPreferencesController::WriteODTCheckpoint() {
     KELICAfrComponent *container = KELCAfrPreferencesManager::HasManager()
                                        ? KELCAfrPreferencesManager::GetPreferencesManager()->GetPageContainer()
                                        : nullptr;
-    if (KELCAfrPreferencePage *page =
-            KELAfrPrefDumpModel::CheckpointPage(KELAfrPrefDumpModel::PageIdentifier(lastPath, IsPreferenceSearch()), container))
+    if (KELCAfrPreferencePage *page = KELAfrPrefDumpModel::CheckpointPage(
+            KELAfrPrefDumpModel::PageIdentifier(lastPath, IsPreferenceSearch()), container))
       pages.push_back(KELAfrPrefDumpModel::Page(*page, lastPath));
     return pages;
   });

@@ -45,8 +45,9 @@ KELAfrCtlTweakerToolsOptionPage::~KELAfrCtlTweakerToolsOptionPage() {
 }
 
 void KELAfrCtlTweakerToolsOptionPage::Register(KELObjectModel &model) {
-  model.RegisterFactory("KELAfrCtlTweakerToolsOptionPage",
-                        []() -> KELBaseUnknown * { return static_cast<KELVidWidget *>(new KELAfrCtlTweakerToolsOptionPage()); });
+  model.RegisterFactory("KELAfrCtlTweakerToolsOptionPage", []() -> KELBaseUnknown * {
+    return static_cast<KELVidWidget *>(new KELAfrCtlTweakerToolsOptionPage());
+  });
   KELSYPMetaClassBuilder::Register(model, "KELAfrCtlTweakerToolsOptionPage", "KELVidCtlTweakerKELUnicodeString",
                                    [](KELSYPMetaClass &) {});
 }
@@ -61,9 +62,9 @@ void KELAfrCtlTweakerToolsOptionPage::Subscribe(const KELString &eventName,
     return;
   // The subscriptions end with the tweaker, so the relays never reach a
   // tweaker that is gone.
-  _subscriptions.push_back(_notices->AddCallback(
-      static_cast<KELVidWidget *>(this), eventName,
-      [this, relay](KELBaseUnknown *, KELNotification *) { (this->*relay)(); }));
+  _subscriptions.push_back(
+      _notices->AddCallback(static_cast<KELVidWidget *>(this), eventName,
+                            [this, relay](KELBaseUnknown *, KELNotification *) { (this->*relay)(); }));
 }
 
 KELString KELAfrCtlTweakerToolsOptionPage::GetPageName() const {

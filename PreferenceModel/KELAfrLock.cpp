@@ -94,8 +94,8 @@ KELAfrLock::KELAfrLock() {
   SetVisibility(true);
 }
 
-void KELAfrLock::InitLock(const KELUnicodeString &settingName, KELSettingRepository *user, KELSysSettingRepository *system,
-                          KELICAfrComponent *controlForm) {
+void KELAfrLock::InitLock(const KELUnicodeString &settingName, KELSettingRepository *user,
+                          KELSysSettingRepository *system, KELICAfrComponent *controlForm) {
   KELSettingRepositoryBase *source = user ? static_cast<KELSettingRepositoryBase *>(user) : system;
   if (!source)
     return;

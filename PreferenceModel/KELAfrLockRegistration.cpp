@@ -23,7 +23,8 @@ void DescribeLock(KELSYPMetaClass &meta) {
 } // namespace
 
 void KELAfrLockRegisterClasses(KELObjectModel &model) {
-  model.RegisterFactory("KELAfrLock", []() -> KELBaseUnknown * { return static_cast<KELSYPObject *>(new KELAfrLock()); });
+  model.RegisterFactory("KELAfrLock",
+                        []() -> KELBaseUnknown * { return static_cast<KELSYPObject *>(new KELAfrLock()); });
   model.RegisterImplementation<KELAfrLock, KELISYPPresenter>("KELAfrLock");
   KELSYPMetaClassBuilder::Register(model, "KELAfrLock", "KELAfrModelRoot", DescribeLock);
 }

@@ -66,12 +66,12 @@ void KELAfrMorePreferences::Register(KELObjectModel &model) {
   model.RegisterImplementation<KELAfrMorePreferences, KELISYPPresenter>("KELAfrMorePreferences");
   // The section's introspection extension: its class description, read and
   // written through the platform's property adapter.
-  model.RegisterAdapter("KELAfrMorePreferences", KELISYPIntrospectable::InterfaceName,
-                        [](KELBaseUnknown *object) -> KELBaseUnknown * {
-                          auto *section = dynamic_cast<KELAfrMorePreferences *>(object);
-                          const KELSYPMetaClass *meta = section ? KELSYPMetaClassRegistry::Get().FindForObject(object) : nullptr;
-                          return meta ? new KELSYPIntrospectionAdapter(section, meta) : nullptr;
-                        });
+  model.RegisterAdapter(
+      "KELAfrMorePreferences", KELISYPIntrospectable::InterfaceName, [](KELBaseUnknown *object) -> KELBaseUnknown * {
+        auto *section = dynamic_cast<KELAfrMorePreferences *>(object);
+        const KELSYPMetaClass *meta = section ? KELSYPMetaClassRegistry::Get().FindForObject(object) : nullptr;
+        return meta ? new KELSYPIntrospectionAdapter(section, meta) : nullptr;
+      });
   KELSYPMetaClassBuilder::Register(model, "KELAfrMorePreferences", "KELAfrModelRoot", DescribeSection);
 }
 

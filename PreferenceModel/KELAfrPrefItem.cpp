@@ -41,8 +41,8 @@ int &ItemCounter() {
 
 // Control types whose value text is set twice after a build, so that the
 // chooser widgets show the value they were given before their view existed.
-constexpr const char *kChooserTypes[] = {"FileChooser", "FolderChooser", "ImageCombo",  "PushButton",
-                                         "EditorWithPushButton", "PLMChooser", "ImageViewer"};
+constexpr const char *kChooserTypes[] = {"FileChooser",          "FolderChooser", "ImageCombo", "PushButton",
+                                         "EditorWithPushButton", "PLMChooser",    "ImageViewer"};
 
 void DescribeItem(KELSYPMetaClass &meta) {
   KELSYPClassDescriber<Item>(meta)
@@ -79,15 +79,17 @@ KELAfrPrefItem::KELAfrPrefItem() {
 KELAfrPrefItem::~KELAfrPrefItem() { ReleaseTemplate(); }
 
 void KELAfrPrefItem::Register(KELObjectModel &model) {
-  model.RegisterFactory("KELAfrPrefItem", []() -> KELBaseUnknown * { return static_cast<KELSYPObject *>(new KELAfrPrefItem()); });
+  model.RegisterFactory("KELAfrPrefItem",
+                        []() -> KELBaseUnknown * { return static_cast<KELSYPObject *>(new KELAfrPrefItem()); });
   model.RegisterImplementation<KELAfrPrefItem, KELISYPPresenter>("KELAfrPrefItem");
   // The item's introspection extension: its class description, read and
   // written through the platform's property adapter.
-  model.RegisterAdapter("KELAfrPrefItem", KELISYPIntrospectable::InterfaceName, [](KELBaseUnknown *object) -> KELBaseUnknown * {
-    auto *item = dynamic_cast<KELAfrPrefItem *>(object);
-    const KELSYPMetaClass *meta = item ? KELSYPMetaClassRegistry::Get().FindForObject(object) : nullptr;
-    return meta ? new KELSYPIntrospectionAdapter(item, meta) : nullptr;
-  });
+  model.RegisterAdapter(
+      "KELAfrPrefItem", KELISYPIntrospectable::InterfaceName, [](KELBaseUnknown *object) -> KELBaseUnknown * {
+        auto *item = dynamic_cast<KELAfrPrefItem *>(object);
+        const KELSYPMetaClass *meta = item ? KELSYPMetaClassRegistry::Get().FindForObject(object) : nullptr;
+        return meta ? new KELSYPIntrospectionAdapter(item, meta) : nullptr;
+      });
   KELSYPMetaClassBuilder::Register(model, "KELAfrPrefItem", "KELAfrModelRoot", DescribeItem);
 }
 
@@ -132,7 +134,9 @@ void KELAfrPrefItem::SetSettingName(const KELUnicodeString &name) {
     Announce("Name");
 }
 
-KELUnicodeString KELAfrPrefItem::GetControlValue() const { return _control ? _control->GetValueText() : KELUnicodeString(); }
+KELUnicodeString KELAfrPrefItem::GetControlValue() const {
+  return _control ? _control->GetValueText() : KELUnicodeString();
+}
 
 KELUnicodeString KELAfrPrefItem::GetUnit() const { return _control ? _control->GetUnit() : KELUnicodeString(); }
 
@@ -250,7 +254,8 @@ bool KELAfrPrefItem::InstantiateTemplate() {
   _instanceName = KELString::Format("InstanceName%d", ItemCounter());
   KELString file = isA2X() ? "PreferenceWindow.xml" : "PreferenceWindow_A2X.xml";
   KELICAfrComponent *made = nullptr;
-  if (FAILED(KELCAfrComponentServices::KELCAfrInstantiateComponent(file, GetTemplateName(), _instanceName, &made)) || !made) {
+  if (FAILED(KELCAfrComponentServices::KELCAfrInstantiateComponent(file, GetTemplateName(), _instanceName, &made)) ||
+      !made) {
     _instanceName = KELString();
     return false;
   }
@@ -268,14 +273,16 @@ bool KELAfrPrefItem::InstantiateTemplate() {
     lock->SetControlIcon(KELUnicodeString(_iconName));
   _controlForm = instance->FindChild("ControlFrom");
   if (_controlForm && _align) {
-    _controlForm->SetProperty("RepresentationType", KELSYPValue::String(isA2X() ? "AfrHorizontal" : "AfrHorizontal_A2X"));
+    _controlForm->SetProperty("RepresentationType",
+                              KELSYPValue::String(isA2X() ? "AfrHorizontal" : "AfrHorizontal_A2X"));
     _controlForm->ReloadForm();
   }
   return true;
 }
 
 KELSmartPtr<KELICAfrComponent> KELAfrPrefItem::GetTemplateInstance() const {
-  return _instanceName.IsEmpty() ? KELSmartPtr<KELICAfrComponent>() : KELCAfrComponentServices::KELCAfrGetComponent(_instanceName);
+  return _instanceName.IsEmpty() ? KELSmartPtr<KELICAfrComponent>()
+                                 : KELCAfrComponentServices::KELCAfrGetComponent(_instanceName);
 }
 
 KELString KELAfrPrefItem::FindDataType(KELCAfrPreferencePage &page, KELXMLDOMNode &node) const {
@@ -302,10 +309,16 @@ void KELAfrPrefItem::BuildControl(KELCAfrPreferencePage &page, const KELString &
     _controlForm->SetProperty("EnableFlag", KELSYPValue::Int(0));
     return;
   }
-  KELCAfrPreferenceControl::Arguments arguments{_controlForm.Get(), _settingName, &page, node,
+  KELCAfrPreferenceControl::Arguments arguments{_controlForm.Get(),
+                                                _settingName,
+                                                &page,
+                                                node,
                                                 _userRepository.GetSettingRepository(),
                                                 _systemRepository.GetSysSettingRepository(),
-                                                _controlType, _moreInfo, _labelWidth, _indent};
+                                                _controlType,
+                                                _moreInfo,
+                                                _labelWidth,
+                                                _indent};
   _control = KELCAfrPreferenceControl::CreateForDataType(dataType, arguments);
   if (_control) {
     _control->BuildControl();
@@ -424,8 +437,8 @@ void KELAfrPrefItem::ResetToAdminValue() {
   KELCAfrPreferencePage *page = FindPage();
   if (!page)
     return;
-  KELAfrRepository repository = _control ? (KELAfrRepositoryKind::IsNewRepoAPI() ? _systemRepository : _userRepository)
-                                         : page->GetRepository();
+  KELAfrRepository repository =
+      _control ? (KELAfrRepositoryKind::IsNewRepoAPI() ? _systemRepository : _userRepository) : page->GetRepository();
   std::string setting = _settingName.ConvertToUTF8();
   const char *names[] = {setting.c_str()};
   KELAfrRepository own;

@@ -9,8 +9,8 @@
 #include "KELCAfrPreferencePage.h"
 #include "KELISYPCollection.h"
 #include "KELObjectModel.h"
-#include "KELSYPClassDescriber.h"
 #include "KELPlatformQueries.h"
+#include "KELSYPClassDescriber.h"
 #include "KELSYPMetaClassBuilder.h"
 #include "KELSettingInfo.h"
 
@@ -59,7 +59,8 @@ KELAfrPrefPageChild *AsPageChild(KELAfrModelBase *node) {
 bool IsShownItem(const KELAfrPrefItem &item) { return item.GetVisibility() && item.GetItemVisibility(); }
 
 KELSmartPtr<KELSettingRepository> OpenOlderKind(const KELUnicodeString &name) {
-  return KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository(name.ConvertToChar(), 0, 1, nullptr));
+  return KELSmartPtr<KELSettingRepository>::Adopt(
+      KELSettingRepository::GetRepository(name.ConvertToChar(), 0, 1, nullptr));
 }
 
 KELSmartPtr<KELSysSettingRepository> OpenNewerKind(const KELUnicodeString &name) {

@@ -84,7 +84,8 @@ void KELAfrPrefItem::GetRuntimeValues(KELListValKELUnicodeString &values) const 
   KELString library = KELAfrMessageLookup::GetResource(resourceFile, GetName() + ".LibName");
   if (function.IsEmpty())
     return;
-  KELListValKELUnicodeString found = universe->GetControlValuesFromJS(library, resourceFile, function, KELUnicodeString());
+  KELListValKELUnicodeString found =
+      universe->GetControlValuesFromJS(library, resourceFile, function, KELUnicodeString());
   if (!found.IsEmpty())
     values = found;
 }
@@ -177,12 +178,14 @@ void KELAfrPrefItem::RefuseChange(const KELUnicodeString &entered, const KELUnic
                                             "The value \"" + params[0] + "\" could not be checked and was not kept.")
               : KELMsgCatalog::BuildMessage("MePreferences", "ValueRefused", params, 1,
                                             "The value \"" + params[0] + "\" was not accepted.");
-  _refusal = stopped ? generic : KELMsgCatalog::BuildMessage(GetResourceFile(), GetName() + ".Refused", params, 1, generic);
+  _refusal =
+      stopped ? generic : KELMsgCatalog::BuildMessage(GetResourceFile(), GetName() + ".Refused", params, 1, generic);
   std::printf("A value of '%s' was refused: %s\n", GetName().ConvertToChar(), _refusal.ConvertToUTF8().c_str());
 }
 
 KELCAfrFormItem *KELAfrPrefItem::ValueFormItem() const {
-  KELSmartPtr<KELICAfrComponent> formItem = _controlForm ? _controlForm->FindChild(_control->GetFormItemName()) : nullptr;
+  KELSmartPtr<KELICAfrComponent> formItem =
+      _controlForm ? _controlForm->FindChild(_control->GetFormItemName()) : nullptr;
   return dynamic_cast<KELCAfrFormItem *>(formItem.Get());
 }
 

@@ -3,8 +3,8 @@
 
 #include "KELAfrMessageLookup.h"
 #include "KELAfrSearchIndexEntries.h"
-#include "KELCAfrPreferencePage.h"
 #include "KELCAfrPreferenceControl.h"
+#include "KELCAfrPreferencePage.h"
 #include "KELMsgCatalog.h"
 #include "KELVidWidget.h"
 

@@ -68,8 +68,7 @@ KELString ResourceOf(const KELString &catalog, const KELString &key) {
 }
 } // namespace
 
-KELCAfrPreferencePage::KELCAfrPreferencePage()
-    : _pageFilePath(KELCAfrComponentServices::GetCurrentXMLFile()) {
+KELCAfrPreferencePage::KELCAfrPreferencePage() : _pageFilePath(KELCAfrComponentServices::GetCurrentXMLFile()) {
   SetRepresentationType("Undef");
   Announce("Visibility");
 }
@@ -154,7 +153,9 @@ void KELCAfrPreferencePage::RegisterHelpId() {
 
 void KELCAfrPreferencePage::MarkLastExpanded() { KELAfrPageRegistry::SetLastExpandedPagePath(_pageFilePath); }
 
-KELUnicodeString KELCAfrPreferencePage::GetLastExpandedPagePath() { return KELAfrPageRegistry::GetLastExpandedPagePath(); }
+KELUnicodeString KELCAfrPreferencePage::GetLastExpandedPagePath() {
+  return KELAfrPageRegistry::GetLastExpandedPagePath();
+}
 
 KELBaseUnknown *KELCAfrPreferencePage::GenericRepCreation(KELBaseUnknown *container) {
   if (!GetVisibility())
@@ -232,8 +233,8 @@ KELSysSettingRepository *KELCAfrPreferencePage::GetSysSettingRepository() {
     return _sysSettingRepository.Get();
   if (!KELAfrRepositoryKind::IsNewRepoAPI() || _repositoryName.IsEmpty())
     return nullptr;
-  _sysSettingRepository =
-      KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository(_repositoryName.ConvertToChar(), 0));
+  _sysSettingRepository = KELSmartPtr<KELSysSettingRepository>::Adopt(
+      KELSysSettingRepository::GetRepository(_repositoryName.ConvertToChar(), 0));
   return _sysSettingRepository.Get();
 }
 
@@ -245,7 +246,8 @@ KELSettingRepository *KELCAfrPreferencePage::GetSettingRepository() {
   KELString file = GetRepositoryFileName(_repositoryName);
   if (file.IsEmpty() || file == "Error")
     return nullptr;
-  _settingRepository = KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository(file, 0, 1, nullptr));
+  _settingRepository =
+      KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository(file, 0, 1, nullptr));
   return _settingRepository.Get();
 }
 
@@ -287,7 +289,8 @@ void KELCAfrPreferencePage::ResetPage() {
     return;
   KELString lowered = _repositoryName.Lowered().ConvertToChar();
   bool resetWhole = lowered == "afrdeclunavailablecommands" || lowered == "kelpublishingsettings";
-  for (KELAfrRepository repository : {KELAfrRepository(_settingRepository.Get()), KELAfrRepository(_sysSettingRepository.Get())}) {
+  for (KELAfrRepository repository :
+       {KELAfrRepository(_settingRepository.Get()), KELAfrRepository(_sysSettingRepository.Get())}) {
     if (!repository)
       continue;
     if (resetWhole)

@@ -71,16 +71,19 @@ KELAfrPrefPageStateToggle::~KELAfrPrefPageStateToggle() {
 }
 
 void KELAfrPrefPageStateToggle::Register(KELObjectModel &model) {
-  model.RegisterFactory("KELAfrPrefPageStateToggle",
-                        []() -> KELBaseUnknown * { return static_cast<KELSYPObject *>(new KELAfrPrefPageStateToggle()); });
+  model.RegisterFactory("KELAfrPrefPageStateToggle", []() -> KELBaseUnknown * {
+    return static_cast<KELSYPObject *>(new KELAfrPrefPageStateToggle());
+  });
   model.RegisterImplementation<KELAfrPrefPageStateToggle, KELISYPPresenter>("KELAfrPrefPageStateToggle");
   model.RegisterAdapter("KELAfrPrefPageStateToggle", KELISYPIntrospectable::InterfaceName,
                         [](KELBaseUnknown *object) -> KELBaseUnknown * {
                           auto *toggle = dynamic_cast<KELAfrPrefPageStateToggle *>(object);
-                          const KELSYPMetaClass *meta = toggle ? KELSYPMetaClassRegistry::Get().FindForObject(object) : nullptr;
+                          const KELSYPMetaClass *meta =
+                              toggle ? KELSYPMetaClassRegistry::Get().FindForObject(object) : nullptr;
                           return meta ? new KELSYPIntrospectionAdapter(toggle, meta) : nullptr;
                         });
-  model.RegisterFactory("KELAfrPrefPageStateToggleSYPMetaClassBuilder", fctCreateKELAfrPrefPageStateToggleSYPMetaClassBuilder);
+  model.RegisterFactory("KELAfrPrefPageStateToggleSYPMetaClassBuilder",
+                        fctCreateKELAfrPrefPageStateToggleSYPMetaClassBuilder);
 }
 
 void KELAfrPrefPageStateToggle::SetSearchText(const KELUnicodeString &text) {

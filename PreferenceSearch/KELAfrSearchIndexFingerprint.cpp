@@ -112,9 +112,8 @@ HRESULT KELAfrSearchIndexFingerprint::Compute(std::string &fingerprint) {
   for (const Source &source : sources)
     lines.push_back(DigestOf(source.file) + " " + source.kind + " " + std::to_string(source.folder) + " " +
                     source.relative);
-  std::sort(lines.begin(), lines.end(), [](const std::string &a, const std::string &b) {
-    return a.substr(65) < b.substr(65);
-  });
+  std::sort(lines.begin(), lines.end(),
+            [](const std::string &a, const std::string &b) { return a.substr(65) < b.substr(65); });
   fingerprint.clear();
   for (const std::string &line : lines)
     fingerprint += line + "\n";
@@ -150,7 +149,8 @@ bool KELAfrSearchIndexFingerprint::IsIndexToSearchStale() {
   return IsStale(KELAfrSearchIndexFiles::LocateIndexFileForReading());
 }
 
-std::vector<std::string> KELAfrSearchIndexFingerprint::Changes(const std::string &recorded, const std::string &current) {
+std::vector<std::string> KELAfrSearchIndexFingerprint::Changes(const std::string &recorded,
+                                                               const std::string &current) {
   auto linesOf = [](const std::string &text) {
     std::set<std::string> lines;
     std::istringstream in(text);

@@ -40,7 +40,8 @@ void DeleteFoundInIndexDirectory(const KELString &fileName) {
 }
 
 void ClearGenerationInProgress() {
-  auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
+  auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(
+      KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
   if (!options)
     return;
   const int done = 0;
@@ -98,10 +99,13 @@ extern "C" int KELAfrWriteSearchIndex(KELAfrIndexNodeProgress progress) {
 extern "C" int KELAfrCheckSearchIndex(KELAfrIndexNodeProgress progress, KELAfrIndexReport report) {
   KELAfrSearchIndexCheck check;
   Manager::IndexObserver observer;
-  observer.page = [&check](const KELString &systemPath, KELCAfrPreferencePage &page) { check.CollectFrom(systemPath, page); };
+  observer.page = [&check](const KELString &systemPath, KELCAfrPreferencePage &page) {
+    check.CollectFrom(systemPath, page);
+  };
   if (!BuildThroughManager(progress, std::move(observer)))
     return -1;
-  const std::vector<KELAfrSearchIndexCheck::ShownTitle> unfound = check.Unfound(WrittenIndexPath(), KELCatalogPath::GetLanguage());
+  const std::vector<KELAfrSearchIndexCheck::ShownTitle> unfound =
+      check.Unfound(WrittenIndexPath(), KELCatalogPath::GetLanguage());
   for (const KELAfrSearchIndexCheck::ShownTitle &shown : unfound)
     if (report)
       report((shown.systemPath.Str() + ": " + shown.title.ConvertToUTF8()).c_str());

@@ -109,8 +109,8 @@ HRESULT KELAfrSearchIndexReader::CutIntoRecords(std::string_view text, const KEL
     if (cut > start) {
       if (records.size() == limits.records) {
         records.clear();
-        return Refuse(origin, "more than " + std::to_string(limits.records) + " records (byte " +
-                                  std::to_string(start) + ")");
+        return Refuse(origin,
+                      "more than " + std::to_string(limits.records) + " records (byte " + std::to_string(start) + ")");
       }
       records.push_back(ValidUTF8(text.substr(start, cut - start)));
       if (CheckEntryLengths(records.back(), records.size(), start, origin, limits) != S_OK) {
@@ -129,8 +129,8 @@ HRESULT KELAfrSearchIndexReader::CheckEntryLengths(const std::string &record, st
   while (from < record.size()) {
     if (EntryLength(record, from, next) > limits.entryBytes)
       return Refuse(origin, "record " + std::to_string(recordNumber) + " (byte " + std::to_string(offset) +
-                                ") has an entry of more than " + std::to_string(limits.entryBytes) + " bytes at its byte " +
-                                std::to_string(from));
+                                ") has an entry of more than " + std::to_string(limits.entryBytes) +
+                                " bytes at its byte " + std::to_string(from));
     from = next;
   }
   return S_OK;

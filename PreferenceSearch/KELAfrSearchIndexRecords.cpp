@@ -62,7 +62,8 @@ void KELAfrSearchIndexRecords::CollectHitsOf(std::size_t index, const std::strin
   Reader::ScanEntries(FoldedRecord(index), [&](const Reader::Entry &entry) {
     switch (entry.type) {
     case Reader::EntryType::Path:
-      pagePath = KELUnicodeString(std::string_view(nextPath < writtenPaths.size() ? writtenPaths[nextPath++] : entry.name));
+      pagePath =
+          KELUnicodeString(std::string_view(nextPath < writtenPaths.size() ? writtenPaths[nextPath++] : entry.name));
       if (tracePaths)
         std::printf("\n## %d PagePath: %s", pathNumber++, pagePath.CStr());
       break;

@@ -29,8 +29,8 @@ KELAfrSearchOptions KELAfrSearchOptions::ReadFrom(KELSysSettingRepository *repos
 }
 
 KELAfrSearchOptions KELAfrSearchOptions::Read() {
-  auto repository =
-      KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
+  auto repository = KELSmartPtr<KELSysSettingRepository>::Adopt(
+      KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
   return ReadFrom(repository.Get());
 }
 

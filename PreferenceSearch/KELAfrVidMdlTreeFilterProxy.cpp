@@ -16,7 +16,8 @@ KELBaseUnknown *fctCreateKELAfrVidMdlTreeFilterProxySYPMetaClassBuilder() {
 KELAfrVidMdlTreeFilterProxy::KELAfrVidMdlTreeFilterProxy() { SetFilterDisabledFlag(false); }
 
 void KELAfrVidMdlTreeFilterProxy::Register(KELObjectModel &model) {
-  model.RegisterFactory("KELAfrVidMdlTreeFilterProxy", []() -> KELBaseUnknown * { return new KELAfrVidMdlTreeFilterProxy(); });
+  model.RegisterFactory("KELAfrVidMdlTreeFilterProxy",
+                        []() -> KELBaseUnknown * { return new KELAfrVidMdlTreeFilterProxy(); });
   model.RegisterFactory("KELAfrVidMdlTreeFilterProxySYPMetaClassBuilder",
                         fctCreateKELAfrVidMdlTreeFilterProxySYPMetaClassBuilder);
 }

@@ -65,7 +65,8 @@ void KELCAfrPreferencesManager::ReadAllFiles_CreateIndex() {
   if (directory.IsEmpty())
     return;
   const KELString fileName = GetIndexFileName();
-  const KELString temporaryPath = KELAfrSearchIndexFiles::FullPath(directory, KELAfrSearchIndexFiles::TemporaryNameOf(fileName));
+  const KELString temporaryPath =
+      KELAfrSearchIndexFiles::FullPath(directory, KELAfrSearchIndexFiles::TemporaryNameOf(fileName));
   const KELString finalPath = KELAfrSearchIndexFiles::FullPath(directory, fileName);
   unsigned int handle = 0;
   if (FAILED(KELFile::Open(temporaryPath, "w", handle)))
@@ -130,7 +131,7 @@ void KELCAfrPreferencesManager::CreateIndexForAllPagesOfNode(const KELString &no
     } else {
       KELICAfrComponent *made = nullptr;
       if (SUCCEEDED(KELCAfrComponentServices::KELCAfrInstantiateComponent(systemPath, PageComponentClass(baseName),
-                                                                         identifier, &made)))
+                                                                          identifier, &made)))
         component = KELSmartPtr<KELICAfrComponent>::Adopt(made);
     }
     if (component) {

@@ -188,8 +188,8 @@ void KELCAfrPreferencesManager::ShowSearchResultInfo() {
     return;
   }
   KELICAfrComponent *made = nullptr;
-  if (FAILED(Services::KELCAfrInstantiateComponent(ChooseWindowFile(), "KELAfrPrefItemGroup", kEmptyResultLabel,
-                                                   &made)) ||
+  if (FAILED(
+          Services::KELCAfrInstantiateComponent(ChooseWindowFile(), "KELAfrPrefItemGroup", kEmptyResultLabel, &made)) ||
       !made)
     return;
   auto label = KELSmartPtr<KELICAfrComponent>::Adopt(made);

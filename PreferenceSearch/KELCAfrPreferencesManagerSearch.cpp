@@ -3,11 +3,11 @@
 
 #include "KELAfrAccentFolding.h"
 #include "KELAfrPrefPageStateToggle.h"
-#include "KELAfrVidMdlTreeFilterProxy.h"
 #include "KELAfrPreferencePaths.h"
 #include "KELAfrSearchIndexFiles.h"
 #include "KELAfrSearchIndexFingerprint.h"
 #include "KELAfrSearchSession.h"
+#include "KELAfrVidMdlTreeFilterProxy.h"
 #include "KELApplicationFrame.h"
 #include "KELCAfrPreferencePage.h"
 #include "KELEnvironment.h"

@@ -13,7 +13,7 @@ void KELCAfrPreferencesManager::AddExpandCollapseOptions() {
   if (!_Window)
     return;
   const KELString chain = KELAfrSwitchOn("MEPREFERENCES_SEARCH") ? "FormVertical/FormHorizontal1/Search"
-                                                                  : "FormHorizontal/MainForm/PreferenceContainer";
+                                                                 : "FormHorizontal/MainForm/PreferenceContainer";
   KELICAfrComponent *found = nullptr;
   GetComponentFromName(_Window.Get(), chain.Split('/'), 1, &found);
   auto host = KELSmartPtr<KELICAfrComponent>::Adopt(found);
@@ -21,7 +21,7 @@ void KELCAfrPreferencesManager::AddExpandCollapseOptions() {
     return;
   KELICAfrComponent *made = nullptr;
   if (SUCCEEDED(KELCAfrComponentServices::KELCAfrInstantiateComponent(ChooseWindowFile(), "KELAfrPrefPageStateToggle",
-                                                                     kToggleInstance, &made)) &&
+                                                                      kToggleInstance, &made)) &&
       made) {
     auto toggle = KELSmartPtr<KELICAfrComponent>::Adopt(made);
     toggle->SetVisibility(true);
@@ -30,4 +30,6 @@ void KELCAfrPreferencesManager::AddExpandCollapseOptions() {
   host->SetVisibility(true);
 }
 
-void KELCAfrPreferencesManager::ShowSearchPreferencesPage() { SetSelected("MainPreferences\\General2\\SearchPreferences"); }
+void KELCAfrPreferencesManager::ShowSearchPreferencesPage() {
+  SetSelected("MainPreferences\\General2\\SearchPreferences");
+}

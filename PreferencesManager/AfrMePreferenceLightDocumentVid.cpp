@@ -21,11 +21,14 @@ void AfrMePreferenceLightDocumentVid::Register() {
     return;
   const char *name = AfrMePreferenceLightDocument::WindowExtension;
   Registration() = std::make_unique<KELVizBaseCodeExtensionID>(
-      name, name, KELIVidWindow::InterfaceName,
-      [](const KELVizBaseCodeExtensionID &) -> KELVizBaseCodeExtension * { return new AfrMePreferenceLightDocumentVid(); });
+      name, name, KELIVidWindow::InterfaceName, [](const KELVizBaseCodeExtensionID &) -> KELVizBaseCodeExtension * {
+        return new AfrMePreferenceLightDocumentVid();
+      });
 }
 
-const KELVizBaseCodeExtensionID *AfrMePreferenceLightDocumentVid::GetExtensionID() const { return Registration().get(); }
+const KELVizBaseCodeExtensionID *AfrMePreferenceLightDocumentVid::GetExtensionID() const {
+  return Registration().get();
+}
 
 KELVizViewer *AfrMePreferenceLightDocumentVid::GetVizViewer(KELVizBlackBox **blackBox) {
   AfrMePreferenceLightDocument *document = AfrMePreferenceLightDocument::GetFirstDocument();
@@ -35,7 +38,9 @@ KELVizViewer *AfrMePreferenceLightDocumentVid::GetVizViewer(KELVizBlackBox **bla
   return viewer ? viewer->GetVizViewer() : nullptr;
 }
 
-KELDlgDocument *AfrMePreferenceLightDocumentVid::GetDocument() { return AfrMePreferenceLightDocument::GetFirstDocument(); }
+KELDlgDocument *AfrMePreferenceLightDocumentVid::GetDocument() {
+  return AfrMePreferenceLightDocument::GetFirstDocument();
+}
 
 KELVizBlackBox *AfrMePreferenceLightDocumentVid::GetBlackBox(KELDlgDocument *document) {
   KELViewer *viewer = document ? document->GetViewer() : nullptr;

@@ -67,9 +67,10 @@ HRESULT KELAfrPreferencesSave::Save(KELAfrRepository &repository) {
   // The store reports its own failures, with the system's cause, on the
   // window's message channel: the user hears of each once, in its words.
   std::string reported = KELSettingStore::TakeLastSaveFailure();
-  KELUnicodeString text = reported.empty() ? DescribeFailure(repository.GetName(), status)
-                                           : KELUnicodeString("Cannot save the settings of \"" +
-                                                              repository.GetName() + "\" to " + KELString(reported));
+  KELUnicodeString text =
+      reported.empty()
+          ? DescribeFailure(repository.GetName(), status)
+          : KELUnicodeString("Cannot save the settings of \"" + repository.GetName() + "\" to " + KELString(reported));
   if (reported.empty())
     std::fprintf(stderr, "%s\n", text.CStr());
   KELUnicodeString &failures = LastFailure();

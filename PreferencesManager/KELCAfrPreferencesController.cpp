@@ -74,5 +74,6 @@ HRESULT KELCAfrPreferencesController::OnComponentEvent(KELCAfrComponentControlle
 
 void KELCAfrPreferencesController::Register(KELObjectModel &model) {
   model.RegisterFactory("KELCAfrPreferencesController", [] { return new KELCAfrPreferencesController(); });
-  model.RegisterImplementation<KELCAfrPreferencesController, KELICAfrComponentController>("KELCAfrPreferencesController");
+  model.RegisterImplementation<KELCAfrPreferencesController, KELICAfrComponentController>(
+      "KELCAfrPreferencesController");
 }

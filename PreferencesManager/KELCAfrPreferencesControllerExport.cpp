@@ -2,9 +2,9 @@
 #include "KELCAfrPreferencesController.h"
 
 #include "KELAfrMorePreferences.h"
-#include "KELAfrPreferencePaths.h"
 #include "KELAfrPrefItem.h"
 #include "KELAfrPrefItemGroup.h"
+#include "KELAfrPreferencePaths.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrPreferencePage.h"
 #include "KELCAfrPreferencesManager.h"
@@ -107,8 +107,8 @@ void KELCAfrPreferencesController::ExportAll(KELCAfrPreferencesManager &manager)
       Paths::TrimPositionPrefix(baseName);
       SetDumpResetCondition(true);
       KELICAfrComponent *made = nullptr;
-      HRESULT status = Services::KELCAfrInstantiateComponent(file, KELCAfrPreferencesManager::PageComponentClass(baseName),
-                                                             identifier, &made);
+      HRESULT status = Services::KELCAfrInstantiateComponent(
+          file, KELCAfrPreferencesManager::PageComponentClass(baseName), identifier, &made);
       SetDumpResetCondition(false);
       KELSmartPtr<KELICAfrComponent> instance = KELSmartPtr<KELICAfrComponent>::Adopt(made);
       if (SUCCEEDED(status) && instance) {

@@ -2,9 +2,9 @@
 #include "KELCAfrPreferencesController.h"
 
 #include "KELAfrModelBase.h"
+#include "KELAfrPrefItem.h"
 #include "KELAfrPreferencePaths.h"
 #include "KELAfrPreferenceSwitch.h"
-#include "KELAfrPrefItem.h"
 #include "KELCAfrComponentControllerArg.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrPreferencePage.h"
@@ -213,15 +213,17 @@ void KELCAfrPreferencesController::PlaceHolderRefresh() {
   KELCAfrPreferencesManager *manager = ExistingManager();
   if (!manager)
     return;
-  KELString node = KELAfrSwitchOn("PlaceHolderRefresh") ? manager->GetActivePath()
-                                                        : KELCAfrPreferencePage::GetLastExpandedPagePath().ConvertToChar();
+  KELString node = KELAfrSwitchOn("PlaceHolderRefresh")
+                       ? manager->GetActivePath()
+                       : KELCAfrPreferencePage::GetLastExpandedPagePath().ConvertToChar();
   node.ReplaceAll("\\", "/");
   if (node.Search(".xml") > 0)
     node = node.SubString(0, std::max(node.SearchLast("/"), 0));
   for (const KELString &file : manager->GetPageListAtPath(node)) {
     if (!file.Contains(".xml"))
       continue;
-    KELSmartPtr<KELICAfrComponent> component = KELCAfrComponentServices::KELCAfrGetComponent(NodePageIdentifier(node, file));
+    KELSmartPtr<KELICAfrComponent> component =
+        KELCAfrComponentServices::KELCAfrGetComponent(NodePageIdentifier(node, file));
     // A page located by its name alone, outside its node's folder, is named after its file.
     if (!component)
       component = KELCAfrComponentServices::KELCAfrGetComponent(Paths::PageComponentIdentifier(true, file, {}));

@@ -60,8 +60,8 @@ void AddModeButtons(KELVidFraDialog &dialog, const std::array<RadioChoice, N> &c
     button->SetText(WindowText(KELString(choice.name) + ".Title", KELUnicodeString(choice.fallback)));
     button->SetCheckState(row == firstRow);
     KELUnicodeString chosen(choice.mode);
-    button->AddCallback(KELVidCtlButton::ClickEvent,
-                        [&mode, chosen](KELVidWidget &, const KELString &, const KELUnicodeString &) { mode = chosen; });
+    button->AddCallback(KELVidCtlButton::ClickEvent, [&mode, chosen](KELVidWidget &, const KELString &,
+                                                                     const KELUnicodeString &) { mode = chosen; });
     dialog.GetGrid()->AddWidget(button.Get(), KELVidLayGridConstraints(row++, 0));
   }
   mode = KELUnicodeString(choices.front().mode);
@@ -76,10 +76,11 @@ HRESULT KELCAfrPreferencesController::OnReset(KELCAfrComponentControllerArg &) {
   AddModeButtons(*_ResetDialog, kResetChoices, 0, _ResetMode);
   _ResetDialog->AddCallback(KELVidFraDialog::AcceptEvent,
                             [this](KELVidWidget &, const KELString &, const KELUnicodeString &) { ResetAccepted(); });
-  _ResetDialog->AddCallback(KELVidFraDialog::RejectEvent, [this](KELVidWidget &, const KELString &, const KELUnicodeString &) {
-    KELSmartPtr<KELVidFraDialog> dialog = std::move(_ResetDialog);
-    dialog->RequestDelayedDestruction();
-  });
+  _ResetDialog->AddCallback(KELVidFraDialog::RejectEvent,
+                            [this](KELVidWidget &, const KELString &, const KELUnicodeString &) {
+                              KELSmartPtr<KELVidFraDialog> dialog = std::move(_ResetDialog);
+                              dialog->RequestDelayedDestruction();
+                            });
   _ResetDialog->SetVisible(true);
   return S_OK;
 }
@@ -101,10 +102,11 @@ HRESULT KELCAfrPreferencesController::OnDump(KELCAfrComponentControllerArg &) {
   AddModeButtons(*_DumpDialog, kDumpChoices, 1, _DumpMode);
   _DumpDialog->AddCallback(KELVidFraDialog::AcceptEvent,
                            [this](KELVidWidget &, const KELString &, const KELUnicodeString &) { DumpAccepted(); });
-  _DumpDialog->AddCallback(KELVidFraDialog::RejectEvent, [this](KELVidWidget &, const KELString &, const KELUnicodeString &) {
-    KELSmartPtr<KELVidFraDialog> dialog = std::move(_DumpDialog);
-    dialog->RequestDelayedDestruction();
-  });
+  _DumpDialog->AddCallback(KELVidFraDialog::RejectEvent,
+                           [this](KELVidWidget &, const KELString &, const KELUnicodeString &) {
+                             KELSmartPtr<KELVidFraDialog> dialog = std::move(_DumpDialog);
+                             dialog->RequestDelayedDestruction();
+                           });
   _DumpDialog->SetVisible(true);
   return S_OK;
 }

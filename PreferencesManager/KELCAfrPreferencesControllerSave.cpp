@@ -17,7 +17,8 @@ void SendNotification(const KELString &event) {
 HRESULT KELCAfrPreferencesController::SaveSettings() {
   KELAfrPreferencesSave::Begin();
   HRESULT first = S_OK;
-  auto frameGeneral = KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("FrameGeneral", 0, 1, nullptr));
+  auto frameGeneral =
+      KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("FrameGeneral", 0, 1, nullptr));
   KELAfrRepository frame(frameGeneral.Get());
   const KELUnicodeString lastPage = KELCAfrPreferencePage::GetLastExpandedPagePath();
   if (frame && !lastPage.IsEmpty()) {

@@ -146,7 +146,8 @@ public:
   /// Walks every page file of the component directories into _AllPageFiles;
   /// `visit`, when given, runs for each tree directory that holds pages.
   void ReadAllFiles(const DirectoryVisit &visit = DirectoryVisit());
-  void ReadAllFilesRec(const KELString &directory, const KELString &relative, const DirectoryVisit &visit = DirectoryVisit());
+  void ReadAllFilesRec(const KELString &directory, const KELString &relative,
+                       const DirectoryVisit &visit = DirectoryVisit());
   const KELListValKELString &GetAllPageFiles() const { return _AllPageFiles; }
 
   /// The reset visit of one directory of the page-file walk (`path` its

@@ -53,8 +53,10 @@ bool IsRecording() {
 } // namespace
 
 KELCAfrPreferencesManager::KELCAfrPreferencesManager()
-    : KELCommand(nullptr, KELString()), _LongHelpID(kDefaultHelpId), _Search(std::make_unique<KELAfrSearchSession>(*this)) {
-  _FrameGeneralRepository = KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("FrameGeneral", 0, 1, nullptr));
+    : KELCommand(nullptr, KELString()), _LongHelpID(kDefaultHelpId),
+      _Search(std::make_unique<KELAfrSearchSession>(*this)) {
+  _FrameGeneralRepository =
+      KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("FrameGeneral", 0, 1, nullptr));
   KELAfrAddContextualHelp(_LongHelpID);
   ReadProcessWideValues();
   if (KELAfrSwitchOn("MePreferenceNewTreeFormat"))
@@ -153,7 +155,8 @@ long KELCAfrPreferencesManager::Build(KELString path) {
     HRESULT status = KELCAfrComponentServices::KELCAfrInstantiateComponent(ChooseWindowFile(), "KELCAfrWindowDialog",
                                                                            kWindowInstance, &window);
     if (FAILED(status) || !window) {
-      std::fprintf(stderr, "The window cannot be opened: %s\n", KELCAfrComponentServices::GetLastError().ConvertToChar());
+      std::fprintf(stderr, "The window cannot be opened: %s\n",
+                   KELCAfrComponentServices::GetLastError().ConvertToChar());
       return FAILED(status) ? status : E_FAIL;
     }
     _Window = KELSmartPtr<KELICAfrComponent>::Adopt(window);
@@ -198,8 +201,8 @@ void KELCAfrPreferencesManager::PublishGlobalVariables() {
     bool setToOne;
   };
   const std::array<Variable, 3> variables{{{"$DUMP_Reset_Condition", false},
-                                            {"$MePreferenceNewTreeFormat", KELAfrSwitchOn("MePreferenceNewTreeFormat")},
-                                            {"$IsCAfrPrefODTMode", IsRecording()}}};
+                                           {"$MePreferenceNewTreeFormat", KELAfrSwitchOn("MePreferenceNewTreeFormat")},
+                                           {"$IsCAfrPrefODTMode", IsRecording()}}};
   for (const Variable &variable : variables) {
     if (KELCAfrVariablesServices::IsExistingGlobalVariable(variable.name) != 1)
       KELCAfrVariablesServices::CreateGlobalVariable(variable.name, "0");
@@ -217,7 +220,8 @@ KELString KELCAfrPreferencesManager::ChooseWindowFile() const {
 }
 
 HRESULT KELCAfrPreferencesManager::GiveWindowItsController() {
-  KELSmartPtr<KELCAfrPreferencesController> controller = KELSmartPtr<KELCAfrPreferencesController>::Adopt(new KELCAfrPreferencesController());
+  KELSmartPtr<KELCAfrPreferencesController> controller =
+      KELSmartPtr<KELCAfrPreferencesController>::Adopt(new KELCAfrPreferencesController());
   KELBaseUnknown *raw = nullptr;
   HRESULT status = controller->QueryInterface(KELICAfrComponentController::InterfaceName, &raw);
   auto asController = KELSmartPtr<KELBaseUnknown>::Adopt(raw);
@@ -226,7 +230,8 @@ HRESULT KELCAfrPreferencesManager::GiveWindowItsController() {
 }
 
 void KELCAfrPreferencesManager::ReadPagesToExpandOption() {
-  auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
+  auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(
+      KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
   if (!options)
     return;
   int expandOption = 0;

@@ -156,7 +156,8 @@ void KELCAfrPreferencesManager::ShowPageList(KELICAfrComponent &container, const
   const KELListValKELString pages = _PageList;
   for (int i = 1; i <= pages.Size(); ++i) {
     KELString file = pages[i];
-    KELString workingPath = static_cast<std::size_t>(i) <= nodes.size() ? nodes[static_cast<std::size_t>(i - 1)] : _ActivePath;
+    KELString workingPath =
+        static_cast<std::size_t>(i) <= nodes.size() ? nodes[static_cast<std::size_t>(i - 1)] : _ActivePath;
     workingPath.ReplaceAll("\\", "/");
     KELString located = LocatePageFile(workingPath, file);
     if (!file.Contains(".xml"))
@@ -180,7 +181,8 @@ void KELCAfrPreferencesManager::ShowPageList(KELICAfrComponent &container, const
     ShowPageComponent(*page);
   }
   if (!_ExpandAllCollapseAll && !pageExpanded && !_FirstPageInstance.IsEmpty()) {
-    std::vector<KELCAfrPreferencePage *> first = PageModelsOf(KELCAfrComponentServices::KELCAfrGetComponent(_FirstPageInstance).Get());
+    std::vector<KELCAfrPreferencePage *> first =
+        PageModelsOf(KELCAfrComponentServices::KELCAfrGetComponent(_FirstPageInstance).Get());
     if (!first.empty())
       first.front()->SetExpandFlag(true);
   }
@@ -207,9 +209,9 @@ KELString KELCAfrPreferencesManager::LocatePageFile(const KELString &workingPath
 }
 
 KELSmartPtr<KELICAfrComponent> KELCAfrPreferencesManager::ShowOrInstantiatePage(KELICAfrComponent &container,
-                                                                               const KELString &locatedPath,
-                                                                               const KELString &baseName,
-                                                                               const KELString &identifier) {
+                                                                                const KELString &locatedPath,
+                                                                                const KELString &baseName,
+                                                                                const KELString &identifier) {
   if (int held = _PageInstances.Locate(identifier)) {
     if (KELSmartPtr<KELICAfrComponent> shown = KELCAfrComponentServices::KELCAfrGetComponent(identifier)) {
       ShowPageComponent(*shown);
@@ -223,7 +225,7 @@ KELSmartPtr<KELICAfrComponent> KELCAfrPreferencesManager::ShowOrInstantiatePage(
   }
   KELICAfrComponent *made = nullptr;
   HRESULT status = KELCAfrComponentServices::KELCAfrInstantiateComponent(locatedPath, PageComponentClass(baseName),
-                                                                        identifier, &made);
+                                                                         identifier, &made);
   if (FAILED(status) || !made)
     return {};
   auto page = KELSmartPtr<KELICAfrComponent>::Adopt(made);

@@ -30,7 +30,7 @@ KELString KELCAfrPreferencesManager::GetDefaultTreePath(const KELString &path) {
 }
 
 KELSmartPtr<KELICAfrComponent> KELCAfrPreferencesManager::GetComponentFromPath(KELICAfrComponent *root,
-                                                                              const KELString &chain, char separator) {
+                                                                               const KELString &chain, char separator) {
   KELSmartPtr<KELICAfrComponent> current(root);
   for (const KELString &name : chain.Split(separator)) {
     if (!current)
@@ -119,7 +119,8 @@ void KELCAfrPreferencesManager::RefreshTree() {
   _RefreshingTree = true;
   KELString treeFormChain = KELAfrSwitchOn("MEPREFERENCES_SEARCH") ? "FormVertical/" : "";
   treeFormChain += "FormHorizontal/TreeFrom";
-  if (KELSmartPtr<KELICAfrComponent> treeForm = _Window ? GetComponentFromPath(_Window.Get(), treeFormChain, '/') : nullptr) {
+  if (KELSmartPtr<KELICAfrComponent> treeForm =
+          _Window ? GetComponentFromPath(_Window.Get(), treeFormChain, '/') : nullptr) {
     if (KELSmartPtr<KELICAfrComponent> old = treeForm->FindChild("PreferencesCategories")) {
       KELSmartPtr<KELAfrModelBase> model(old->GetModel());
       // The tab made by an earlier rebuild is an instance of its own; the
@@ -135,7 +136,8 @@ void KELCAfrPreferencesManager::RefreshTree() {
     KELString file = newFormat && isA2X() ? "PreferenceWindow_A2X.xml" : "PreferenceWindow.xml";
     KELString tabClass = newFormat ? "KELAfrParentTreeTab_NewTree" : "KELAfrParentTreeTab";
     KELICAfrComponent *made = nullptr;
-    if (SUCCEEDED(KELCAfrComponentServices::KELCAfrInstantiateComponent(file, tabClass, kTreeTabInstance, &made)) && made) {
+    if (SUCCEEDED(KELCAfrComponentServices::KELCAfrInstantiateComponent(file, tabClass, kTreeTabInstance, &made)) &&
+        made) {
       auto tab = KELSmartPtr<KELICAfrComponent>::Adopt(made);
       // The trees are found by the name of the tab, not by its instance name.
       tab->SetComponentName("PreferencesCategories");
@@ -164,8 +166,7 @@ void KELCAfrPreferencesManager::PrintTreeStructure(const KELString &tree) {
 }
 
 void KELCAfrPreferencesManager::PrintNodeAndSubNodes(KELAfrModelBase *node, const KELString &indentation,
-                                                     const KELString &number, const KELString &path,
-                                                     bool onlyVisible) {
+                                                     const KELString &number, const KELString &path, bool onlyVisible) {
   if (!onlyVisible || node->GetVisibility()) {
     auto *treeNode = dynamic_cast<KELAfrModelRoot *>(node);
     KELUnicodeString display = treeNode ? treeNode->GetDisplay() : KELUnicodeString();

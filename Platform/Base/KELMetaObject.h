@@ -29,15 +29,15 @@ private:
 };
 
 /// Declares the run-time class of a class deriving from KELBaseUnknown.
-#define KEL_DECLARE_CLASS(Class)                                                                   \
-public:                                                                                            \
-  static const KELMetaObject *ClassMetaObject();                                                   \
+#define KEL_DECLARE_CLASS(Class)                                                                                       \
+public:                                                                                                                \
+  static const KELMetaObject *ClassMetaObject();                                                                       \
   const KELMetaObject *GetMetaObject() const override;
 
 /// Defines the run-time class, naming its parent class and its framework.
-#define KEL_IMPLEMENT_CLASS(Class, Parent, Framework)                                              \
-  const KELMetaObject *Class::ClassMetaObject() {                                                  \
-    static const KELMetaObject meta(#Class, Parent::ClassMetaObject(), Framework);                 \
-    return &meta;                                                                                  \
-  }                                                                                                \
+#define KEL_IMPLEMENT_CLASS(Class, Parent, Framework)                                                                  \
+  const KELMetaObject *Class::ClassMetaObject() {                                                                      \
+    static const KELMetaObject meta(#Class, Parent::ClassMetaObject(), Framework);                                     \
+    return &meta;                                                                                                      \
+  }                                                                                                                    \
   const KELMetaObject *Class::GetMetaObject() const { return ClassMetaObject(); }

@@ -111,9 +111,8 @@ KELString &KELString::ToUpper() {
 }
 
 bool KELString::IsEqualIgnoringCase(std::string_view other) const {
-  return _text.size() == other.size() &&
-         std::equal(_text.begin(), _text.end(), other.begin(),
-                    [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+  return _text.size() == other.size() && std::equal(_text.begin(), _text.end(), other.begin(),
+                                                    [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
 }
 
 KELListValKELString KELString::Split(char separator) const {

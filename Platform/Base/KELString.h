@@ -18,7 +18,8 @@ class KELString {
 public:
   KELString() = default;
   KELString(const char *text) : _text(text ? text : "") {}
-  KELString(const char *text, int length) : _text(text ? std::string(text, static_cast<std::size_t>(length)) : std::string()) {}
+  KELString(const char *text, int length)
+      : _text(text ? std::string(text, static_cast<std::size_t>(length)) : std::string()) {}
   KELString(std::string text) : _text(std::move(text)) {}
   KELString(std::string_view text) : _text(text) {}
 
@@ -60,10 +61,16 @@ public:
   /// Splits at each `separator`; empty pieces are kept.
   KELListValKELString Split(char separator) const;
 
-  KELString &Append(std::string_view text) { _text.append(text); return *this; }
+  KELString &Append(std::string_view text) {
+    _text.append(text);
+    return *this;
+  }
   KELString &operator+=(std::string_view text) { return Append(text); }
   KELString &operator+=(const KELString &text) { return Append(text.View()); }
-  KELString &operator+=(char c) { _text.push_back(c); return *this; }
+  KELString &operator+=(char c) {
+    _text.push_back(c);
+    return *this;
+  }
   KELString &operator+=(const char *text) { return Append(text ? text : ""); }
   friend KELString operator+(KELString left, std::string_view right) { return left += right; }
   friend KELString operator+(KELString left, const KELString &right) { return left += right; }

@@ -67,8 +67,8 @@ void KELUnicodeString::BuildFromUTF8(std::string_view utf8) {
 }
 
 int KELUnicodeString::GetLengthInChar() const {
-  return static_cast<int>(std::count_if(_utf8.begin(), _utf8.end(),
-                                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<int>(
+      std::count_if(_utf8.begin(), _utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 int KELUnicodeString::Search(const KELUnicodeString &sub, int from) const {

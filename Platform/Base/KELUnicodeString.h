@@ -44,10 +44,16 @@ public:
   /// Unicode case mapping, character by character.
   KELUnicodeString &ToLower();
   KELUnicodeString &ToUpper();
-  KELUnicodeString Lowered() const { KELUnicodeString c(*this); return c.ToLower(); }
+  KELUnicodeString Lowered() const {
+    KELUnicodeString c(*this);
+    return c.ToLower();
+  }
   bool IsEqualIgnoringCase(const KELUnicodeString &other) const { return Lowered() == other.Lowered(); }
 
-  KELUnicodeString &Append(const KELUnicodeString &text) { _utf8 += text._utf8; return *this; }
+  KELUnicodeString &Append(const KELUnicodeString &text) {
+    _utf8 += text._utf8;
+    return *this;
+  }
   KELUnicodeString &operator+=(const KELUnicodeString &text) { return Append(text); }
   friend KELUnicodeString operator+(KELUnicodeString left, const KELUnicodeString &right) { return left += right; }
 
@@ -61,5 +67,7 @@ private:
 };
 
 template <> struct std::hash<KELUnicodeString> {
-  std::size_t operator()(const KELUnicodeString &s) const noexcept { return std::hash<std::string>()(s.ConvertToUTF8()); }
+  std::size_t operator()(const KELUnicodeString &s) const noexcept {
+    return std::hash<std::string>()(s.ConvertToUTF8());
+  }
 };

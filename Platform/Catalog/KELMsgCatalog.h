@@ -24,9 +24,8 @@ public:
   /// The message `key` of `catalog` with the first `count` `params` put in
   /// place of "/p1" to "/p9"; `defaultText`, unchanged, when the catalog or
   /// the key is missing. The last argument is not used.
-  static KELUnicodeString BuildMessage(const KELString &catalog, const KELString &key,
-                                       const KELUnicodeString *params, int count,
-                                       const KELUnicodeString &defaultText, void *unused = nullptr);
+  static KELUnicodeString BuildMessage(const KELString &catalog, const KELString &key, const KELUnicodeString *params,
+                                       int count, const KELUnicodeString &defaultText, void *unused = nullptr);
 
   /// The text a user sees for `key` of `catalog`: the message in the language
   /// in use, else the English one, else `defaultText` unchanged. The last

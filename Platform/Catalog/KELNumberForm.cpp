@@ -55,7 +55,9 @@ bool IsCommaDecimal(const std::string &text) {
   return std::regex_match(text, commaForm);
 }
 
-KELUnicodeString Quoted(const KELUnicodeString &text) { return KELUnicodeString("\xE2\x80\x9C") + text + KELUnicodeString("\xE2\x80\x9D"); }
+KELUnicodeString Quoted(const KELUnicodeString &text) {
+  return KELUnicodeString("\xE2\x80\x9C") + text + KELUnicodeString("\xE2\x80\x9D");
+}
 } // namespace
 
 const KELNumberForm *KELNumberForm::Find(const KELString &language) {
@@ -73,13 +75,15 @@ const KELNumberForm &KELNumberForm::Current() {
 char32_t KELNumberForm::DecimalSeparator() const {
   UErrorCode status = U_ZERO_ERROR;
   icu::DecimalFormatSymbols symbols(icu::Locale(_locale), status);
-  return U_SUCCESS(status) ? symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol).char32At(0) : U'.';
+  return U_SUCCESS(status) ? symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol).char32At(0)
+                           : U'.';
 }
 
 char32_t KELNumberForm::GroupSeparator() const {
   UErrorCode status = U_ZERO_ERROR;
   icu::DecimalFormatSymbols symbols(icu::Locale(_locale), status);
-  return U_SUCCESS(status) ? symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol).char32At(0) : U',';
+  return U_SUCCESS(status) ? symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol).char32At(0)
+                           : U',';
 }
 
 KELUnicodeString KELNumberForm::Format(double value, bool grouped) const {
@@ -137,8 +141,7 @@ HRESULT KELNumberForm::Parse(const KELUnicodeString &text, double &value, KELUni
   if (GroupSeparator() == U',' && IsCommaDecimal(utf8)) {
     reason = Quoted(trimmed) + KELUnicodeString(" is not a number in ") + KELUnicodeString(_language) +
              KELUnicodeString(": a comma groups thousands there; write the decimals after a point (") +
-             KELUnicodeString(std::string_view(std::regex_replace(utf8, std::regex(","), "."))) +
-             KELUnicodeString(")");
+             KELUnicodeString(std::string_view(std::regex_replace(utf8, std::regex(","), "."))) + KELUnicodeString(")");
     return E_FAIL;
   }
   reason = Quoted(trimmed) + KELUnicodeString(" is not a number");

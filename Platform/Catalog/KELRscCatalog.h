@@ -15,8 +15,8 @@ public:
   /// Writes into `value` the resource `key` of `catalog` with the first
   /// `count` `params` put in place of "/p1" to "/p9", and returns 1; writes
   /// `defaultValue`, unchanged, and returns 0 when the catalog or key is missing.
-  static int BuildResource(const KELString &catalog, const KELString &key, KELString &value,
-                           const KELString *params, int count, const KELString &defaultValue);
+  static int BuildResource(const KELString &catalog, const KELString &key, KELString &value, const KELString *params,
+                           int count, const KELString &defaultValue);
 
   /// The last failed resource look-up of this thread, or an empty text.
   static KELString GetError();

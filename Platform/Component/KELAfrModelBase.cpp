@@ -78,7 +78,9 @@ void KELAfrModelBase::Remove() {
     _parent->RemoveChild(this);
 }
 
-KELAfrModelBase *KELAfrModelBase::GetFirstChild() const { return _children.empty() ? nullptr : _children.front().Get(); }
+KELAfrModelBase *KELAfrModelBase::GetFirstChild() const {
+  return _children.empty() ? nullptr : _children.front().Get();
+}
 
 KELAfrModelBase *KELAfrModelBase::GetNextSibling() const {
   if (!_parent)

@@ -37,7 +37,8 @@ void KELAfrModelRoot::SetTooltip(const KELUnicodeString &tooltip) { SetAndAnnoun
 void KELAfrModelRoot::SetIcon(const KELUnicodeString &icon) { SetAndAnnounce(_icon, icon, "Icon"); }
 
 void KELAfrModelRoot::Register(KELObjectModel &model) {
-  model.RegisterFactory("KELAfrModelRoot", []() -> KELBaseUnknown * { return static_cast<KELSYPObject *>(new KELAfrModelRoot()); });
+  model.RegisterFactory("KELAfrModelRoot",
+                        []() -> KELBaseUnknown * { return static_cast<KELSYPObject *>(new KELAfrModelRoot()); });
   model.RegisterImplementation<KELAfrModelBase, KELISYPCollection>("KELAfrModelBase");
   KELSYPMetaClassBuilder::Register(model, "KELAfrModelBase", "", DescribeModelBase);
   KELSYPMetaClassBuilder::Register(model, "KELAfrModelRoot", "KELAfrModelBase", DescribeModelRoot);

@@ -12,7 +12,8 @@ class KELAfrPathComponent : public virtual KELBaseUnknown {
   KEL_DECLARE_CLASS(KELAfrPathComponent)
 public:
   KELAfrPathComponent(KELString componentName, KELString xmlFile, KELString templateName)
-      : _componentName(std::move(componentName)), _xmlFile(std::move(xmlFile)), _templateName(std::move(templateName)) {}
+      : _componentName(std::move(componentName)), _xmlFile(std::move(xmlFile)), _templateName(std::move(templateName)) {
+  }
 
   const KELString &GetComponentName() const { return _componentName; }
   const KELString &GetXMLFile() const { return _xmlFile; }

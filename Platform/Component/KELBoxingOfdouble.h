@@ -3,7 +3,6 @@
 
 #include "KELBoxingOf.h"
 
-
 /// A double inside a reference-counted object (a form item field's value).
 class KELBoxingOfdouble : public KELBoxingOf<double> {
   KEL_DECLARE_CLASS(KELBoxingOfdouble)

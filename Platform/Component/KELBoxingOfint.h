@@ -3,7 +3,6 @@
 
 #include "KELBoxingOf.h"
 
-
 /// A int inside a reference-counted object (a form item field's value).
 class KELBoxingOfint : public KELBoxingOf<int> {
   KEL_DECLARE_CLASS(KELBoxingOfint)

@@ -182,8 +182,9 @@ HRESULT KELCAfrComponent::AddChild(KELICAfrComponent *child) {
 }
 
 HRESULT KELCAfrComponent::RemoveChild(KELICAfrComponent *child) {
-  auto found = std::find_if(_children.begin(), _children.end(),
-                            [child](const KELSmartPtr<KELCAfrComponent> &c) { return c.Get() == dynamic_cast<KELCAfrComponent *>(child); });
+  auto found = std::find_if(_children.begin(), _children.end(), [child](const KELSmartPtr<KELCAfrComponent> &c) {
+    return c.Get() == dynamic_cast<KELCAfrComponent *>(child);
+  });
   if (!child || found == _children.end())
     return E_FAIL;
   KELSmartPtr<KELCAfrComponent> keep = *found;
@@ -381,7 +382,8 @@ HRESULT KELCAfrComponent::SetProperty(const KELString &name, const KELSYPValue &
   return S_OK;
 }
 
-HRESULT KELCAfrComponent::FireEvent(const KELString &eventId, const KELListValKELString &itemIds, const KELSYPValue &value) {
+HRESULT KELCAfrComponent::FireEvent(const KELString &eventId, const KELListValKELString &itemIds,
+                                    const KELSYPValue &value) {
   KELSmartPtr<KELCAfrComponent> keep(this);
   KELCAfrComponentControllerArg arg(this, eventId);
   arg.SetItemsId(itemIds);

@@ -166,7 +166,8 @@ bool KELCAfrComponentBuilder::ApplyProperty(KELCAfrComponent &component, KELISYP
     if (property.name == "Visible") {
       KELSYPValue flag;
       if (!KELSYPValue::FromText("bool", property.value, flag))
-        return Refuse(property.line, "value " + Quoted(property.value.ConvertToChar()) + " of property \"Visible\" is not a \"bool\"");
+        return Refuse(property.line,
+                      "value " + Quoted(property.value.ConvertToChar()) + " of property \"Visible\" is not a \"bool\"");
       int visible = 0;
       flag.GetInt(visible);
       component.SetInitialVisibility(visible != 0);
@@ -175,16 +176,18 @@ bool KELCAfrComponentBuilder::ApplyProperty(KELCAfrComponent &component, KELISYP
     return SUCCEEDED(component.SetProperty(property.name, OwnValue(property.value)));
   }
   if (!introspectable || !introspectable->HasProperty(property.name))
-    return Refuse(property.line, "model class " + Quoted(model->GetClassName()) + " has no property " + Quoted(property.name));
+    return Refuse(property.line,
+                  "model class " + Quoted(model->GetClassName()) + " has no property " + Quoted(property.name));
   HRESULT status = introspectable->SetPropertyFromText(property.name, property.value);
   if (status == E_INVALIDARG)
-    return Refuse(property.line, "value " + Quoted(property.value.ConvertToChar()) + " of property " + Quoted(property.name) +
-                                   " is not a " + Quoted(introspectable->GetPropertyType(property.name)));
+    return Refuse(property.line, "value " + Quoted(property.value.ConvertToChar()) + " of property " +
+                                     Quoted(property.name) + " is not a " +
+                                     Quoted(introspectable->GetPropertyType(property.name)));
   if (status == E_ACCESSDENIED)
-    return Refuse(property.line, "property " + Quoted(property.name) + " of model class " + Quoted(model->GetClassName()) +
-                                   " is read only");
+    return Refuse(property.line, "property " + Quoted(property.name) + " of model class " +
+                                     Quoted(model->GetClassName()) + " is read only");
   if (FAILED(status))
-    return Refuse(property.line, "property " + Quoted(property.name) + " cannot be set to " +
-                                   Quoted(property.value.ConvertToChar()));
+    return Refuse(property.line,
+                  "property " + Quoted(property.name) + " cannot be set to " + Quoted(property.value.ConvertToChar()));
   return true;
 }

@@ -4,13 +4,13 @@
 #include "KELCAfrComponentFileReader.h"
 #include "KELRegularFile.h"
 
-
-std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFile::Parse(const std::string &path, const std::string &text,
-                                                                        KELString &error) {
+std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFile::Parse(const std::string &path,
+                                                                        const std::string &text, KELString &error) {
   std::shared_ptr<KELCAfrComponentFile> file(new KELCAfrComponentFile(path));
   KELCAfrComponentFileReader reader(*file, text);
   pugi::xml_document document;
-  pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+  pugi::xml_parse_result parsed =
+      document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
     error = reader.Place(parsed.offset, true) + ": XML error: " + parsed.description();
     return nullptr;

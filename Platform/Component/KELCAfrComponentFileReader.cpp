@@ -12,7 +12,8 @@ constexpr int kMaxDepth = 200;
 bool Is(const pugi::xml_node &node, const char *name) { return std::strcmp(node.name(), name) == 0; }
 } // namespace
 
-KELCAfrComponentFileReader::KELCAfrComponentFileReader(KELCAfrComponentFile &file, const std::string &text) : _file(file) {
+KELCAfrComponentFileReader::KELCAfrComponentFileReader(KELCAfrComponentFile &file, const std::string &text)
+    : _file(file) {
   _lineStarts.push_back(0);
   for (std::size_t i = 0; i < text.size(); ++i)
     if (text[i] == '\n')
@@ -47,8 +48,7 @@ void KELCAfrComponentFileReader::WarnOfConditionValue(const pugi::xml_node &node
   // Variables and switches are only ever "0" or "1": such a condition never
   // holds, and the window would lack the element (a whole tree) unexplained.
   std::fprintf(stderr, "%s: the condition value \"%s\" is neither \"0\" nor \"1\": the element <%s> is never shown\n",
-               Place(node.offset_debug(), true).ConvertToChar(),
-               element.ifValue.ConvertToChar(), node.name());
+               Place(node.offset_debug(), true).ConvertToChar(), element.ifValue.ConvertToChar(), node.name());
 }
 
 bool KELCAfrComponentFileReader::Required(const pugi::xml_node &node, const char *attribute, KELString &out) {
@@ -194,7 +194,8 @@ bool KELCAfrComponentFileReader::ReadViewTemplate(const pugi::xml_node &node) {
   }
   if (!haveRoot)
     return Fail(node, "the view template of \"" + model.Str() + "\" has no <Widget>");
-  _file._views.push_back(std::make_shared<KELCAfrViewTemplate>(model, representation, std::move(root), std::move(events)));
+  _file._views.push_back(
+      std::make_shared<KELCAfrViewTemplate>(model, representation, std::move(root), std::move(events)));
   return true;
 }
 

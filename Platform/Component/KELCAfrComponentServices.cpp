@@ -112,7 +112,8 @@ KELString KELCAfrComponentServices::FindComponentFile(const KELString &file) {
 }
 
 HRESULT KELCAfrComponentServices::KELCAfrInstantiateComponent(const KELString &file, const KELString &className,
-                                                             const KELString &instance, KELICAfrComponent **component) {
+                                                              const KELString &instance,
+                                                              KELICAfrComponent **component) {
   if (component)
     *component = nullptr;
   ServicesState &state = State();

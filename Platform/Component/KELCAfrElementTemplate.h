@@ -11,7 +11,7 @@
 struct KELCAfrPropertyTemplate {
   KELString name;
   KELUnicodeString value;
-  bool onComponent = false; ///< Target="Component": the component's own property, not the model's
+  bool onComponent = false;        ///< Target="Component": the component's own property, not the model's
   KELCAfrMessageReference message; ///< Msg="Catalog.Key": the value is that message's text
   int line = 0;
 };
@@ -23,8 +23,8 @@ struct KELCAfrElementTemplate {
   KELString componentClass;
   KELString name;
   KELString modelClass;
-  KELString ifVariable; ///< included only when this global variable ...
-  KELString ifSwitch;   ///< ... and this feature switch ("1" on, "0" off) ...
+  KELString ifVariable;    ///< included only when this global variable ...
+  KELString ifSwitch;      ///< ... and this feature switch ("1" on, "0" off) ...
   KELString ifValue = "1"; ///< ... hold this value
   int line = 0;
   std::vector<KELCAfrPropertyTemplate> properties;

@@ -92,7 +92,8 @@ bool IsDisabled(const KELICAfrComponent &component) {
   for (const KELICAfrComponent *above = &component; above; above = above->GetParentComponent()) {
     KELSYPValue flag;
     int enabled = 1;
-    if (SUCCEEDED(above->GetProperty("EnableFlag", flag)) && (flag.GetInt(enabled) ? enabled == 0 : flag.ToText() == "0"))
+    if (SUCCEEDED(above->GetProperty("EnableFlag", flag)) &&
+        (flag.GetInt(enabled) ? enabled == 0 : flag.ToText() == "0"))
       return true;
   }
   return false;
@@ -116,7 +117,8 @@ HRESULT DeliverToWidget(const KELICAfrComponent &target, const KELString &chain,
   HRESULT status = widget->HandleUserInput(delivery.eventId, delivery.value.ToText());
   if (FAILED(status))
     Refuse(error, status,
-           "the widget \"" + delivery.widget + "\" of \"" + chain + "\" refused the event \"" + delivery.eventId + "\"");
+           "the widget \"" + delivery.widget + "\" of \"" + chain + "\" refused the event \"" + delivery.eventId +
+               "\"");
   return status;
 }
 

@@ -60,7 +60,9 @@ std::optional<ShownMagnitude> MagnitudeOf(const KELCAfrFormItemField &field) {
   auto shown = [&](double base) { return KELCAfrFormItemCheck::PlainNumber(unit->ConvertFromBaseValue(base)); };
   // The value in the catalog language's form; the bounds stay in the point
   // form, which a slider reads.
-  ShownMagnitude magnitude{KELCAfrFormItemCheck::ShownNumber(unit->ConvertFromBaseValue(parameter->GetValue())), {}, {},
+  ShownMagnitude magnitude{KELCAfrFormItemCheck::ShownNumber(unit->ConvertFromBaseValue(parameter->GetValue())),
+                           {},
+                           {},
                            KELUnicodeString(unit->GetName())};
   if (const KELKnwParmRange *range = parameter->GetRange()) {
     if (range->GetMinFlag())
@@ -294,7 +296,8 @@ void KELCAfrFormItem::ShowField(const KELCAfrFormItemField &field) {
     view->AddChild(made.Get());
     widget = made.Get();
   }
-  widget->SetProperty("Class", KELUnicodeString(field.GetTweakerClass().IsEmpty() ? "KELVidWidget" : field.GetTweakerClass().View()));
+  widget->SetProperty(
+      "Class", KELUnicodeString(field.GetTweakerClass().IsEmpty() ? "KELVidWidget" : field.GetTweakerClass().View()));
   widget->SetProperty("ValueType", KELUnicodeString(field.GetValueTypeName().View()));
   widget->SetProperty("Representation", KELUnicodeString(field.GetRepresentation().View()));
   widget->SetProperty("Value", ShownValue(field));
@@ -321,23 +324,23 @@ void KELCAfrFormItem::WriteOwnSnapshot(nlohmann::json &out) const {
     for (const auto &choice : field->GetChoices())
       choices.push_back(BoxText(choice.Get(), "KELUnicodeString").ConvertToUTF8());
     nlohmann::json entry = {{"name", field->GetName().Str()},
-                      {"type", field->GetValueTypeName().Str()},
-                      {"representation", field->GetRepresentation().Str()},
-                      {"value", ShownValue(*field).ConvertToUTF8()},
-                      {"masked", IsMasked(*field)},
-                      {"minimum", BoxText(field->GetMinimum(), field->GetValueTypeName()).ConvertToUTF8()},
-                      {"maximum", BoxText(field->GetMaximum(), field->GetValueTypeName()).ConvertToUTF8()},
-                      {"step", field->GetStep()},
-                      {"choices", choices},
-                      {"nonEditable", field->IsNonEditable()},
-                      {"tweaker", field->GetTweakerClass().Str()},
-                      {"noColor", field->GetNoColorState()},
-                      {"dimension", SizeText(field->GetDimension()).ConvertToUTF8()},
-                      {"labelDimension", SizeText(field->GetLabelDimension()).ConvertToUTF8()},
-                      {"shortHelp", field->GetShortHelp().ConvertToUTF8()},
-                      {"longHelp", field->GetLongHelp().ConvertToUTF8()},
-                      {"title", field->GetTitle().ConvertToUTF8()},
-                      {"refusal", field->GetRefusal().ConvertToUTF8()}};
+                            {"type", field->GetValueTypeName().Str()},
+                            {"representation", field->GetRepresentation().Str()},
+                            {"value", ShownValue(*field).ConvertToUTF8()},
+                            {"masked", IsMasked(*field)},
+                            {"minimum", BoxText(field->GetMinimum(), field->GetValueTypeName()).ConvertToUTF8()},
+                            {"maximum", BoxText(field->GetMaximum(), field->GetValueTypeName()).ConvertToUTF8()},
+                            {"step", field->GetStep()},
+                            {"choices", choices},
+                            {"nonEditable", field->IsNonEditable()},
+                            {"tweaker", field->GetTweakerClass().Str()},
+                            {"noColor", field->GetNoColorState()},
+                            {"dimension", SizeText(field->GetDimension()).ConvertToUTF8()},
+                            {"labelDimension", SizeText(field->GetLabelDimension()).ConvertToUTF8()},
+                            {"shortHelp", field->GetShortHelp().ConvertToUTF8()},
+                            {"longHelp", field->GetLongHelp().ConvertToUTF8()},
+                            {"title", field->GetTitle().ConvertToUTF8()},
+                            {"refusal", field->GetRefusal().ConvertToUTF8()}};
     if (std::optional<ShownMagnitude> magnitude = MagnitudeOf(*field)) {
       entry["minimum"] = magnitude->minimum.ConvertToUTF8();
       entry["maximum"] = magnitude->maximum.ConvertToUTF8();

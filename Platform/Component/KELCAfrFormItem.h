@@ -23,7 +23,8 @@
 class KELCAfrFormItem : public KELCAfrComponent, public KELICAfrFormItemBehaviors {
   KEL_DECLARE_CLASS(KELCAfrFormItem)
 public:
-  explicit KELCAfrFormItem(KELString componentClass = "KELCAfrFormItem") : KELCAfrComponent(std::move(componentClass)) {}
+  explicit KELCAfrFormItem(KELString componentClass = "KELCAfrFormItem")
+      : KELCAfrComponent(std::move(componentClass)) {}
 
   /// Adds a field; null when a field of that name exists already or the
   /// initial value does not fit the value type.

@@ -19,7 +19,17 @@
 namespace {
 // The reasons, by message key, with the English text the window shows
 // when the catalog does not give one.
-enum class Reason { NotKept, NotANumber, NotWhole, BelowMinimum, AboveMaximum, NotAFlag, NotAChoice, NotAColour, NotAUnit };
+enum class Reason {
+  NotKept,
+  NotANumber,
+  NotWhole,
+  BelowMinimum,
+  AboveMaximum,
+  NotAFlag,
+  NotAChoice,
+  NotAColour,
+  NotAUnit
+};
 
 struct ReasonText {
   Reason reason;
@@ -93,7 +103,9 @@ KELUnicodeString NumberRefusal(const KELCAfrFormItemField &field, double number)
 // Where the number of "12,5 mm" ends: digits, signs, separators, an
 // exponent, and spaces (also no-break ones) that group digits.
 std::size_t NumberEnd(const std::string &typed) {
-  auto digitAt = [&](std::size_t at) { return at < typed.size() && std::isdigit(static_cast<unsigned char>(typed[at])); };
+  auto digitAt = [&](std::size_t at) {
+    return at < typed.size() && std::isdigit(static_cast<unsigned char>(typed[at]));
+  };
   std::size_t end = 0;
   while (end < typed.size()) {
     char c = typed[end];

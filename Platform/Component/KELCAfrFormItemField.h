@@ -79,7 +79,9 @@ public:
   const KELUnicodeString &GetTitle() const { return _title; }
 
   /// Called after every change, so that the form item's view follows.
-  void SetChangeObserver(std::function<void(const KELCAfrFormItemField &)> observer) { _observer = std::move(observer); }
+  void SetChangeObserver(std::function<void(const KELCAfrFormItemField &)> observer) {
+    _observer = std::move(observer);
+  }
 
 private:
   bool Fits(KELBaseUnknown *boxed) const;

@@ -31,12 +31,13 @@ void KELCAfrViewBinding::Bind(KELVidWidget *widget, const KELString &widgetPrope
 // its value, and the button shows the property's value again either way.
 void KELCAfrViewBinding::WriteBackCheckState(const Entry &entry) {
   KELString property = entry.modelProperty;
-  int id = entry.widget->AddCallback(KELVidCtlButton::CheckStateChangedEvent,
-                                     [this, property](KELVidWidget &sender, const KELString &, const KELUnicodeString &value) {
-                                       if (auto introspectable = KELQueryInterface<KELISYPIntrospectable>(&_model))
-                                         introspectable->SetPropertyFromText(property, value);
-                                       Apply({KELSmartPtr<KELVidWidget>(&sender), "Checked", property});
-                                     });
+  int id = entry.widget->AddCallback(
+      KELVidCtlButton::CheckStateChangedEvent,
+      [this, property](KELVidWidget &sender, const KELString &, const KELUnicodeString &value) {
+        if (auto introspectable = KELQueryInterface<KELISYPIntrospectable>(&_model))
+          introspectable->SetPropertyFromText(property, value);
+        Apply({KELSmartPtr<KELVidWidget>(&sender), "Checked", property});
+      });
   _callbacks.push_back({entry.widget, id});
 }
 
@@ -48,10 +49,11 @@ void KELCAfrViewBinding::AddEventRoute(const KELString &eventId, const KELString
   if (!reporter)
     return;
   // The callback holds the model only weakly, through the handler.
-  int id = reporter->AddCallback(eventId, [handler](KELVidWidget &sender, const KELString &event, const KELUnicodeString &value) {
-    KELSYPEventArgs args(&sender, event, KELSYPValue::Unicode(value));
-    handler.Invoke(args);
-  });
+  int id = reporter->AddCallback(
+      eventId, [handler](KELVidWidget &sender, const KELString &event, const KELUnicodeString &value) {
+        KELSYPEventArgs args(&sender, event, KELSYPValue::Unicode(value));
+        handler.Invoke(args);
+      });
   _callbacks.push_back({KELSmartPtr<KELVidWidget>(reporter), id});
 }
 

@@ -44,7 +44,8 @@ KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::InstantiateUnbound(const KELStrin
   return root;
 }
 
-KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::MakeWidget(const KELCAfrWidgetTemplate &widget, const KELString &defaultName,
+KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::MakeWidget(const KELCAfrWidgetTemplate &widget,
+                                                          const KELString &defaultName,
                                                           KELCAfrViewBinding *binding) const {
   KELString name = widget.name.IsEmpty() ? defaultName : widget.name;
   KELSmartPtr<KELVidWidget> view = MakeWidgetOfClass(widget.widgetClass);

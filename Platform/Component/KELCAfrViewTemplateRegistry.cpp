@@ -22,8 +22,8 @@ std::shared_ptr<const KELCAfrViewTemplate> KELCAfrViewTemplateRegistry::Find(std
   return found == _templates.end() ? nullptr : found->second;
 }
 
-std::shared_ptr<const KELCAfrViewTemplate> KELCAfrViewTemplateRegistry::FindForChain(const KELAfrModelBase &model,
-                                                                                     std::string_view representation) const {
+std::shared_ptr<const KELCAfrViewTemplate>
+KELCAfrViewTemplateRegistry::FindForChain(const KELAfrModelBase &model, std::string_view representation) const {
   for (const KELMetaObject *meta = model.GetMetaObject(); meta; meta = meta->GetParent())
     if (auto found = Find(meta->GetName(), representation))
       return found;

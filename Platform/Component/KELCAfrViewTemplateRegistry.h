@@ -27,7 +27,8 @@ public:
 
 private:
   KELCAfrViewTemplateRegistry() = default;
-  std::shared_ptr<const KELCAfrViewTemplate> FindForChain(const KELAfrModelBase &model, std::string_view representation) const;
+  std::shared_ptr<const KELCAfrViewTemplate> FindForChain(const KELAfrModelBase &model,
+                                                          std::string_view representation) const;
 
   mutable std::mutex _mutex;
   std::map<std::pair<std::string, std::string>, std::shared_ptr<const KELCAfrViewTemplate>> _templates;

@@ -11,5 +11,6 @@ void KELCAfrWindow::Activate() {
 }
 
 void KELCAfrWindow::WriteOwnSnapshot(nlohmann::json &out) const {
-  out["window"] = {{"active", _active}, {"autoExtractable", _autoExtractable}, {"titleBar", _titleBar}, {"maximized", _maximized}};
+  out["window"] = {
+      {"active", _active}, {"autoExtractable", _autoExtractable}, {"titleBar", _titleBar}, {"maximized", _maximized}};
 }

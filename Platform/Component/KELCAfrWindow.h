@@ -10,7 +10,8 @@
 class KELCAfrWindow : public KELCAfrComponent, public KELICAfrWindow {
   KEL_DECLARE_CLASS(KELCAfrWindow)
 public:
-  explicit KELCAfrWindow(KELString componentClass = "KELCAfrWindowDialog") : KELCAfrComponent(std::move(componentClass)) {}
+  explicit KELCAfrWindow(KELString componentClass = "KELCAfrWindowDialog")
+      : KELCAfrComponent(std::move(componentClass)) {}
 
   void Activate() override;
   bool IsActive() const override { return _active; }

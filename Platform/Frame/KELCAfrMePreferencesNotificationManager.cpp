@@ -14,7 +14,7 @@ constexpr const char *ClassPrefix = "KELCAfrMePreferencesNotificationManager";
 KELString EventClassName(const char *event) { return KELString(ClassPrefix) + event + "Evt"; }
 
 constexpr std::array<const char *, 4> Events = {"SETTINGS_RESET", "SETTINGS_SAVED", "SETTINGS_APPLIED",
-                                                 "SETTINGS_CANCLED"};
+                                                "SETTINGS_CANCLED"};
 
 KELCAfrMePreferencesNotificationManager *&Instance() {
   static KELCAfrMePreferencesNotificationManager *instance = nullptr;

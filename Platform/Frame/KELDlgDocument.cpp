@@ -22,7 +22,8 @@ HRESULT KELDlgDocument::Attach(KELCommand *content, int row, int column, int col
 }
 
 KELSmartPtr<KELIVidWindow> KELDlgDocument::GetVidWindow() const {
-  const KELVizBaseCodeExtensionID *id = KELVizBaseCodeExtensionID::Find(_vidWindowManager, KELIVidWindow::InterfaceName);
+  const KELVizBaseCodeExtensionID *id =
+      KELVizBaseCodeExtensionID::Find(_vidWindowManager, KELIVidWindow::InterfaceName);
   if (!id)
     return {};
   KELSmartPtr<KELVizBaseCodeExtension> extension = id->CreateExtension();

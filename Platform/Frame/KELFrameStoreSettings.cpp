@@ -14,8 +14,8 @@ KELSmartPtr<KELSysSettingRepository> Open(const KELString &repository) {
   return KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository(repository, 0));
 }
 
-template <typename T> bool ReadNumbers(KELSysSettingRepository &repository, const KELString &name, int count,
-                                       KELProfileValue &value) {
+template <typename T>
+bool ReadNumbers(KELSysSettingRepository &repository, const KELString &name, int count, KELProfileValue &value) {
   std::vector<T> numbers(static_cast<std::size_t>(count));
   if (!repository.ReadAttr(name, numbers.data(), count))
     return false;

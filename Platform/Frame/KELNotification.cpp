@@ -40,8 +40,8 @@ KELNotification::KELNotification() : _meta(nullptr) {}
 
 KELNotification::KELNotification(const KELMetaObject *meta) : _meta(meta) {}
 
-HRESULT KELNotification::RegisterClass(KELObjectModel &model, const KELString &className,
-                                       const KELString &parentName, const char *framework) {
+HRESULT KELNotification::RegisterClass(KELObjectModel &model, const KELString &className, const KELString &parentName,
+                                       const char *framework) {
   if (className.IsEmpty())
     return E_INVALIDARG;
   const KELMetaObject *meta = nullptr;

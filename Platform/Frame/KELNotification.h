@@ -23,8 +23,7 @@ public:
   /// name again keeps the first registration. E_INVALIDARG for an empty
   /// name or an unknown parent.
   static HRESULT RegisterClass(KELObjectModel &model, const KELString &className,
-                               const KELString &parentName = "KELNotification",
-                               const char *framework = "System");
+                               const KELString &parentName = "KELNotification", const char *framework = "System");
 
   /// The run-time class registered under `className`, or null.
   static const KELMetaObject *FindClass(std::string_view className);

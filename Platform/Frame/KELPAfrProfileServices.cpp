@@ -26,8 +26,7 @@ HRESULT WriteProfile(const KELProfile &profile, KELIFrameSettings &settings, KEL
   for (const KELProfile::Setting &setting : profile.GetSettings()) {
     if (FAILED(settings.WriteValue(setting.repository, setting.name, setting.value))) {
       std::fprintf(stderr, "Profile \"%s\": the setting \"%s\" of repository \"%s\" was refused\n",
-                   profile.GetName().ConvertToChar(), setting.name.ConvertToChar(),
-                   setting.repository.ConvertToChar());
+                   profile.GetName().ConvertToChar(), setting.name.ConvertToChar(), setting.repository.ConvertToChar());
       result = S_FALSE;
       continue;
     }

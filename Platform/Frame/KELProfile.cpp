@@ -107,7 +107,8 @@ bool InferredValue(const json &entry, KELProfileValue &value, std::string &reaso
   bool anyFraction = false, anyNegative = false;
   for (const json &number : entry) {
     anyFraction = anyFraction || number.is_number_float();
-    anyNegative = anyNegative || (number.is_number_integer() && !number.is_number_unsigned() && number.get<long long>() < 0);
+    anyNegative =
+        anyNegative || (number.is_number_integer() && !number.is_number_unsigned() && number.get<long long>() < 0);
   }
   if (anyFraction)
     return Typed<double>(entry, value, reason);
@@ -131,7 +132,7 @@ bool ReadSettings(const json &document, std::vector<KELProfile::Setting> &settin
     for (const auto &[name, entry] : values.items()) {
       KELProfile::Setting setting{repository, name, {}};
       std::string reason;
-      bool read = name.empty() ? (reason = "a setting name is empty", false)
+      bool read = name.empty()        ? (reason = "a setting name is empty", false)
                   : entry.is_object() ? ExplicitValue(entry, setting.value, reason)
                                       : InferredValue(entry, setting.value, reason);
       if (!read) {
@@ -169,8 +170,8 @@ bool KELProfile::Parse(std::string_view text, const KELString &origin, KELProfil
     read._name = name->get<std::string>();
   EntryError entryError;
   if (!ReadSettings(document, read._settings, entryError)) {
-    error = KELString::Format("%s: at %s: %s", origin.ConvertToChar(), entryError.path.c_str(),
-                              entryError.reason.c_str());
+    error =
+        KELString::Format("%s: at %s: %s", origin.ConvertToChar(), entryError.path.c_str(), entryError.reason.c_str());
     return false;
   }
   profile = std::move(read);

@@ -10,11 +10,21 @@ std::string Quoted(std::string_view text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     switch (c) {
-    case '\\': out += "\\\\"; break;
-    case '"': out += "\\\""; break;
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
-    case '\t': out += "\\t"; break;
+    case '\\':
+      out += "\\\\";
+      break;
+    case '"':
+      out += "\\\"";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
     default:
       if (c < 0x20 || c == 0x7f) {
         char escaped[5];
@@ -101,14 +111,25 @@ private:
     if (++_at >= _line.size())
       return reason = "the text ends inside an escape", false;
     switch (_line[_at]) {
-    case '\\': text += '\\'; return true;
-    case '"': text += '"'; return true;
-    case 'n': text += '\n'; return true;
-    case 'r': text += '\r'; return true;
-    case 't': text += '\t'; return true;
+    case '\\':
+      text += '\\';
+      return true;
+    case '"':
+      text += '"';
+      return true;
+    case 'n':
+      text += '\n';
+      return true;
+    case 'r':
+      text += '\r';
+      return true;
+    case 't':
+      text += '\t';
+      return true;
     case 'x': {
       unsigned value = 0;
-      auto [end, failure] = std::from_chars(_line.data() + _at + 1, _line.data() + std::min(_at + 3, _line.size()), value, 16);
+      auto [end, failure] =
+          std::from_chars(_line.data() + _at + 1, _line.data() + std::min(_at + 3, _line.size()), value, 16);
       if (failure != std::errc() || end != _line.data() + _at + 3)
         return reason = "\\x takes two hexadecimal digits", false;
       text += static_cast<char>(value);
@@ -274,7 +295,8 @@ bool KELSettingsMacro::Parse(std::string_view text, const KELString &origin, std
     std::string reason;
     int column = 1;
     if (!ReadLine(line, repository, read, reason, column)) {
-      error = KELString::Format("%s: line %d, column %d: %s", origin.ConvertToChar(), lineNumber, column, reason.c_str());
+      error =
+          KELString::Format("%s: line %d, column %d: %s", origin.ConvertToChar(), lineNumber, column, reason.c_str());
       return false;
     }
   }

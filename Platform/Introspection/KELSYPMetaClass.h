@@ -97,7 +97,8 @@ void KELSYPMetaClass::AddTypedProperty(const KELString &name, const KELString &t
 }
 
 template <typename Class>
-void KELSYPMetaClass::AddTypedEventHandler(const KELString &name, std::function<void(Class &, KELSYPEventArgs &)> handler) {
+void KELSYPMetaClass::AddTypedEventHandler(const KELString &name,
+                                           std::function<void(Class &, KELSYPEventArgs &)> handler) {
   AddEventHandler({name, "KELSYPEventArgs", [handler](KELBaseUnknown *self, KELSYPEventArgs &args) {
                      if (auto *typed = dynamic_cast<Class *>(self))
                        handler(*typed, args);

@@ -17,7 +17,8 @@ KELSYPMetaClass *KELSYPMetaClassBuilder::Build() const {
 
 void KELSYPMetaClassBuilder::Register(KELObjectModel &model, const KELString &className, const KELString &parentName,
                                       Filler filler) {
-  model.RegisterFactory((className + "SYPMetaClassBuilder").View(), [className, parentName, filler]() -> KELBaseUnknown * {
-    return new KELSYPMetaClassBuilder(className, parentName, filler);
-  });
+  model.RegisterFactory((className + "SYPMetaClassBuilder").View(),
+                        [className, parentName, filler]() -> KELBaseUnknown * {
+                          return new KELSYPMetaClassBuilder(className, parentName, filler);
+                        });
 }

@@ -20,7 +20,8 @@ void KELSYPObject::RemovePropertyListener(int id) {
 void KELSYPObject::NotifyPropertyListeners(const KELString &property) {
   std::vector<Entry> current = _listeners;
   for (const Entry &entry : current) {
-    bool stillBound = std::any_of(_listeners.begin(), _listeners.end(), [&](const Entry &e) { return e.id == entry.id; });
+    bool stillBound =
+        std::any_of(_listeners.begin(), _listeners.end(), [&](const Entry &e) { return e.id == entry.id; });
     if (stillBound && entry.listener)
       entry.listener(property);
   }

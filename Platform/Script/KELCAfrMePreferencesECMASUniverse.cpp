@@ -35,9 +35,9 @@ void KELCAfrMePreferencesECMASUniverse::SetLimits(const KELScriptLimits &limits)
 }
 
 KELUnicodeString KELCAfrMePreferencesECMASUniverse::GetControlValueFromJS(const KELString &library,
-                                                                        const KELString &resourceFile,
-                                                                        const KELString &function,
-                                                                        const KELUnicodeString &text) {
+                                                                          const KELString &resourceFile,
+                                                                          const KELString &function,
+                                                                          const KELUnicodeString &text) {
   std::vector<std::string> values;
   if (!Run(library, resourceFile, function, text, false, values) || values.empty())
     return {};
@@ -45,9 +45,9 @@ KELUnicodeString KELCAfrMePreferencesECMASUniverse::GetControlValueFromJS(const 
 }
 
 KELListValKELUnicodeString KELCAfrMePreferencesECMASUniverse::GetControlValuesFromJS(const KELString &library,
-                                                                                   const KELString &resourceFile,
-                                                                                   const KELString &function,
-                                                                                   const KELUnicodeString &text) {
+                                                                                     const KELString &resourceFile,
+                                                                                     const KELString &function,
+                                                                                     const KELUnicodeString &text) {
   std::vector<std::string> values;
   KELListValKELUnicodeString texts;
   if (Run(library, resourceFile, function, text, true, values))

@@ -24,7 +24,7 @@ struct KELScriptHeap::Budget {
   Clock::time_point deadline;
   bool timedOut = false;
   bool exhausted = false; ///< the memory limit stopped the running call
-  bool refused = false; ///< an allocation was refused during the running call
+  bool refused = false;   ///< an allocation was refused during the running call
   int refusalsInARow = 0;
   std::size_t smallestRefused = 0;
   unsigned allocationsSinceClock = 0;
@@ -151,11 +151,21 @@ void Fatal(void *, const char *message) {
 
 // The globals a library keeps: the standard language objects and functions.
 constexpr const char *kAllowedGlobals[] = {
-    "Object",    "Function",    "Array",          "String",     "Boolean",   "Number",
-    "Math",      "JSON",        "Date",           "RegExp",     "Error",     "EvalError",
-    "RangeError", "ReferenceError", "SyntaxError", "TypeError",  "URIError",  "NaN",
-    "Infinity",  "undefined",   "parseInt",       "parseFloat", "isNaN",     "isFinite",
-    "decodeURI", "decodeURIComponent", "encodeURI", "encodeURIComponent", "escape", "unescape",
+    "Object",      "Function",
+    "Array",       "String",
+    "Boolean",     "Number",
+    "Math",        "JSON",
+    "Date",        "RegExp",
+    "Error",       "EvalError",
+    "RangeError",  "ReferenceError",
+    "SyntaxError", "TypeError",
+    "URIError",    "NaN",
+    "Infinity",    "undefined",
+    "parseInt",    "parseFloat",
+    "isNaN",       "isFinite",
+    "decodeURI",   "decodeURIComponent",
+    "encodeURI",   "encodeURIComponent",
+    "escape",      "unescape",
     "globalThis",
 };
 
@@ -340,9 +350,9 @@ duk_hthread *KELScriptHeap::LibraryContext(const Call &call, Result &result) {
   auto size = std::filesystem::file_size(call.libraryFile, error);
   if (!error && size > _limits.memoryLimitBytes) {
     result.outcome = Outcome::Failed;
-    result.message = KELString::Format("Script library '%s' is larger than the memory limit of %zu bytes: %s",
-                                       call.library.ConvertToChar(), _limits.memoryLimitBytes,
-                                       call.libraryFile.string().c_str());
+    result.message =
+        KELString::Format("Script library '%s' is larger than the memory limit of %zu bytes: %s",
+                          call.library.ConvertToChar(), _limits.memoryLimitBytes, call.libraryFile.string().c_str());
     return nullptr;
   }
   std::string source;
@@ -357,8 +367,9 @@ duk_hthread *KELScriptHeap::LibraryContext(const Call &call, Result &result) {
   duk_hthread *library = NewLibraryThread(call.library);
   if (!library) {
     result.outcome = Outcome::Stopped;
-    result.message = KELString::Format("Script stopped in library '%s', function '%s': over the memory limit of %zu bytes",
-                                       call.library.ConvertToChar(), call.function.ConvertToChar(), _limits.memoryLimitBytes);
+    result.message =
+        KELString::Format("Script stopped in library '%s', function '%s': over the memory limit of %zu bytes",
+                          call.library.ConvertToChar(), call.function.ConvertToChar(), _limits.memoryLimitBytes);
     return nullptr;
   }
   std::string fileName = call.libraryFile.filename().string();
@@ -394,8 +405,10 @@ void KELScriptHeap::ForgetLibrary(const KELString &library) {
 }
 
 void KELScriptHeap::CallFunction(duk_hthread *context, const Call &call, Result &result) {
-  CallTexts texts{KELScriptText::ToEngine(call.library.View()), KELScriptText::ToEngine(call.resourceFile.View()),
-                  KELScriptText::ToEngine(call.text.ConvertToUTF8()), {}};
+  CallTexts texts{KELScriptText::ToEngine(call.library.View()),
+                  KELScriptText::ToEngine(call.resourceFile.View()),
+                  KELScriptText::ToEngine(call.text.ConvertToUTF8()),
+                  {}};
   for (const std::string &argument : call.arguments)
     texts.arguments.push_back(KELScriptText::ToEngine(argument));
   std::vector<std::string> values;
@@ -421,20 +434,22 @@ void KELScriptHeap::DescribeFailure(duk_hthread *context, const Call &call, Resu
   // A refused allocation that ends the call is the memory limit too, even
   // when the collector's allocations in between hid the second refusal.
   bool overMemory = _budget->exhausted || _budget->refused;
-  bool described = !_budget->timedOut && !overMemory &&
-                   duk_safe_call(context, ReadError, &failure, 1, 1) == DUK_EXEC_SUCCESS;
+  bool described =
+      !_budget->timedOut && !overMemory && duk_safe_call(context, ReadError, &failure, 1, 1) == DUK_EXEC_SUCCESS;
   // Reading the error may itself run script code and so meet a limit.
   if (_budget->timedOut) {
     result.outcome = Outcome::Stopped;
-    result.message = KELString::Format("Script stopped in library '%s', function '%s': it ran longer than %d ms", library,
-                                       function, _limits.timeLimitMs);
+    result.message = KELString::Format("Script stopped in library '%s', function '%s': it ran longer than %d ms",
+                                       library, function, _limits.timeLimitMs);
   } else if (overMemory) {
     result.outcome = Outcome::Stopped;
-    result.message = KELString::Format("Script stopped in library '%s', function '%s': over the memory limit of %zu bytes",
-                                       library, function, _limits.memoryLimitBytes);
+    result.message =
+        KELString::Format("Script stopped in library '%s', function '%s': over the memory limit of %zu bytes", library,
+                          function, _limits.memoryLimitBytes);
   } else if (!described) {
     result.outcome = Outcome::Failed;
-    result.message = KELString::Format("Script error in library '%s', function '%s': the error cannot be read", library, function);
+    result.message =
+        KELString::Format("Script error in library '%s', function '%s': the error cannot be read", library, function);
   } else if (failure.line > 0) {
     result.outcome = Outcome::Failed;
     result.message = KELString::Format("Script error in library '%s', function '%s', line %d: %s", library, function,

@@ -14,7 +14,8 @@ long long PositiveNumber(const char *variable) {
     return 0;
   KELString stripped = text->Stripped();
   long long number = 0;
-  auto [end, error] = std::from_chars(stripped.ConvertToChar(), stripped.ConvertToChar() + stripped.GetLengthInChar(), number);
+  auto [end, error] =
+      std::from_chars(stripped.ConvertToChar(), stripped.ConvertToChar() + stripped.GetLengthInChar(), number);
   bool whole = error == std::errc() && end == stripped.ConvertToChar() + stripped.GetLengthInChar();
   return whole && number > 0 ? number : 0;
 }

@@ -29,7 +29,6 @@ utf8proc_int32_t SurrogateAt(std::string_view text, std::size_t at) {
 bool IsHigh(utf8proc_int32_t surrogate) { return surrogate >= kHighSurrogate && surrogate < kLowSurrogate; }
 bool IsLow(utf8proc_int32_t surrogate) { return surrogate >= kLowSurrogate && surrogate <= 0xDFFF; }
 
-
 // Most texts hold no lead byte of a four-byte sequence (nor of a surrogate):
 // they are the same in both forms.
 bool HasByteFrom(std::string_view text, unsigned char lowest) {

@@ -42,13 +42,12 @@ std::string ErrorText(int error) {
                                   : std::strerror(error);
 }
 
-HRESULT StatusOf(int error) {
-  return error == EACCES || error == EPERM || error == EROFS ? E_ACCESSDENIED : E_FAIL;
-}
+HRESULT StatusOf(int error) { return error == EACCES || error == EPERM || error == EROFS ? E_ACCESSDENIED : E_FAIL; }
 
 std::string Lowered(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -210,8 +209,8 @@ bool ReadLocked(KELSettingFileLayer &files, const std::string &repository, const
            ErrorText(error).c_str());
     return false;
   }
-  Report("the settings file %s does not parse (%s); it is kept as %s and repository \"%s\" starts empty",
-         path.c_str(), why.c_str(), kept.c_str(), repository.c_str());
+  Report("the settings file %s does not parse (%s); it is kept as %s and repository \"%s\" starts empty", path.c_str(),
+         why.c_str(), kept.c_str(), repository.c_str());
   return true;
 }
 
@@ -295,7 +294,8 @@ KELSettingCore::KELSettingCore(std::string name, KELSettingStoreConfiguration co
     : _name(std::move(name)), _configuration(std::move(configuration)) {
   _administrator = _configuration.IsAdministrator();
   const auto &references = _configuration.referenceFolders;
-  std::size_t writable = _administrator ? static_cast<std::size_t>(_configuration.administeredLevel) : references.size();
+  std::size_t writable =
+      _administrator ? static_cast<std::size_t>(_configuration.administeredLevel) : references.size();
   std::string bytes;
   for (std::size_t level = 0; level < writable; ++level) {
     KELSettingLayer layer;
@@ -407,8 +407,7 @@ HRESULT KELSettingCore::Unlock(std::string_view setting) {
 }
 
 std::string KELSettingCore::LevelText(int level) const {
-  return "level " + std::to_string(level + 1) + ": " +
-         _configuration.referenceFolders[static_cast<std::size_t>(level)];
+  return "level " + std::to_string(level + 1) + ": " + _configuration.referenceFolders[static_cast<std::size_t>(level)];
 }
 
 std::string KELSettingCore::Origin(std::string_view setting) {

@@ -18,21 +18,49 @@ public:
   static KELSettingRepository *GetRepository(const KELSettingName &name, int userPrivilege = 0, int access = 1,
                                              KELSettingController *controller = nullptr);
 
-  int ReadSetting(const KELSettingName &name, int *values, int count = 1) const { return ReadValue(name, values, count); }
-  int ReadSetting(const KELSettingName &name, short *values, int count = 1) const { return ReadValue(name, values, count); }
-  int ReadSetting(const KELSettingName &name, unsigned int *values, int count = 1) const { return ReadValue(name, values, count); }
-  int ReadSetting(const KELSettingName &name, float *values, int count = 1) const { return ReadValue(name, values, count); }
-  int ReadSetting(const KELSettingName &name, double *values, int count = 1) const { return ReadValue(name, values, count); }
-  int ReadSetting(const KELSettingName &name, KELString *text, int count = 1) const { return ReadValue(name, text, count); }
-  int ReadSetting(const KELSettingName &name, KELUnicodeString *text, int count = 1) const { return ReadValue(name, text, count); }
+  int ReadSetting(const KELSettingName &name, int *values, int count = 1) const {
+    return ReadValue(name, values, count);
+  }
+  int ReadSetting(const KELSettingName &name, short *values, int count = 1) const {
+    return ReadValue(name, values, count);
+  }
+  int ReadSetting(const KELSettingName &name, unsigned int *values, int count = 1) const {
+    return ReadValue(name, values, count);
+  }
+  int ReadSetting(const KELSettingName &name, float *values, int count = 1) const {
+    return ReadValue(name, values, count);
+  }
+  int ReadSetting(const KELSettingName &name, double *values, int count = 1) const {
+    return ReadValue(name, values, count);
+  }
+  int ReadSetting(const KELSettingName &name, KELString *text, int count = 1) const {
+    return ReadValue(name, text, count);
+  }
+  int ReadSetting(const KELSettingName &name, KELUnicodeString *text, int count = 1) const {
+    return ReadValue(name, text, count);
+  }
 
-  HRESULT WriteSetting(const KELSettingName &name, const int *values, int count = 1, int reserved = 0) { return WriteValue(name, values, count); }
-  HRESULT WriteSetting(const KELSettingName &name, const short *values, int count = 1, int reserved = 0) { return WriteValue(name, values, count); }
-  HRESULT WriteSetting(const KELSettingName &name, const unsigned int *values, int count = 1, int reserved = 0) { return WriteValue(name, values, count); }
-  HRESULT WriteSetting(const KELSettingName &name, const float *values, int count = 1, int reserved = 0) { return WriteValue(name, values, count); }
-  HRESULT WriteSetting(const KELSettingName &name, const double *values, int count = 1, int reserved = 0) { return WriteValue(name, values, count); }
-  HRESULT WriteSetting(const KELSettingName &name, const KELString *text, int reserved = 0) { return WriteValue(name, text); }
-  HRESULT WriteSetting(const KELSettingName &name, const KELUnicodeString *text, int reserved = 0) { return WriteValue(name, text); }
+  HRESULT WriteSetting(const KELSettingName &name, const int *values, int count = 1, int reserved = 0) {
+    return WriteValue(name, values, count);
+  }
+  HRESULT WriteSetting(const KELSettingName &name, const short *values, int count = 1, int reserved = 0) {
+    return WriteValue(name, values, count);
+  }
+  HRESULT WriteSetting(const KELSettingName &name, const unsigned int *values, int count = 1, int reserved = 0) {
+    return WriteValue(name, values, count);
+  }
+  HRESULT WriteSetting(const KELSettingName &name, const float *values, int count = 1, int reserved = 0) {
+    return WriteValue(name, values, count);
+  }
+  HRESULT WriteSetting(const KELSettingName &name, const double *values, int count = 1, int reserved = 0) {
+    return WriteValue(name, values, count);
+  }
+  HRESULT WriteSetting(const KELSettingName &name, const KELString *text, int reserved = 0) {
+    return WriteValue(name, text);
+  }
+  HRESULT WriteSetting(const KELSettingName &name, const KELUnicodeString *text, int reserved = 0) {
+    return WriteValue(name, text);
+  }
 
 private:
   friend class KELSettingStore;

@@ -10,7 +10,8 @@ KEL_IMPLEMENT_CLASS(KELSettingRepositoryBase, KELBaseUnknown, "System")
 KEL_IMPLEMENT_CLASS(KELSettingRepository, KELSettingRepositoryBase, "System")
 KEL_IMPLEMENT_CLASS(KELSysSettingRepository, KELSettingRepositoryBase, "System")
 
-KELSettingRepository *KELSettingRepository::GetRepository(const KELSettingName &name, int, int, KELSettingController *) {
+KELSettingRepository *KELSettingRepository::GetRepository(const KELSettingName &name, int, int,
+                                                          KELSettingController *) {
   return KELSettingStore::OpenRepository(name.View());
 }
 
@@ -21,7 +22,8 @@ KELSysSettingRepository *KELSysSettingRepository::GetRepository(const KELSetting
 KELSettingRepositoryBase::KELSettingRepositoryBase(std::shared_ptr<KELSettingCore> core) : _core(std::move(core)) {}
 KELSettingRepositoryBase::~KELSettingRepositoryBase() = default;
 
-template <typename T> int KELSettingRepositoryBase::ReadNumbers(const KELSettingName &name, T *values, int count) const {
+template <typename T>
+int KELSettingRepositoryBase::ReadNumbers(const KELSettingName &name, T *values, int count) const {
   if (!values || count < 1 || count > KELSettingMaxCount || !KELSettingCore::IsValidSettingName(name.View()))
     return 0;
   auto value = _core->Value(name.View());
@@ -37,11 +39,21 @@ HRESULT KELSettingRepositoryBase::WriteNumbers(const KELSettingName &name, const
   return _core->Write(name.View(), KELSettingValue::Make(values, count));
 }
 
-int KELSettingRepositoryBase::ReadValue(const KELSettingName &name, int *values, int count) const { return ReadNumbers(name, values, count); }
-int KELSettingRepositoryBase::ReadValue(const KELSettingName &name, short *values, int count) const { return ReadNumbers(name, values, count); }
-int KELSettingRepositoryBase::ReadValue(const KELSettingName &name, unsigned int *values, int count) const { return ReadNumbers(name, values, count); }
-int KELSettingRepositoryBase::ReadValue(const KELSettingName &name, float *values, int count) const { return ReadNumbers(name, values, count); }
-int KELSettingRepositoryBase::ReadValue(const KELSettingName &name, double *values, int count) const { return ReadNumbers(name, values, count); }
+int KELSettingRepositoryBase::ReadValue(const KELSettingName &name, int *values, int count) const {
+  return ReadNumbers(name, values, count);
+}
+int KELSettingRepositoryBase::ReadValue(const KELSettingName &name, short *values, int count) const {
+  return ReadNumbers(name, values, count);
+}
+int KELSettingRepositoryBase::ReadValue(const KELSettingName &name, unsigned int *values, int count) const {
+  return ReadNumbers(name, values, count);
+}
+int KELSettingRepositoryBase::ReadValue(const KELSettingName &name, float *values, int count) const {
+  return ReadNumbers(name, values, count);
+}
+int KELSettingRepositoryBase::ReadValue(const KELSettingName &name, double *values, int count) const {
+  return ReadNumbers(name, values, count);
+}
 
 int KELSettingRepositoryBase::ReadValue(const KELSettingName &name, KELString *text, int count) const {
   if (!text || count != 1 || !KELSettingCore::IsValidSettingName(name.View()))
@@ -62,11 +74,21 @@ int KELSettingRepositoryBase::ReadValue(const KELSettingName &name, KELUnicodeSt
   return 1;
 }
 
-HRESULT KELSettingRepositoryBase::WriteValue(const KELSettingName &name, const int *values, int count) { return WriteNumbers(name, values, count); }
-HRESULT KELSettingRepositoryBase::WriteValue(const KELSettingName &name, const short *values, int count) { return WriteNumbers(name, values, count); }
-HRESULT KELSettingRepositoryBase::WriteValue(const KELSettingName &name, const unsigned int *values, int count) { return WriteNumbers(name, values, count); }
-HRESULT KELSettingRepositoryBase::WriteValue(const KELSettingName &name, const float *values, int count) { return WriteNumbers(name, values, count); }
-HRESULT KELSettingRepositoryBase::WriteValue(const KELSettingName &name, const double *values, int count) { return WriteNumbers(name, values, count); }
+HRESULT KELSettingRepositoryBase::WriteValue(const KELSettingName &name, const int *values, int count) {
+  return WriteNumbers(name, values, count);
+}
+HRESULT KELSettingRepositoryBase::WriteValue(const KELSettingName &name, const short *values, int count) {
+  return WriteNumbers(name, values, count);
+}
+HRESULT KELSettingRepositoryBase::WriteValue(const KELSettingName &name, const unsigned int *values, int count) {
+  return WriteNumbers(name, values, count);
+}
+HRESULT KELSettingRepositoryBase::WriteValue(const KELSettingName &name, const float *values, int count) {
+  return WriteNumbers(name, values, count);
+}
+HRESULT KELSettingRepositoryBase::WriteValue(const KELSettingName &name, const double *values, int count) {
+  return WriteNumbers(name, values, count);
+}
 
 HRESULT KELSettingRepositoryBase::WriteValue(const KELSettingName &name, const KELString *text) {
   if (!text)
@@ -93,7 +115,9 @@ HRESULT KELSettingRepositoryBase::GetInfo(const KELSettingName &name, KELSetting
   return S_OK;
 }
 
-HRESULT KELSettingRepositoryBase::ResetToAdminValues(const char *const *names, int count) { return _core->Reset(names, count); }
+HRESULT KELSettingRepositoryBase::ResetToAdminValues(const char *const *names, int count) {
+  return _core->Reset(names, count);
+}
 HRESULT KELSettingRepositoryBase::Commit(int) { return _core->Commit(); }
 HRESULT KELSettingRepositoryBase::Rollback() { return _core->Rollback(); }
 

@@ -3,11 +3,11 @@
 
 #include "KELEnvironment.h"
 #include "KELSettingCore.h"
+#include "KELSettingFile.h"
 #include "KELSettingFileLayer.h"
 #include "KELSettingRepository.h"
-#include "KELSettingFile.h"
-#include "KELSysSettingRepository.h"
 #include "KELSmartPtr.h"
+#include "KELSysSettingRepository.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,7 +41,8 @@ Store &TheStore() {
 
 std::string Key(std::string_view name) {
   std::string key(name);
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return key;
 }
 
@@ -62,8 +63,8 @@ void Apply(Store &store, KELSettingStoreConfiguration configuration) {
 }
 
 /// Builds a configuration; nothing when the administered folder is not a reference folder.
-std::optional<KELSettingStoreConfiguration> Build(const std::string &userFolder, const std::vector<std::string> &references,
-                                                  const std::string &administered) {
+std::optional<KELSettingStoreConfiguration>
+Build(const std::string &userFolder, const std::vector<std::string> &references, const std::string &administered) {
   KELSettingStoreConfiguration configuration;
   configuration.userFolder = Normalised(userFolder.empty() ? KELSettingStore::DefaultUserFolder() : userFolder);
   for (const std::string &folder : references)
@@ -162,7 +163,8 @@ namespace {
 /// The repository object of kind `Repository` held by `slots` for `name`, made
 /// on first use over the name's shared core; an added reference.
 template <typename Repository, typename Make>
-Repository *Open(std::map<std::string, KELSmartPtr<Repository>> &(*slotsOf)(Store &), std::string_view name, Make make) {
+Repository *Open(std::map<std::string, KELSmartPtr<Repository>> &(*slotsOf)(Store &), std::string_view name,
+                 Make make) {
   if (!KELSettingStore::IsValidRepositoryName(name))
     return nullptr;
   Store &store = TheStore();
@@ -185,11 +187,13 @@ std::map<std::string, KELSmartPtr<KELSysSettingRepository>> &NewerSlots(Store &s
 } // namespace
 
 KELSettingRepository *KELSettingStore::OpenRepository(std::string_view name) {
-  return Open(&OlderSlots, name, [](std::shared_ptr<KELSettingCore> core) { return new KELSettingRepository(std::move(core)); });
+  return Open(&OlderSlots, name,
+              [](std::shared_ptr<KELSettingCore> core) { return new KELSettingRepository(std::move(core)); });
 }
 
 KELSysSettingRepository *KELSettingStore::OpenSysRepository(std::string_view name) {
-  return Open(&NewerSlots, name, [](std::shared_ptr<KELSettingCore> core) { return new KELSysSettingRepository(std::move(core)); });
+  return Open(&NewerSlots, name,
+              [](std::shared_ptr<KELSettingCore> core) { return new KELSysSettingRepository(std::move(core)); });
 }
 
 namespace {

@@ -30,19 +30,25 @@ template <typename T> KELSettingValue MakeIntegers(KELSettingType type, const T 
 
 const char *KELSettingTypeName(KELSettingType type) {
   switch (type) {
-  case KELSettingType::Int: return "int";
-  case KELSettingType::Short: return "short";
-  case KELSettingType::UInt: return "uint";
-  case KELSettingType::Float: return "float";
-  case KELSettingType::Double: return "double";
-  case KELSettingType::Text: return "string";
+  case KELSettingType::Int:
+    return "int";
+  case KELSettingType::Short:
+    return "short";
+  case KELSettingType::UInt:
+    return "uint";
+  case KELSettingType::Float:
+    return "float";
+  case KELSettingType::Double:
+    return "double";
+  case KELSettingType::Text:
+    return "string";
   }
   return "?";
 }
 
 std::optional<KELSettingType> KELSettingTypeFromName(std::string_view name) {
-  for (KELSettingType type : {KELSettingType::Int, KELSettingType::Short, KELSettingType::UInt,
-                              KELSettingType::Float, KELSettingType::Double, KELSettingType::Text})
+  for (KELSettingType type : {KELSettingType::Int, KELSettingType::Short, KELSettingType::UInt, KELSettingType::Float,
+                              KELSettingType::Double, KELSettingType::Text})
     if (name == KELSettingTypeName(type))
       return type;
   return std::nullopt;
@@ -55,8 +61,12 @@ KELSettingValue KELSettingValue::FromBits(KELSettingType type, std::vector<std::
   return value;
 }
 
-KELSettingValue KELSettingValue::Make(const int *values, int count) { return MakeIntegers(KELSettingType::Int, values, count); }
-KELSettingValue KELSettingValue::Make(const short *values, int count) { return MakeIntegers(KELSettingType::Short, values, count); }
+KELSettingValue KELSettingValue::Make(const int *values, int count) {
+  return MakeIntegers(KELSettingType::Int, values, count);
+}
+KELSettingValue KELSettingValue::Make(const short *values, int count) {
+  return MakeIntegers(KELSettingType::Short, values, count);
+}
 
 KELSettingValue KELSettingValue::Make(const unsigned int *values, int count) {
   std::vector<std::uint64_t> bits(values, values + count);

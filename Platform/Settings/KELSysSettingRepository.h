@@ -13,18 +13,40 @@ public:
   static KELSysSettingRepository *GetRepository(const KELSettingName &name, int reserved = 0);
 
   int ReadAttr(const KELSettingName &name, int *values, int count = 1) const { return ReadValue(name, values, count); }
-  int ReadAttr(const KELSettingName &name, short *values, int count = 1) const { return ReadValue(name, values, count); }
-  int ReadAttr(const KELSettingName &name, unsigned int *values, int count = 1) const { return ReadValue(name, values, count); }
-  int ReadAttr(const KELSettingName &name, float *values, int count = 1) const { return ReadValue(name, values, count); }
-  int ReadAttr(const KELSettingName &name, double *values, int count = 1) const { return ReadValue(name, values, count); }
-  int ReadAttr(const KELSettingName &name, KELString *text, int count = 1) const { return ReadValue(name, text, count); }
-  int ReadAttr(const KELSettingName &name, KELUnicodeString *text, int count = 1) const { return ReadValue(name, text, count); }
+  int ReadAttr(const KELSettingName &name, short *values, int count = 1) const {
+    return ReadValue(name, values, count);
+  }
+  int ReadAttr(const KELSettingName &name, unsigned int *values, int count = 1) const {
+    return ReadValue(name, values, count);
+  }
+  int ReadAttr(const KELSettingName &name, float *values, int count = 1) const {
+    return ReadValue(name, values, count);
+  }
+  int ReadAttr(const KELSettingName &name, double *values, int count = 1) const {
+    return ReadValue(name, values, count);
+  }
+  int ReadAttr(const KELSettingName &name, KELString *text, int count = 1) const {
+    return ReadValue(name, text, count);
+  }
+  int ReadAttr(const KELSettingName &name, KELUnicodeString *text, int count = 1) const {
+    return ReadValue(name, text, count);
+  }
 
-  HRESULT WriteAttr(const KELSettingName &name, const int *values, int count = 1) { return WriteValue(name, values, count); }
-  HRESULT WriteAttr(const KELSettingName &name, const short *values, int count = 1) { return WriteValue(name, values, count); }
-  HRESULT WriteAttr(const KELSettingName &name, const unsigned int *values, int count = 1) { return WriteValue(name, values, count); }
-  HRESULT WriteAttr(const KELSettingName &name, const float *values, int count = 1) { return WriteValue(name, values, count); }
-  HRESULT WriteAttr(const KELSettingName &name, const double *values, int count = 1) { return WriteValue(name, values, count); }
+  HRESULT WriteAttr(const KELSettingName &name, const int *values, int count = 1) {
+    return WriteValue(name, values, count);
+  }
+  HRESULT WriteAttr(const KELSettingName &name, const short *values, int count = 1) {
+    return WriteValue(name, values, count);
+  }
+  HRESULT WriteAttr(const KELSettingName &name, const unsigned int *values, int count = 1) {
+    return WriteValue(name, values, count);
+  }
+  HRESULT WriteAttr(const KELSettingName &name, const float *values, int count = 1) {
+    return WriteValue(name, values, count);
+  }
+  HRESULT WriteAttr(const KELSettingName &name, const double *values, int count = 1) {
+    return WriteValue(name, values, count);
+  }
   HRESULT WriteAttr(const KELSettingName &name, const KELString *text) { return WriteValue(name, text); }
   HRESULT WriteAttr(const KELSettingName &name, const KELUnicodeString *text) { return WriteValue(name, text); }
 

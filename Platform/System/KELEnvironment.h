@@ -21,7 +21,9 @@ public:
   /// The value, or nothing when the variable is not set.
   static std::optional<KELString> Get(const char *name, KELEnvRead read = KELEnvRead::OncePerProcess);
   /// True when the variable is set (even to an empty text).
-  static bool IsSet(const char *name, KELEnvRead read = KELEnvRead::OncePerProcess) { return Get(name, read).has_value(); }
+  static bool IsSet(const char *name, KELEnvRead read = KELEnvRead::OncePerProcess) {
+    return Get(name, read).has_value();
+  }
   /// The value, or an empty text when unset.
   static KELString GetOrEmpty(const char *name, KELEnvRead read = KELEnvRead::OncePerProcess);
 

@@ -21,7 +21,8 @@ public:
 
   /// Reads `fileText` (lines "Name = value", '#' comments) then `overrides`.
   /// A line that does not parse is reported with its number on standard error.
-  static KELFeatureSwitches Parse(const std::string &fileText, const std::string &overrides, const std::string &fileName);
+  static KELFeatureSwitches Parse(const std::string &fileText, const std::string &overrides,
+                                  const std::string &fileName);
 
   /// The version number of switch `name` (0 when unset).
   int GetVersion(const std::string &name) const;

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -102,7 +102,8 @@ HRESULT KELFile::Open(const KELString &path, const char *mode, unsigned int &han
     ::close(fd);
     return E_FAIL;
   }
-  std::FILE *file = ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? ::fdopen(fd, fileMode->binary) : nullptr;
+  std::FILE *file =
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? ::fdopen(fd, fileMode->binary) : nullptr;
   if (!file) {
     ::close(fd);
     return E_FAIL;

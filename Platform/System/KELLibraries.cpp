@@ -84,8 +84,10 @@ void KELLibraries::ConfigureSearchPath(const KELString &folders) {
 
 const LibraryHandler *KELLibraries::GetFunction(const char *library, const char *function) {
   if (!library || !function || !*function || !IsBareName(library)) {
-    std::fprintf(stderr, "library \"%s\", function \"%s\": a library is named by a bare name (no separator, \"..\" or "
-                         "control character) and a function by a non-empty name\n", library ? library : "", function ? function : "");
+    std::fprintf(stderr,
+                 "library \"%s\", function \"%s\": a library is named by a bare name (no separator, \"..\" or "
+                 "control character) and a function by a non-empty name\n",
+                 library ? library : "", function ? function : "");
     return nullptr;
   }
   LibraryRegistry &registry = LibraryRegistry::Get();

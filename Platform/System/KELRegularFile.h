@@ -20,6 +20,5 @@ public:
   /// E_FAIL with `text` empty and `cause` saying why, for the caller to put
   /// after the file's name ("it is not a regular file ...", "No such file or
   /// directory", "the file is larger than N bytes").
-  static HRESULT Read(const KELString &path, std::string &text, KELString &cause,
-                      std::size_t maxSize = DefaultMaxSize);
+  static HRESULT Read(const KELString &path, std::string &text, KELString &cause, std::size_t maxSize = DefaultMaxSize);
 };

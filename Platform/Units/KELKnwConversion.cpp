@@ -85,7 +85,9 @@ double KELKnwConversion::PreimageBound(double preimage, double baseValue, bool u
     bool overflow = __builtin_add_overflow(inside, direction * step, &probe);
     double value = FromOrderedBits(probe);
     if (overflow || !std::isfinite(value) || ToBase(value) != baseValue) {
-      outside = overflow ? (upward ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min()) : probe;
+      outside = overflow
+                    ? (upward ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min())
+                    : probe;
       break;
     }
     inside = probe;

@@ -13,7 +13,8 @@ KEL_IMPLEMENT_CLASS(KELVidCtlListView, KELVidCtl, "VisualizationBase")
 
 namespace {
 int TextHeight(const KELUnicodeString &text) {
-  return static_cast<int>(std::ceil(KELVidTextUtilities::GetDefaultStringSize(text).y)) + 2 * KELVidCtlListView::RowPadding;
+  return static_cast<int>(std::ceil(KELVidTextUtilities::GetDefaultStringSize(text).y)) +
+         2 * KELVidCtlListView::RowPadding;
 }
 } // namespace
 

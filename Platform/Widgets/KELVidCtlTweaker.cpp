@@ -16,7 +16,8 @@ const KELMetaObject *KELVidCtlTweaker::KindMetaObjectOr(const KELMetaObject *fam
   return _kind ? KELVidTweakerKinds::GetMetaObject(*_kind) : familyMeta;
 }
 
-KELVidCtlTweaker::KELVidCtlTweaker(KELString name, const KELVidTweakerKind *kind) : KELVidCtl(std::move(name)), _kind(kind) {}
+KELVidCtlTweaker::KELVidCtlTweaker(KELString name, const KELVidTweakerKind *kind)
+    : KELVidCtl(std::move(name)), _kind(kind) {}
 
 HRESULT KELVidCtlTweaker::SetValueText(const KELUnicodeString &text) {
   KELUnicodeString value = text;

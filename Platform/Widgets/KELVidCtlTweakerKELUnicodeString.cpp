@@ -9,7 +9,9 @@ const KELMetaObject *KELVidCtlTweakerKELUnicodeString::ClassMetaObject() {
   return &meta;
 }
 
-const KELMetaObject *KELVidCtlTweakerKELUnicodeString::GetMetaObject() const { return KindMetaObjectOr(ClassMetaObject()); }
+const KELMetaObject *KELVidCtlTweakerKELUnicodeString::GetMetaObject() const {
+  return KindMetaObjectOr(ClassMetaObject());
+}
 
 KELVidCtlTweakerKELUnicodeString::KELVidCtlTweakerKELUnicodeString(KELString name, const KELVidTweakerKind *kind)
     : KELVidCtlTweaker(std::move(name), kind) {

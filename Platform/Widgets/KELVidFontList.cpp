@@ -20,7 +20,7 @@ std::vector<KELUnicodeString> FamiliesOf(FcConfig *config) {
     return families;
   std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), &FcPatternDestroy);
   std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> wanted(FcObjectSetBuild(FC_FAMILY, nullptr),
-                                                                      &FcObjectSetDestroy);
+                                                                     &FcObjectSetDestroy);
   std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(FcFontList(config, pattern.get(), wanted.get()),
                                                                 &FcFontSetDestroy);
   if (!fonts)

@@ -52,7 +52,8 @@ int KELVidFraWindowManager::ProcessDelayedDestructions() {
 }
 
 void KELVidFraWindowManager::AddDialog(KELVidFraDialog *dialog) {
-  if (dialog && std::none_of(_dialogs.begin(), _dialogs.end(), [dialog](const auto &held) { return held.Get() == dialog; }))
+  if (dialog &&
+      std::none_of(_dialogs.begin(), _dialogs.end(), [dialog](const auto &held) { return held.Get() == dialog; }))
     _dialogs.emplace_back(dialog);
 }
 

@@ -137,7 +137,8 @@ KELVidDimension KELVidLayGrid::GetContentSize() const {
 void KELVidLayGrid::Arrange() {
   Tracks tracks = Measure(GetAvailableSize());
   for (const auto &[widget, cell] : Cells()) {
-    widget->SetPosition({Offset(tracks.widths, cell.column, GetSpacing()), Offset(tracks.heights, cell.row, GetSpacing())});
+    widget->SetPosition(
+        {Offset(tracks.widths, cell.column, GetSpacing()), Offset(tracks.heights, cell.row, GetSpacing())});
     KELVidDimension size = widget->GetPreferredSize();
     if (cell.horizontalFill)
       size.width = Span(tracks.widths, cell.column, cell.columnSpan, GetSpacing());

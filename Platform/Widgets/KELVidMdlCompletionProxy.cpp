@@ -29,7 +29,8 @@ bool KELVidMdlCompletionProxy::TextMatches(const KELUnicodeString &text, const K
   return haystack.find(needle) != std::string::npos;
 }
 
-bool KELVidMdlCompletionProxy::AnyDescendantMatches(const KELVidMdlIndex &index, const KELUnicodeString &filterText) const {
+bool KELVidMdlCompletionProxy::AnyDescendantMatches(const KELVidMdlIndex &index,
+                                                    const KELUnicodeString &filterText) const {
   int rows = _source ? _source->GetRowCount(index) : 0;
   for (int row = 0; row < rows; ++row) {
     KELVidMdlIndex child = _source->GetIndex(row, index);
@@ -68,7 +69,9 @@ bool KELVidMdlCompletionProxy::IsRowShown(const KELVidMdlIndex &index) const {
   return false;
 }
 
-KELVidMdlIndex KELVidMdlCompletionProxy::GetRootIndex() const { return _source ? _source->GetRootIndex() : KELVidMdlIndex{}; }
+KELVidMdlIndex KELVidMdlCompletionProxy::GetRootIndex() const {
+  return _source ? _source->GetRootIndex() : KELVidMdlIndex{};
+}
 
 std::vector<KELVidMdlIndex> KELVidMdlCompletionProxy::ShownChildren(const KELVidMdlIndex &parent) const {
   std::vector<KELVidMdlIndex> shown;

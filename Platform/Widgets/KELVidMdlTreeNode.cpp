@@ -38,7 +38,8 @@ bool KELVidMdlTreeNode::AdoptChild(KELVidMdlTreeNode *child) {
 }
 
 bool KELVidMdlTreeNode::RemoveChild(KELVidMdlTreeNode *child) {
-  auto found = std::find_if(_children.begin(), _children.end(), [child](const auto &held) { return held.Get() == child; });
+  auto found =
+      std::find_if(_children.begin(), _children.end(), [child](const auto &held) { return held.Get() == child; });
   if (found == _children.end())
     return false;
   child->_parent = nullptr;
@@ -60,7 +61,9 @@ int KELVidMdlTreeNode::GetRow() const {
   return static_cast<int>(found - siblings.begin());
 }
 
-KELVidMdlTreeNode *KELVidMdlTreeNode::GetNextSibling() const { return _parent ? _parent->GetChild(GetRow() + 1) : nullptr; }
+KELVidMdlTreeNode *KELVidMdlTreeNode::GetNextSibling() const {
+  return _parent ? _parent->GetChild(GetRow() + 1) : nullptr;
+}
 
 KELVidMdlTreeNode *KELVidMdlTreeNode::FindChild(const KELString &name) const {
   for (const auto &child : _children)

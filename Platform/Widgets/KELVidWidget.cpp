@@ -69,7 +69,8 @@ void KELVidWidget::AddChild(KELVidWidget *child) {
 }
 
 bool KELVidWidget::RemoveChild(KELVidWidget *child) {
-  auto found = std::find_if(_children.begin(), _children.end(), [child](const auto &held) { return held.Get() == child; });
+  auto found =
+      std::find_if(_children.begin(), _children.end(), [child](const auto &held) { return held.Get() == child; });
   if (found == _children.end())
     return false;
   KELSmartPtr<KELVidWidget> keep(child);
@@ -136,7 +137,9 @@ void KELVidWidget::Destroy() {
 
 void KELVidWidget::OnDestroy() {}
 
-void KELVidWidget::RequestDelayedDestruction() { KELVidFraWindowManager::GetInstance()->RequestDelayedDestruction(this); }
+void KELVidWidget::RequestDelayedDestruction() {
+  KELVidFraWindowManager::GetInstance()->RequestDelayedDestruction(this);
+}
 
 int KELVidWidget::AddCallback(const KELString &eventId, Callback callback) {
   int id = _nextCallbackId++;

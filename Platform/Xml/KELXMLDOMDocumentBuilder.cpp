@@ -18,8 +18,7 @@ KEL_IMPLEMENT_CLASS(KELXMLDOMDocumentBuilder, KELBaseUnknown, "Xml")
 namespace {
 /// Comments, processing instructions and blank text stay in the tree, as a
 /// DOM shows them; the document type declaration is skipped unread.
-constexpr unsigned int ParseFlags =
-    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata;
+constexpr unsigned int ParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata;
 
 struct Place {
   int Line = 1;
@@ -116,8 +115,8 @@ HRESULT KELXMLDOMDocumentBuilder::CheckOptions(const KELXMLDOMParseOptions &opti
     if (value == "true")
       return Fail(E_NOTIMPL, sourceName + ": validation was asked for, but no DTD is ever read to validate against");
     if (value != "false")
-      return Fail(E_INVALIDARG, sourceName + ": parse option KELDoValidation is \"true\" or \"false\", not \"" +
-                                    value + "\"");
+      return Fail(E_INVALIDARG,
+                  sourceName + ": parse option KELDoValidation is \"true\" or \"false\", not \"" + value + "\"");
   }
   return S_OK;
 }

@@ -41,8 +41,7 @@ public:
   KELXMLDOMDocumentBuilder() = default;
 
   /// Parses the file `path`.
-  HRESULT Parse(const KELUnicodeString &path, KELXMLDOMDocument &document,
-                const KELXMLDOMParseOptions &options = {});
+  HRESULT Parse(const KELUnicodeString &path, KELXMLDOMDocument &document, const KELXMLDOMParseOptions &options = {});
   /// Parses `text`; `sourceName` stands for the file in messages.
   HRESULT ParseText(std::string_view text, KELXMLDOMDocument &document, const KELXMLDOMParseOptions &options = {},
                     const KELString &sourceName = "<text>");

@@ -134,9 +134,7 @@ KELUnicodeString KELXMLDOMNode::GetQualifiedName() const {
   return GetNodeType() == KELXMLDOMNodeType::Element ? Text(pugi::xml_node(_node).name()) : KELUnicodeString();
 }
 
-KELUnicodeString KELXMLDOMNode::GetLocalName() const {
-  return Text(LocalNameOf(GetQualifiedName().ConvertToUTF8()));
-}
+KELUnicodeString KELXMLDOMNode::GetLocalName() const { return Text(LocalNameOf(GetQualifiedName().ConvertToUTF8())); }
 
 KELUnicodeString KELXMLDOMNode::GetPrefix() const { return Text(PrefixOf(GetQualifiedName().ConvertToUTF8())); }
 

@@ -15,7 +15,8 @@ constexpr int LookAhead = 256;
 void ChainsOfModels(const KELICAfrComponent &component, const std::string &chain,
                     std::map<const KELAfrModelBase *, std::string> &chains) {
   for (const auto &child : component.GetChildren()) {
-    std::string childChain = chain.empty() ? child->GetComponentName().Str() : chain + "/" + child->GetComponentName().Str();
+    std::string childChain =
+        chain.empty() ? child->GetComponentName().Str() : chain + "/" + child->GetComponentName().Str();
     if (const KELAfrModelBase *model = child->GetModel())
       chains.emplace(model, childChain);
     ChainsOfModels(*child, childChain, chains);

@@ -41,7 +41,6 @@ bool FoldersFirst(const Entry &a, const Entry &b) {
   return a.name < b.name;
 }
 
-
 Fault Refuse(Fault fault, std::string &error, std::string message) {
   error = std::move(message);
   return fault;
@@ -71,13 +70,15 @@ KELPrefsFrameFolderListing::Fault KELPrefsFrameFolderListing::List(const std::st
       return Refuse(Fault::Missing, error, KELPrefsFrameWindowTexts::Text("Chooser.Missing", {folder}));
     if (cause == ENOTDIR)
       return Refuse(Fault::NotAFolder, error, KELPrefsFrameWindowTexts::Text("Chooser.NotAFolder", {folder}));
-    return Refuse(Fault::Unreadable, error, KELPrefsFrameWindowTexts::Text("Chooser.Unreadable", {folder, std::strerror(cause)}));
+    return Refuse(Fault::Unreadable, error,
+                  KELPrefsFrameWindowTexts::Text("Chooser.Unreadable", {folder, std::strerror(cause)}));
   }
   std::unique_ptr<DIR, DirCloser> dir(fdopendir(handle));
   if (!dir) {
     int cause = errno;
     close(handle);
-    return Refuse(Fault::Unreadable, error, KELPrefsFrameWindowTexts::Text("Chooser.Unreadable", {folder, std::strerror(cause)}));
+    return Refuse(Fault::Unreadable, error,
+                  KELPrefsFrameWindowTexts::Text("Chooser.Unreadable", {folder, std::strerror(cause)}));
   }
 
   std::vector<Entry> entries;
@@ -100,7 +101,8 @@ KELPrefsFrameFolderListing::Fault KELPrefsFrameFolderListing::List(const std::st
 
   out = nlohmann::json::object();
   out["folder"] = folder;
-  out["parent"] = folder == "/" ? nlohmann::json() : nlohmann::json(std::filesystem::path(folder).parent_path().string());
+  out["parent"] =
+      folder == "/" ? nlohmann::json() : nlohmann::json(std::filesystem::path(folder).parent_path().string());
   nlohmann::json::array_t list;
   list.reserve(entries.size());
   for (Entry &entry : entries) {

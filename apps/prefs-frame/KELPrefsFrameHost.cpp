@@ -33,7 +33,8 @@ bool StartWindow(KELPrefsFrameLibrary &library, KELPrefsFrameSession &session, c
       KELSmartPtr<KELInteractiveApplication>::Adopt(new KELInteractiveApplication("prefs-frame"));
   KELApplication::SetMainApplication(application.Get());
   if (questions)
-    application->SetNotificationAnswerHook([questions](const KELNotificationWindow &window) { return questions->Ask(window); });
+    application->SetNotificationAnswerHook(
+        [questions](const KELNotificationWindow &window) { return questions->Ask(window); });
   std::string error;
   if (!library.Load(run.library, error)) {
     std::fprintf(stderr, "prefs-frame: %s\n", error.c_str());
@@ -45,7 +46,8 @@ bool StartWindow(KELPrefsFrameLibrary &library, KELPrefsFrameSession &session, c
                  opened["messages"].empty() ? "" : " (the messages above tell why)");
     return false;
   }
-  KELSmartPtr<KELICAfrComponent> window = KELCAfrComponentServices::KELCAfrGetComponent(KELPrefsFrameSession::WindowInstance);
+  KELSmartPtr<KELICAfrComponent> window =
+      KELCAfrComponentServices::KELCAfrGetComponent(KELPrefsFrameSession::WindowInstance);
   if (!run.path.empty() && window && !KELPrefsFrameTreePath::IsInTrees(*window, run.path))
     std::fprintf(stderr, "prefs-frame: the trees have no node \"%s\" (--path); the window opens on its default page\n",
                  run.path.c_str());
@@ -219,7 +221,7 @@ int KELPrefsFrameHost::Replay(const KELPrefsFrameRun &run, const std::string &fi
   application->SetNotificationAnswerHook([&answers](const KELNotificationWindow &window) {
     if (answers.empty())
       return window.GetKind() == KELNotificationKind::Confirmation ? KELNotificationWindow::AnswerNegative
-                                                                  : KELNotificationWindow::AnswerPositive;
+                                                                   : KELNotificationWindow::AnswerPositive;
     int answer = answers.front();
     answers.erase(answers.begin());
     return answer;

@@ -5,15 +5,15 @@
 
 /// What the host's commands need besides the platform options.
 struct KELPrefsFrameRun {
-  std::string library;    ///< the preference library's file
-  std::string path;       ///< the tree path the window opens on (may be empty)
-  std::string webFolder;  ///< the web front end's files
-  std::string fontFolder; ///< the folder of the DejaVu fonts
+  std::string library;          ///< the preference library's file
+  std::string path;             ///< the tree path the window opens on (may be empty)
+  std::string webFolder;        ///< the web front end's files
+  std::string fontFolder;       ///< the folder of the DejaVu fonts
   std::string catalogFolders;   ///< the catalog folders (";"), whose icon folders hold the images
   std::string installationRoot; ///< the installation root (may be empty)
-  std::string record;     ///< serve: the record file to capture into, or empty
-  int port = 0;           ///< serve: the port, 0 for a free one
-  bool lightDocument = false; ///< serve: the window lives in a light document
+  std::string record;           ///< serve: the record file to capture into, or empty
+  int port = 0;                 ///< serve: the port, 0 for a free one
+  bool lightDocument = false;   ///< serve: the window lives in a light document
   std::string captureFolder; ///< serve, replay: where the checkpoints of the capture go (default: the record's folder)
   std::string replayFolder;  ///< replay: where the checkpoints of the replay go (default: the capture folder)
 };

@@ -12,7 +12,7 @@ struct ImageType {
   const char *contentType;
 };
 const ImageType ImageTypes[] = {
-    {".png", "image/png"}, {".svg", "image/svg+xml"}, {".jpg", "image/jpeg"},
+    {".png", "image/png"},   {".svg", "image/svg+xml"}, {".jpg", "image/jpeg"},
     {".jpeg", "image/jpeg"}, {".gif", "image/gif"},
 };
 

@@ -1,8 +1,8 @@
 //===- KELPrefsFrameIndex.cpp - The host writes and checks the search index -===//
 #include "KELPrefsFrameIndex.h"
 
-#include "KELCatalogPath.h"
 #include "KELCAfrComponentServices.h"
+#include "KELCatalogPath.h"
 #include "KELEnvironment.h"
 #include "KELInteractiveApplication.h"
 #include "KELPrefsFrameLanguages.h"

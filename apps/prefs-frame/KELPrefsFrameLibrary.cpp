@@ -47,8 +47,8 @@ bool KELPrefsFrameLibrary::Load(const std::string &path, std::string &error) {
   }
   HRESULT status = registerClasses();
   if (FAILED(status)) {
-    error = "the preference library \"" + path + "\" could not register its classes (status " +
-            std::to_string(status) + ")";
+    error = "the preference library \"" + path + "\" could not register its classes (status " + std::to_string(status) +
+            ")";
     _build = nullptr;
     return false;
   }
@@ -93,7 +93,8 @@ int KELPrefsFrameLibrary::SearchState() {
 
 KELDlgDocument *KELPrefsFrameLibrary::OpenLightDocument() {
   using OpenFunction = KELDlgDocument *(*)();
-  auto open = _handle ? reinterpret_cast<OpenFunction>(::dlsym(_handle, "KELAfrPreferencesOpenLightDocument")) : nullptr;
+  auto open =
+      _handle ? reinterpret_cast<OpenFunction>(::dlsym(_handle, "KELAfrPreferencesOpenLightDocument")) : nullptr;
   return open ? open() : nullptr;
 }
 

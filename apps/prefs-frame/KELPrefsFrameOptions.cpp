@@ -47,8 +47,10 @@ void KELPrefsFrameOptions::AddTo(CLI::App &app) {
 }
 
 bool KELPrefsFrameOptions::Apply(std::string &error) const {
-  if (!installationRoot.empty() && !std::filesystem::is_directory(std::filesystem::path(installationRoot) / "resources")) {
-    error = "--root \"" + installationRoot + "\" holds no installation: it has no resources folder (the window's "
+  if (!installationRoot.empty() &&
+      !std::filesystem::is_directory(std::filesystem::path(installationRoot) / "resources")) {
+    error = "--root \"" + installationRoot +
+            "\" holds no installation: it has no resources folder (the window's "
             "catalogs, component files and feature switches)";
     return false;
   }

@@ -150,7 +150,8 @@ void KELPrefsFrameServer::Stop() {
 // so that it always brings the cookie its files are fetched with.
 void KELPrefsFrameServer::SendPage(httplib::Response &response) const {
   SendFile(response, _webFolder + "/index.html", "text/html; charset=utf-8");
-  response.set_header("Set-Cookie", PageKeyCookieName() + "=" + _pageKey.GetToken() + "; Path=/; HttpOnly; SameSite=Strict");
+  response.set_header("Set-Cookie",
+                      PageKeyCookieName() + "=" + _pageKey.GetToken() + "; Path=/; HttpOnly; SameSite=Strict");
 }
 
 std::string KELPrefsFrameServer::PageKeyCookieName() const { return PageKeyCookie + std::to_string(_port); }
@@ -178,8 +179,9 @@ void KELPrefsFrameServer::InstallRoutes() {
     else if (bool token = _guard.IsToken(OfferedToken(request)); !token && !HasPageKey(request))
       Refuse(response, 403, "Forbidden: missing or wrong token");
     else if (IsTooLarge(request))
-      Refuse(response, 413, "Payload Too Large: a body holds at most " +
-                                std::to_string(KELPrefsFrameBoundedJson::MaxBytes) + " bytes");
+      Refuse(response, 413,
+             "Payload Too Large: a body holds at most " + std::to_string(KELPrefsFrameBoundedJson::MaxBytes) +
+                 " bytes");
     else {
       if (token)
         KELPrefsFrameBoundedServer::TrustCurrentConnection();
@@ -202,22 +204,23 @@ void KELPrefsFrameServer::InstallRoutes() {
       response.set_content(_handler(route, nlohmann::json::object()).dump(), AnswerType);
     });
   for (const char *route : {"event", "expand", "open", "answer", "dialog", "checkpoint"})
-    _server->Post(std::string("/api/") + route, [this, route](const httplib::Request &request, httplib::Response &response) {
-      nlohmann::json body;
-      std::string error;
-      switch (KELPrefsFrameBoundedJson::Parse(request.body, body, error)) {
-      case KELPrefsFrameBoundedJson::Outcome::TooLarge:
-        return Answer(response, 413, error);
-      case KELPrefsFrameBoundedJson::Outcome::TooDeep:
-      case KELPrefsFrameBoundedJson::Outcome::NotJson:
-        return Answer(response, 400, error);
-      case KELPrefsFrameBoundedJson::Outcome::Read:
-        break;
-      }
-      if (!body.is_object())
-        return Answer(response, 400, "the body is not a JSON object");
-      response.set_content(_handler(route, body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                           AnswerType);
-    });
+    _server->Post(
+        std::string("/api/") + route, [this, route](const httplib::Request &request, httplib::Response &response) {
+          nlohmann::json body;
+          std::string error;
+          switch (KELPrefsFrameBoundedJson::Parse(request.body, body, error)) {
+          case KELPrefsFrameBoundedJson::Outcome::TooLarge:
+            return Answer(response, 413, error);
+          case KELPrefsFrameBoundedJson::Outcome::TooDeep:
+          case KELPrefsFrameBoundedJson::Outcome::NotJson:
+            return Answer(response, 400, error);
+          case KELPrefsFrameBoundedJson::Outcome::Read:
+            break;
+          }
+          if (!body.is_object())
+            return Answer(response, 400, "the body is not a JSON object");
+          response.set_content(_handler(route, body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                               AnswerType);
+        });
   _server->set_mount_point("/", _webFolder);
 }

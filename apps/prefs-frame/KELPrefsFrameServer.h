@@ -16,7 +16,7 @@ namespace httplib {
 class Server;
 struct Request;
 struct Response;
-}
+} // namespace httplib
 
 /// The local web server of the window: it serves the web front end and the
 /// window's JSON routes on the loopback address only. Every request must pass

@@ -52,7 +52,8 @@ std::vector<KELVidFraDialog *> OpenOptionDialogs() {
   KELVidFraWindowManager *windows = KELVidFraWindowManager::GetInstance();
   std::vector<KELVidFraDialog *> open;
   for (const auto &dialog : windows->GetDialogs())
-    if (dialog->IsModal() && dialog->IsVisible() && !dialog->IsDestroyed() && !windows->IsDestructionPending(dialog.Get()))
+    if (dialog->IsModal() && dialog->IsVisible() && !dialog->IsDestroyed() &&
+        !windows->IsDestructionPending(dialog.Get()))
       open.push_back(dialog.Get());
   return open;
 }
@@ -141,8 +142,9 @@ nlohmann::json KELPrefsFrameSession::DialogInput(const nlohmann::json &input) {
       std::fprintf(stderr, "The dialog \"%s\" shows no widget \"%s\".\n", name.c_str(), widgetName.c_str());
       return static_cast<long>(E_FAIL);
     }
-    return static_cast<long>(target->HandleUserInput(KELString(record["event"].get<std::string>()),
-                                                     KELUnicodeString(std::string_view(record["value"].get<std::string>()))));
+    return static_cast<long>(
+        target->HandleUserInput(KELString(record["event"].get<std::string>()),
+                                KELUnicodeString(std::string_view(record["value"].get<std::string>()))));
   });
 }
 
@@ -173,7 +175,9 @@ nlohmann::json KELPrefsFrameSession::Checkpoint() {
       std::fprintf(stderr, "There is no window to take a checkpoint of.\n");
       return static_cast<long>(E_FAIL);
     }
-    nlohmann::json event = {{"window", WindowInstance}, {"component", "Toolbar"}, {"event", "ODTChecker"},
+    nlohmann::json event = {{"window", WindowInstance},
+                            {"component", "Toolbar"},
+                            {"event", "ODTChecker"},
                             {"items", nlohmann::json::array()}};
     return static_cast<long>(KELCAfrEventSeam::DispatchEvent(window.Get(), event.dump()));
   });

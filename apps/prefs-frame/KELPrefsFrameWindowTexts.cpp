@@ -74,7 +74,8 @@ std::string Lookup(const WindowText &text, std::initializer_list<std::string> pa
   for (const std::string &param : params)
     values.emplace_back(std::string_view(param));
   int count = static_cast<int>(values.size());
-  if (std::optional<KELUnicodeString> found = KELMsgCatalog::FindDisplayText(kWindowCatalog, text.key, values.data(), count))
+  if (std::optional<KELUnicodeString> found =
+          KELMsgCatalog::FindDisplayText(kWindowCatalog, text.key, values.data(), count))
     return found->ConvertToUTF8();
   // No catalog has it: the English text, given the same parameters.
   KELUnicodeString message;

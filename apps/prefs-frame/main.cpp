@@ -19,8 +19,10 @@ int ReportUnknown(const std::vector<std::string> &extras) {
   if (!word.empty() && word[0] == '-')
     std::fprintf(stderr, "prefs-frame: unknown option \"%s\"; see --help\n", word.c_str());
   else
-    std::fprintf(stderr, "prefs-frame: unknown subcommand \"%s\"; the subcommands are serve, replay, snapshot, search and index\n",
-                 word.c_str());
+    std::fprintf(
+        stderr,
+        "prefs-frame: unknown subcommand \"%s\"; the subcommands are serve, replay, snapshot, search and index\n",
+        word.c_str());
   return 2;
 }
 } // namespace
@@ -56,8 +58,9 @@ int main(int argc, char **argv) {
   std::string replayFile;
   CLI::App *replay = app.add_subcommand("replay", "Play a record file back headless; exits with the replay's code");
   replay->add_option("FILE", replayFile, "The record file")->required()->check(CLI::ExistingFile);
-  replay->add_option("--capture-dir", run.captureFolder,
-                     "Folder of the checkpoints of the capture (default: the record file's folder)")
+  replay
+      ->add_option("--capture-dir", run.captureFolder,
+                   "Folder of the checkpoints of the capture (default: the record file's folder)")
       ->check(CLI::ExistingDirectory);
   replay->add_option("--replay-dir", run.replayFolder,
                      "Folder the checkpoints of the replay are written to (default: the capture folder)");
@@ -70,10 +73,11 @@ int main(int argc, char **argv) {
 
   std::string searchText;
   bool searchJson = false;
-  CLI::App *search = app.add_subcommand("search", "Search the index as the window does; prints the result's system paths");
-  search->add_option("TEXT", searchText, "The text searched for")
-      ->required()
-      ->check([](const std::string &text) { return text.find_first_not_of(" \t") == std::string::npos ? "TEXT is blank" : ""; });
+  CLI::App *search =
+      app.add_subcommand("search", "Search the index as the window does; prints the result's system paths");
+  search->add_option("TEXT", searchText, "The text searched for")->required()->check([](const std::string &text) {
+    return text.find_first_not_of(" \t") == std::string::npos ? "TEXT is blank" : "";
+  });
   search->add_flag("--json", searchJson, "Print the paths and the hits by kind as JSON");
   KELPrefsFrameIndexRequest indexRequest;
   CLI::App *index = app.add_subcommand("index", "Write the search index of the installation for the chosen language");

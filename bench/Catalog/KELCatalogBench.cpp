@@ -60,7 +60,8 @@ void BM_BuildMessage(benchmark::State &state) {
   KELMsgCatalog::BuildMessage("Bench", fixture.Keys[0], nullptr, 0, "");
   std::size_t i = 0;
   for (auto _ : state) {
-    KELUnicodeString text = KELMsgCatalog::BuildMessage("Bench", fixture.Keys[i++ % fixture.Keys.size()], nullptr, 0, "");
+    KELUnicodeString text =
+        KELMsgCatalog::BuildMessage("Bench", fixture.Keys[i++ % fixture.Keys.size()], nullptr, 0, "");
     benchmark::DoNotOptimize(text);
   }
   state.SetItemsProcessed(state.iterations());

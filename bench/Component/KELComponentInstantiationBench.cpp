@@ -22,13 +22,18 @@ std::string PageText() {
   std::string text = "<?xml version=\"1.0\"?>\n<CAfrComponents>\n  <Class Name=\"Benchsettings\">\n"
                      "    <Component Class=\"KELCAfrForm\" Name=\"BenchForm\">\n"
                      "      <Component Class=\"KELCAfrComponent\" Name=\"Bench\" Model=\"KELAfrModelRoot\">\n"
-                     "        <Property Name=\"Title\" Value=\"Bench page\"/>\n        <Property Name=\"Resource\" Value=\"Bench\"/>\n";
+                     "        <Property Name=\"Title\" Value=\"Bench page\"/>\n        <Property Name=\"Resource\" "
+                     "Value=\"Bench\"/>\n";
   for (int group = 0; group < kItems / 10; ++group) {
-    text += "        <Component Class=\"KELCAfrComponent\" Name=\"Group" + std::to_string(group) + "\" Model=\"KELAfrModelRoot\">\n";
+    text += "        <Component Class=\"KELCAfrComponent\" Name=\"Group" + std::to_string(group) +
+            "\" Model=\"KELAfrModelRoot\">\n";
     for (int item = 0; item < 10; ++item) {
       std::string name = "Setting" + std::to_string(group * 10 + item);
-      text += "          <Component Class=\"KELCAfrComponent\" Name=\"" + name + "\" Model=\"KELAfrModelRoot\">\n"
-              "            <Property Name=\"Title\" Value=\"Title of " + name + "\"/>\n"
+      text += "          <Component Class=\"KELCAfrComponent\" Name=\"" + name +
+              "\" Model=\"KELAfrModelRoot\">\n"
+              "            <Property Name=\"Title\" Value=\"Title of " +
+              name +
+              "\"/>\n"
               "            <Property Name=\"Resource\" Value=\"Bench\"/>\n"
               "            <Property Name=\"Visibility\" Value=\"1\"/>\n"
               "          </Component>\n";
@@ -59,7 +64,8 @@ PageFile &Page() {
 
 void Instantiate(benchmark::State &state) {
   KELICAfrComponent *component = nullptr;
-  if (FAILED(KELCAfrComponentServices::KELCAfrInstantiateComponent("Bench.xml", "Benchsettings", "BenchComID", &component))) {
+  if (FAILED(KELCAfrComponentServices::KELCAfrInstantiateComponent("Bench.xml", "Benchsettings", "BenchComID",
+                                                                   &component))) {
     state.SkipWithError("the page does not instantiate");
     return;
   }

@@ -37,12 +37,14 @@ std::string PageText(const std::string &name, int items) {
   for (int item = 0; item < items; ++item)
     text += "      <Component Class=\"KELCAfrComponent\" Name=\"" + SettingName(item) +
             "\" Model=\"KELAfrPrefItem\">\n        <Property Name=\"Resource\" Value=\"" + name +
-            "\"/>\n        <Property Name=\"Name\" Value=\"" + SettingName(item) + "\"/>\n        <Property Name=\"Lock\" Value=\"0\"/>\n      </Component>\n";
+            "\"/>\n        <Property Name=\"Name\" Value=\"" + SettingName(item) +
+            "\"/>\n        <Property Name=\"Lock\" Value=\"0\"/>\n      </Component>\n";
   return text + "    </Component>\n  </Class>\n</CAfrComponents>\n";
 }
 
 std::string MetadataText(int items) {
-  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<s:settings xmlns:s=\"" + std::string(kSettingsNamespace) + "\">\n";
+  std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<s:settings xmlns:s=\"" + std::string(kSettingsNamespace) + "\">\n";
   for (int item = 0; item < items; ++item) {
     std::string type = DataType(item);
     text += "  <s:attribute name=\"" + SettingName(item) + "\"><role>user</role><" + type + "><default><value>" +
@@ -78,14 +80,17 @@ std::string NodeFolder(int node) { return "MainPreferences/Bench/Node" + std::to
 std::string AddOnName(int node) { return "BenchAddOn" + std::to_string(node); }
 } // namespace
 
-std::string KELPrefBenchInstallation::NodePath(int node) { return "MainPreferences\\Bench\\Node" + std::to_string(node); }
+std::string KELPrefBenchInstallation::NodePath(int node) {
+  return "MainPreferences\\Bench\\Node" + std::to_string(node);
+}
 
 bool KELPrefBenchInstallation::Write(const fs::path &root, const Shape &shape, const fs::path &sampleComponents,
                                      std::string &error) {
   for (const char *window : {"PreferenceWindow.xml", "PreferenceWindow_A2X.xml", "PreferenceWindow_Test.xml"}) {
     std::error_code code;
     fs::create_directories(root / "CAfrComponents", code);
-    fs::copy_file(sampleComponents / window, root / "CAfrComponents" / window, fs::copy_options::overwrite_existing, code);
+    fs::copy_file(sampleComponents / window, root / "CAfrComponents" / window, fs::copy_options::overwrite_existing,
+                  code);
     if (code) {
       error = "cannot copy " + (sampleComponents / window).string() + ": " + code.message();
       return false;
@@ -100,8 +105,8 @@ bool KELPrefBenchInstallation::Write(const fs::path &root, const Shape &shape, c
     if (!WriteFile(root / "CAfrComponents" / "ADKPreferences" / (addOn + ".xml"), PageText(addOn, 1), error) ||
         !WriteFile(root / "SettingsMetadata" / (addOn + "Repository.xml"), MetadataText(1), error) ||
         !WriteFile(root / "msgcatalog" / (addOn + ".KELRsc"),
-                   addOn + ".Location = \"MainPreferences\\\\Bench\\\\" + nodeName + "\";\n" + nodeName + ".Icon = \"I_" +
-                       nodeName + "\";\n" + ResourcesText(1),
+                   addOn + ".Location = \"MainPreferences\\\\Bench\\\\" + nodeName + "\";\n" + nodeName +
+                       ".Icon = \"I_" + nodeName + "\";\n" + ResourcesText(1),
                    error) ||
         !WriteFile(root / "msgcatalog" / "English" / (addOn + ".KELNls"),
                    "Bench.Display = \"Bench\";\n" + nodeName + ".Display = \"Node " + std::to_string(node) + "\";\n" +

@@ -25,8 +25,8 @@ public:
 
   /// Writes the installation below `root`; false (with `error`) when a file
   /// cannot be written or the sample window files are missing.
-  static bool Write(const std::filesystem::path &root, const Shape &shape, const std::filesystem::path &sampleComponents,
-                    std::string &error);
+  static bool Write(const std::filesystem::path &root, const Shape &shape,
+                    const std::filesystem::path &sampleComponents, std::string &error);
 
   /// The tree path of node `k` ("MainPreferences\\Bench\\Node<k>").
   static std::string NodePath(int node);

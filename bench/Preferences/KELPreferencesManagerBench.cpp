@@ -1,8 +1,8 @@
 //===- KELPreferencesManagerBench.cpp - Cost of Build, of showing a node and of expanding a page ===//
+#include "KELAfrPrefItem.h"
 #include "KELAfrPreferencesRegistration.h"
 #include "KELBenchRatio.h"
 #include "KELCAfrComponentServices.h"
-#include "KELAfrPrefItem.h"
 #include "KELCAfrPreferencePage.h"
 #include "KELCAfrPreferencesManager.h"
 #include "KELCatalogPath.h"
@@ -124,7 +124,8 @@ BENCHMARK(BM_BuildAgain)->Unit(benchmark::kMillisecond);
 // page, first in byte order), which the showing expands.
 std::vector<fs::path> FirstNodeFiles(const Installation &installation) {
   std::vector<fs::path> files = KELPrefBenchInstallation::BuildFiles(installation.root, installation.shape);
-  fs::path node = installation.root / "CAfrComponents" / fs::path(KELPrefBenchInstallation::BigPageFile()).parent_path();
+  fs::path node =
+      installation.root / "CAfrComponents" / fs::path(KELPrefBenchInstallation::BigPageFile()).parent_path();
   for (const auto &entry : fs::directory_iterator(node))
     if (entry.path().extension() == ".xml")
       files.push_back(entry.path());

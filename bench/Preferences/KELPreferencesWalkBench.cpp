@@ -97,7 +97,13 @@ void BM_WalkEveryNode(benchmark::State &state) {
   }
   state.counters["pages"] = installation.shape.pages;
 }
-BENCHMARK(BM_WalkEveryNode)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_WalkEveryNode)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 /// A console reporter that keeps each size's fastest and median walk, per page.
 class PerPageReporter : public benchmark::ConsoleReporter {
@@ -112,8 +118,8 @@ public:
       auto pages = run.counters.find("pages");
       if (run.error_occurred || pages == run.counters.end() || pages->second.value <= 0)
         continue;
-      const double perPage = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) /
-                             pages->second.value;
+      const double perPage =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) / pages->second.value;
       Figures &figures = _figures[static_cast<int>(pages->second.value)];
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
         figures.median = perPage;
@@ -136,8 +142,9 @@ int main(int argc, char **argv) {
   KELAfrPreferencesRegisterClasses();
   PerPageReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nThe full walk, %d pages a node, %d items a page; cost per page (min / median) and its ratio to %d pages:\n",
-              PagesPerNode, ItemsPerPage, Sizes[0]);
+  std::printf(
+      "\nThe full walk, %d pages a node, %d items a page; cost per page (min / median) and its ratio to %d pages:\n",
+      PagesPerNode, ItemsPerPage, Sizes[0]);
   const PerPageReporter::Figures smallest = reporter.Of(Sizes[0]);
   for (int pages : Sizes) {
     const PerPageReporter::Figures figures = reporter.Of(pages);

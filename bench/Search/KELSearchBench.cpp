@@ -38,7 +38,8 @@ struct SyntheticIndex {
       text += KELAfrSearchIndexWriter::EntryText(Kind::Page, "Page" + number, Title("Page " + number));
       text += KELAfrSearchIndexWriter::EntryText(Kind::Group, "Group" + number, Title("Gruppe " + number));
       for (int item = 0; item < items; ++item) {
-        const std::string title = (item % 10 == 0 ? "Größe " : "Setting ") + std::to_string(item) + " of page " + number;
+        const std::string title =
+            (item % 10 == 0 ? "Größe " : "Setting ") + std::to_string(item) + " of page " + number;
         text += KELAfrSearchIndexWriter::EntryText(Kind::Item, "Item" + std::to_string(item), Title(title));
       }
       text += "\n";

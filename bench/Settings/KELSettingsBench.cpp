@@ -47,10 +47,26 @@ private:
     for (int i = 0; i < SettingCount; ++i) {
       std::string name = "Setting" + std::to_string(i);
       switch (i % 4) {
-      case 0: { int v = i; Repository->WriteAttr(name, &v, 1); break; }
-      case 1: { unsigned colour[3] = {255u, static_cast<unsigned>(i % 256), 0u}; Repository->WriteAttr(name, colour, 3); break; }
-      case 2: { double v = i * 0.001; Repository->WriteAttr(name, &v, 1); break; }
-      default: { KELString text("/some/path/of/setting/" + std::to_string(i)); Repository->WriteAttr(name, &text); break; }
+      case 0: {
+        int v = i;
+        Repository->WriteAttr(name, &v, 1);
+        break;
+      }
+      case 1: {
+        unsigned colour[3] = {255u, static_cast<unsigned>(i % 256), 0u};
+        Repository->WriteAttr(name, colour, 3);
+        break;
+      }
+      case 2: {
+        double v = i * 0.001;
+        Repository->WriteAttr(name, &v, 1);
+        break;
+      }
+      default: {
+        KELString text("/some/path/of/setting/" + std::to_string(i));
+        Repository->WriteAttr(name, &text);
+        break;
+      }
       }
     }
     if (FAILED(Repository->SaveRepository(nullptr)))
@@ -151,8 +167,9 @@ int main(int argc, char **argv) {
   KELBenchRatio reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nrepository of %d settings, %zu bytes\n", SettingCount, Fixture::Get().Bytes.size());
-  reporter.Print({{"saving a repository against writing and fsyncing its bytes", "BM_SaveRepository", "BM_BareWriteFsync"},
-                  {"saving a repository against a bare atomic replace", "BM_SaveRepository", "BM_BareAtomicReplace"}});
+  reporter.Print(
+      {{"saving a repository against writing and fsyncing its bytes", "BM_SaveRepository", "BM_BareWriteFsync"},
+       {"saving a repository against a bare atomic replace", "BM_SaveRepository", "BM_BareAtomicReplace"}});
   reporter.Print({{"the same, processor time only", "BM_SaveRepository", "BM_BareWriteFsync"}},
                  KELBenchRatio::Clock::Processor);
   std::printf("\n");

@@ -38,7 +38,8 @@ HRESULT KELSampleDrawingOptions::BuildEditor(KELEditorPage *page) {
   auto grid = KELSmartPtr<KELVidLayGrid>::Adopt(new KELVidLayGrid("SampleDrawingGrid"));
   page->SetLayout(grid.Get());
   AddLabel(*grid, "SampleTitleBlockLabel", "Show the title block", 0);
-  _titleBlock = KELSmartPtr<KELVidCtlButton>::Adopt(new KELVidCtlButton("SampleTitleBlock", KELVidCtlButton::Type::Check));
+  _titleBlock =
+      KELSmartPtr<KELVidCtlButton>::Adopt(new KELVidCtlButton("SampleTitleBlock", KELVidCtlButton::Type::Check));
   _titleBlock->SetDimension({20, 20});
   grid->AddWidget(_titleBlock.Get(), KELVidLayGridConstraints(0, 1));
   AddLabel(*grid, "SampleAuthorLabel", "Default author", 1);

@@ -36,9 +36,7 @@ fs::path SampleRoot() {
   return (fs::path(data ? data : ".") / "../../sample").lexically_normal();
 }
 
-fs::path Golden(const std::string &name) {
-  return fs::path(__FILE__).parent_path() / "fixtures" / "dumps" / name;
-}
+fs::path Golden(const std::string &name) { return fs::path(__FILE__).parent_path() / "fixtures" / "dumps" / name; }
 
 std::string Read(const fs::path &file) {
   std::ifstream in(file, std::ios::binary);
@@ -48,9 +46,9 @@ std::string Read(const fs::path &file) {
 }
 
 struct SamplePage {
-  const char *kind;  // what the page holds, names its files
-  const char *node;  // the tree node showing it
-  const char *file;  // its page file
+  const char *kind; // what the page holds, names its files
+  const char *node; // the tree node showing it
+  const char *file; // its page file
 };
 
 const SamplePage kPages[] = {
@@ -78,7 +76,8 @@ protected:
   void ExpandSamplePage() {
     manager->SetActivePath(KELString(GetParam().node));
     for (const KELString &identifier : manager->GetPageInstances())
-      for (KELCAfrPreferencePage *page : Manager::PageModelsOf(KELCAfrComponentServices::KELCAfrGetComponent(identifier).Get()))
+      for (KELCAfrPreferencePage *page :
+           Manager::PageModelsOf(KELCAfrComponentServices::KELCAfrGetComponent(identifier).Get()))
         if (page->GetPageFilePath().ConvertToUTF8().ends_with(GetParam().file))
           page->SetExpandFlag(true);
     ASSERT_TRUE(KELCAfrPreferencePage::GetLastExpandedPagePath().ConvertToUTF8().ends_with(GetParam().file))
@@ -131,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(SamplePages, KELSampleDumpTest, ::testing::ValuesIn(kPa
 
 int main(int argc, char **argv) {
   fs::path root = SampleRoot();
-  std::string catalogs = (root / "application/resources/msgcatalog").string() + ";" + (root / "resources/msgcatalog").string();
+  std::string catalogs =
+      (root / "application/resources/msgcatalog").string() + ";" + (root / "resources/msgcatalog").string();
   setenv("KELInstallationRoot", root.c_str(), 1);
   setenv("KELMsgCatalogPath", catalogs.c_str(), 1);
   setenv("KELUILanguage", "English", 1);

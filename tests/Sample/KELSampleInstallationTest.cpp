@@ -7,9 +7,9 @@
 //
 //===----------------------------------------------------------------------===//
 #include "KELAfrLock.h"
-#include "KELAfrPreferencesRegistration.h"
 #include "KELAfrPrefItem.h"
 #include "KELAfrPrefItemGroup.h"
+#include "KELAfrPreferencesRegistration.h"
 #include "KELAfrSettingsMetadata.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrFormItem.h"
@@ -151,7 +151,8 @@ std::optional<Page> ReadPage(const fs::path &relative, std::string &problem) {
   Page page;
   page.relative = relative;
   page.className = BaseName(relative.filename().string()) + "settings";
-  pugi::xml_node root = document.child("CAfrComponents").find_child_by_attribute("Class", "Name", page.className.c_str());
+  pugi::xml_node root =
+      document.child("CAfrComponents").find_child_by_attribute("Class", "Name", page.className.c_str());
   pugi::xpath_node found = root.select_node(".//Component[@Model='KELCAfrPreferencePage']");
   if (!found) {
     problem = relative.string() + ": no class " + page.className + " holding a KELCAfrPreferencePage";
@@ -162,7 +163,8 @@ std::optional<Page> ReadPage(const fs::path &relative, std::string &problem) {
   page.title = Property(node, "Title");
   page.resource = Property(node, "Resource");
   page.repository = Property(node, "RepositoryName");
-  page.directChildren = static_cast<std::size_t>(std::distance(node.children("Component").begin(), node.children("Component").end()));
+  page.directChildren =
+      static_cast<std::size_t>(std::distance(node.children("Component").begin(), node.children("Component").end()));
   CollectItems(node, page.repository, page);
   return page;
 }
@@ -336,8 +338,8 @@ TEST_F(KELSampleInstallationTest, EveryPageFileInstantiatesAsAPreferencePage) {
     SCOPED_TRACE(page.relative.string());
     KELString name = KELString::Format("SamplePage%d", ++instance);
     KELICAfrComponent *made = nullptr;
-    HRESULT status = KELCAfrComponentServices::KELCAfrInstantiateComponent(
-        KELString(page.relative.string()), KELString(page.className), name, &made);
+    HRESULT status = KELCAfrComponentServices::KELCAfrInstantiateComponent(KELString(page.relative.string()),
+                                                                           KELString(page.className), name, &made);
     ASSERT_EQ(status, S_OK) << KELCAfrComponentServices::GetLastError().Str();
     auto component = KELSmartPtr<KELICAfrComponent>::Adopt(made);
     ASSERT_TRUE(component);
@@ -345,7 +347,8 @@ TEST_F(KELSampleInstallationTest, EveryPageFileInstantiatesAsAPreferencePage) {
     ASSERT_NE(model, nullptr) << "the class's root holds the page model";
     EXPECT_EQ(model->GetRepositoryName().ConvertToUTF8(), page.repository);
     EXPECT_EQ(model->GetResourceFile().Str(), page.resource);
-    EXPECT_EQ(model->GetChildren().size(), page.directChildren) << "every item, group and section is a child of the page";
+    EXPECT_EQ(model->GetChildren().size(), page.directChildren)
+        << "every item, group and section is a child of the page";
     component.Reset();
     EXPECT_EQ(KELCAfrComponentServices::KELCAfrDeleteComponent(name), S_OK);
   }
@@ -361,7 +364,8 @@ TEST_F(KELSampleInstallationTest, PagesNameTheirCatalogRepositoryAndTitleAndAreN
     EXPECT_FALSE(page.items.empty()) << "a page shows at least one setting";
     auto [byName, newName] = pageByName.emplace(page.name, page.relative.string());
     EXPECT_TRUE(newName) << "page name " << page.name << " is also used by " << byName->second;
-    auto [byBase, newBase] = fileByBaseName.emplace(BaseName(page.relative.filename().string()), page.relative.string());
+    auto [byBase, newBase] =
+        fileByBaseName.emplace(BaseName(page.relative.filename().string()), page.relative.string());
     EXPECT_TRUE(newBase) << "the page class is also declared by " << byBase->second;
     std::set<std::string> settings;
     for (const Item &item : page.items) {
@@ -438,13 +442,15 @@ int EnumRadioOptions(const std::string &repository, const std::string &setting) 
   pugi::xml_document document;
   if (!document.load_file((Metadata() / (repository + ".xml")).c_str()))
     return 0;
-  pugi::xml_node attribute = document.document_element().find_child_by_attribute("s:attribute", "name", setting.c_str());
+  pugi::xml_node attribute =
+      document.document_element().find_child_by_attribute("s:attribute", "name", setting.c_str());
   for (pugi::xml_node type : attribute.children()) {
     if (type.type() != pugi::node_element || !type.child("min") || !type.child("max"))
       continue;
     if (std::string(type.child_value("min")) != type.child_value("max"))
       return 0;
-    return static_cast<int>(std::distance(type.child("enum").children("value").begin(), type.child("enum").children("value").end()));
+    return static_cast<int>(
+        std::distance(type.child("enum").children("value").begin(), type.child("enum").children("value").end()));
   }
   return 0;
 }
@@ -452,10 +458,11 @@ int EnumRadioOptions(const std::string &repository, const std::string &setting) 
 // The message keys a place-holder item reads besides its title and help texts,
 // by representation.
 const std::map<std::string, std::vector<const char *>> kPlaceHolderMessages = {
-    {"Combo", {".Default"}},     {"Radio", {".Default"}},    {"Bool", {".Default"}},
-    {"ColorCombo", {".Default"}}, {"LineType", {".Default"}}, {"Label", {".Default"}},
-    {"TextEdt", {".Default"}},   {"TextEditor", {".Default"}}, {"FileChooser", {".Default"}},
-    {"Slider", {".Min", ".Max", ".StepValue", ".Default"}},
+    {"Combo", {".Default"}},       {"Radio", {".Default"}},
+    {"Bool", {".Default"}},        {"ColorCombo", {".Default"}},
+    {"LineType", {".Default"}},    {"Label", {".Default"}},
+    {"TextEdt", {".Default"}},     {"TextEditor", {".Default"}},
+    {"FileChooser", {".Default"}}, {"Slider", {".Min", ".Max", ".StepValue", ".Default"}},
 };
 
 TEST_F(KELSampleInstallationTest, EveryGroupSectionChoiceAndPlaceHolderHasItsTextsInEachLanguage) {
@@ -470,7 +477,8 @@ TEST_F(KELSampleInstallationTest, EveryGroupSectionChoiceAndPlaceHolderHasItsTex
           std::optional<std::string> title = CatalogLanguage::Message(catalog, container.name + ".Title");
           EXPECT_TRUE(title && !title->empty()) << where << catalog << " has no " << container.name << ".Title";
           if (title && std::string(language) == "English") {
-            EXPECT_EQ(*title, container.title) << where << "the page file shows the English title of " << container.name;
+            EXPECT_EQ(*title, container.title)
+                << where << "the page file shows the English title of " << container.name;
           }
           continue;
         }
@@ -592,7 +600,8 @@ TEST_F(KELSampleInstallationTest, NumericRangesHoldTheirDefaultsAndSteps) {
       ASSERT_TRUE(min && max) << where;
       if (*min == *max) {
         // Equal bounds make a radio group over the "enum" values.
-        EXPECT_GE(std::distance(type.child("enum").children("value").begin(), type.child("enum").children("value").end()), 2)
+        EXPECT_GE(
+            std::distance(type.child("enum").children("value").begin(), type.child("enum").children("value").end()), 2)
             << where << ": equal bounds without the values to choose from";
         continue;
       }
@@ -603,7 +612,8 @@ TEST_F(KELSampleInstallationTest, NumericRangesHoldTheirDefaultsAndSteps) {
       for (pugi::xml_node value : type.child("default").children("value")) {
         std::optional<double> number = Number(value.child_value());
         EXPECT_TRUE(number && *number >= *min && *number <= *max) << where << " default " << value.child_value();
-        if (std::string(type.name()) == "uint" || std::string(type.name()) == "short" || std::string(type.name()) == "int") {
+        if (std::string(type.name()) == "uint" || std::string(type.name()) == "short" ||
+            std::string(type.name()) == "int") {
           EXPECT_TRUE(number && *number == static_cast<long long>(*number)) << where << " whole default";
         }
       }
@@ -729,7 +739,8 @@ TEST_F(KELSampleInstallationTest, TheAdministratorLevelLocksAndPresetsWhatItSays
   };
   for (const AdministeredSetting &expected : settings) {
     SCOPED_TRACE(std::string(expected.repository) + " " + expected.setting);
-    auto repository = KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository(expected.repository));
+    auto repository =
+        KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository(expected.repository));
     ASSERT_TRUE(repository);
     double value = 0;
     ASSERT_EQ(repository->ReadAttr(expected.setting, &value), 1);
@@ -762,7 +773,8 @@ TEST_F(KELSampleInstallationTest, AdministeredSettingsAreDescribedWithTheirType)
       std::string expected = dataType.Str();
       if (expected == "boolean") // a check box is stored as a number
         expected = Lower(node.GetAttribute("StorageType").ConvertToUTF8()) == "uint" ? "uint" : "int";
-      EXPECT_EQ(stored.value("type", ""), expected) << repository << ": " << setting << " is described as " << dataType.Str();
+      EXPECT_EQ(stored.value("type", ""), expected)
+          << repository << ": " << setting << " is described as " << dataType.Str();
     }
   }
   EXPECT_GT(files, 0);

@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(EachLanguage, KELSampleSearchIndexTest, ::testing::Valu
 
 int main(int argc, char **argv) {
   fs::path root = SampleRoot();
-  std::string catalogs = (root / "application/resources/msgcatalog").string() + ";" + (root / "resources/msgcatalog").string();
+  std::string catalogs =
+      (root / "application/resources/msgcatalog").string() + ";" + (root / "resources/msgcatalog").string();
   setenv("KELInstallationRoot", root.c_str(), 1);
   setenv("KELMsgCatalogPath", catalogs.c_str(), 1);
   unsetenv("KELFeatureSwitches");

@@ -118,7 +118,8 @@ TEST_F(KELSampleTreesTest, TheMainTreeHoldsAtLeastEightNodes) {
 std::string ItemsOfPages(Manager &manager) {
   std::string names;
   for (const KELString &identifier : manager.GetPageInstances())
-    for (KELCAfrPreferencePage *page : Manager::PageModelsOf(KELCAfrComponentServices::KELCAfrGetComponent(identifier).Get()))
+    for (KELCAfrPreferencePage *page :
+         Manager::PageModelsOf(KELCAfrComponentServices::KELCAfrGetComponent(identifier).Get()))
       for (KELAfrModelBase *child = page->GetFirstChild(); child; child = child->GetNextSibling())
         names += (names.empty() ? "" : ", ") + child->GetName().Str();
   return names;
@@ -160,7 +161,8 @@ TEST_F(KELSampleTreesTest, TheSearchPreferencesPageSetsWhatTheNextSearchDoes) {
 
 int main(int argc, char **argv) {
   fs::path root = SampleRoot();
-  std::string catalogs = (root / "application/resources/msgcatalog").string() + ";" + (root / "resources/msgcatalog").string();
+  std::string catalogs =
+      (root / "application/resources/msgcatalog").string() + ";" + (root / "resources/msgcatalog").string();
   setenv("KELInstallationRoot", root.c_str(), 1);
   setenv("KELMsgCatalogPath", catalogs.c_str(), 1);
   setenv("KELUILanguage", "English", 1);

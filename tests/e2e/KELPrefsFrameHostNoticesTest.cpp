@@ -38,15 +38,17 @@ TEST(KELPrefsFrameLanguages, TheLanguagesAreTheFoldersHoldingMessageCatalogsOfEv
   dir.Write("a/Empty/notes.txt", "");
   dir.Write("b/German/Y.KELNls", "");
   dir.Write("b/French/Y.KELNls", "");
-  std::string folders = (dir.Path() / "a").string() + ";" + (dir.Path() / "missing").string() + ";" +
-                        (dir.Path() / "b").string();
+  std::string folders =
+      (dir.Path() / "a").string() + ";" + (dir.Path() / "missing").string() + ";" + (dir.Path() / "b").string();
   EXPECT_EQ(Joined(KELPrefsFrameLanguages::Held(folders)), "French, German");
   EXPECT_EQ(KELPrefsFrameLanguages::Check("German", folders), "");
   EXPECT_EQ(KELPrefsFrameLanguages::Check("", folders), "");
-  EXPECT_EQ(KELPrefsFrameLanguages::Check("Resources", folders),
-            "no catalog is in the language \"Resources\" (the catalogs hold French, German); its texts are shown in English");
+  EXPECT_EQ(
+      KELPrefsFrameLanguages::Check("Resources", folders),
+      "no catalog is in the language \"Resources\" (the catalogs hold French, German); its texts are shown in English");
   EXPECT_EQ(KELPrefsFrameLanguages::Check("French", (dir.Path() / "missing").string()),
-            "no catalog is in the language \"French\" (the catalogs hold no language folder); its texts are shown in English");
+            "no catalog is in the language \"French\" (the catalogs hold no language folder); its texts are shown in "
+            "English");
 }
 
 TEST(KELPrefsFrameTreePath, APathNamesANodeFromATreesRootDownCaseIgnored) {
@@ -63,9 +65,15 @@ TEST(KELPrefsFrameTreePath, APathNamesANodeFromATreesRootDownCaseIgnored) {
     const char *path;
     bool found;
   } cases[] = {
-      {"MainPreferences", true},         {"MainPreferences\\General", true}, {"mainpreferences/general/DISPLAY", true},
-      {"MainPreferences\\Display", false}, {"General", false},             {"MainPreferences\\NotANode", false},
-      {"MainPreferences\\General\\Nowhere", false}, {"", false},          {"TreeFrom", false},
+      {"MainPreferences", true},
+      {"MainPreferences\\General", true},
+      {"mainpreferences/general/DISPLAY", true},
+      {"MainPreferences\\Display", false},
+      {"General", false},
+      {"MainPreferences\\NotANode", false},
+      {"MainPreferences\\General\\Nowhere", false},
+      {"", false},
+      {"TreeFrom", false},
   };
   for (const Case &c : cases)
     EXPECT_EQ(KELPrefsFrameTreePath::IsInTrees(*window, c.path), c.found) << c.path;
@@ -87,7 +95,8 @@ TEST(KELPrefsFrameLog, LinesGoToTheLogAndVerboseAlsoToTheHostsStandardErrorNotTo
   std::string printed = testing::internal::GetCapturedStderr();
   KELPrefsFrameLog::Close();
   EXPECT_EQ(captured, "") << "the window's message bar gets nothing of the log";
-  EXPECT_NE(printed.find("prefs-frame: the component \"L\" is disabled and takes no event\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("prefs-frame: the component \"L\" is disabled and takes no event\n"), std::string::npos)
+      << printed;
   std::string logged = Read(dir.Path() / "state" / "prefs-frame.log");
   EXPECT_NE(logged.find("Z the component \"L\" is disabled and takes no event\n"), std::string::npos) << logged;
 
@@ -96,7 +105,8 @@ TEST(KELPrefsFrameLog, LinesGoToTheLogAndVerboseAlsoToTheHostsStandardErrorNotTo
   KELPrefsFrameLog::Write("quiet line");
   KELPrefsFrameLog::Close();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "without --verbose the log only goes to its file";
-  EXPECT_NE(Read(dir.Path() / "state" / "prefs-frame.log").find("quiet line"), std::string::npos) << "the log is appended to";
+  EXPECT_NE(Read(dir.Path() / "state" / "prefs-frame.log").find("quiet line"), std::string::npos)
+      << "the log is appended to";
 }
 
 TEST(KELPrefsFrameLog, AnOversizedLogIsSetAsideWhenOpenedAndAFolderThatCannotBeMadeIsTold) {
@@ -119,15 +129,17 @@ TEST(KELPrefsFrameLog, AnOversizedLogIsSetAsideWhenOpenedAndAFolderThatCannotBeM
 // the language's catalog lacks is the English one.
 TEST(KELPrefsFrameWindowTexts, TheChoosersRefusalsAreToldInTheUserInterfaceLanguage) {
   KELTempDir dir;
-  dir.Write("msgcatalog/French/MePreferences.KELNls",
-            "Chooser.Missing = \"Le dossier \xC2\xAB /p1 \xC2\xBB n'existe pas.\";\nWindow.Button.Apply = \"Appliquer\";\n");
+  dir.Write(
+      "msgcatalog/French/MePreferences.KELNls",
+      "Chooser.Missing = \"Le dossier \xC2\xAB /p1 \xC2\xBB n'existe pas.\";\nWindow.Button.Apply = \"Appliquer\";\n");
   KELCatalogPath::Configure(KELString((dir.Path() / "msgcatalog").string()), "French");
   nlohmann::json out;
   std::string error;
   std::string missing = (dir.Path() / "nowhere").string();
   EXPECT_EQ(KELPrefsFrameFolderListing::List(missing, false, out, error), KELPrefsFrameFolderListing::Fault::Missing);
   EXPECT_EQ(error, "Le dossier \xC2\xAB " + missing + " \xC2\xBB n'existe pas.");
-  EXPECT_EQ(KELPrefsFrameFolderListing::List("relative", false, out, error), KELPrefsFrameFolderListing::Fault::BadPath);
+  EXPECT_EQ(KELPrefsFrameFolderListing::List("relative", false, out, error),
+            KELPrefsFrameFolderListing::Fault::BadPath);
   EXPECT_EQ(error, "The folder \"relative\" is not an absolute path.");
   nlohmann::json texts = KELPrefsFrameWindowTexts::All();
   EXPECT_EQ(texts["Window.Button.Apply"], "Appliquer");

@@ -20,11 +20,11 @@ TEST(KELPrefsFrameImageFinder, OnlyPlainImageFileNamesAreLookedUp) {
     const char *type;
   };
   const Case cases[] = {
-      {"logo.png", "image/png"}, {"Logo.PNG", "image/png"},      {"a.svg", "image/svg+xml"},
-      {"a.jpg", "image/jpeg"},   {"a.jpeg", "image/jpeg"},       {"a.gif", "image/gif"},
-      {"a.txt", nullptr},        {"png", nullptr},               {".png", nullptr},
-      {"../a.png", nullptr},     {"a..png", nullptr},            {"sub/a.png", nullptr},
-      {"sub\\a.png", nullptr},   {"/etc/a.png", nullptr},        {"", nullptr},
+      {"logo.png", "image/png"}, {"Logo.PNG", "image/png"}, {"a.svg", "image/svg+xml"},
+      {"a.jpg", "image/jpeg"},   {"a.jpeg", "image/jpeg"},  {"a.gif", "image/gif"},
+      {"a.txt", nullptr},        {"png", nullptr},          {".png", nullptr},
+      {"../a.png", nullptr},     {"a..png", nullptr},       {"sub/a.png", nullptr},
+      {"sub\\a.png", nullptr},   {"/etc/a.png", nullptr},   {"", nullptr},
       {"a.png.exe", nullptr},
   };
   for (const Case &c : cases) {
@@ -66,8 +66,8 @@ TEST(KELPrefsFrameImageFinder, ASymbolicLinkOnTheWayIsNeverFollowed) {
   std::filesystem::create_symlink(root.Path() / "icons" / "plain.png", root.Path() / "icons" / "alias.png");
   std::filesystem::create_directory_symlink(root.Path() / "real", root.Path() / "linked");
   std::filesystem::create_directories(root.Path() / "icons" / "folder.png");
-  KELPrefsFrameImageFinder finder(std::vector<std::string>{(root.Path() / "icons").string(),
-                                                           (root.Path() / "linked").string()});
+  KELPrefsFrameImageFinder finder(
+      std::vector<std::string>{(root.Path() / "icons").string(), (root.Path() / "linked").string()});
   std::string path;
   std::string error;
   EXPECT_TRUE(finder.Find("plain.png", path, error)) << error;

@@ -58,8 +58,8 @@ TEST(KELPrefsFrameIndex, TheLanguagesAreTheFoldersThatHoldAMessageCatalog) {
   Touch(root.Path() / "b/German/Pages.KELNls");
   Touch(root.Path() / "b/English/Other.KELNls");
   Touch(root.Path() / "a/Top.KELNls");
-  const std::string folders = (root.Path() / "a").string() + ";;" + (root.Path() / "missing").string() + ";" +
-                              (root.Path() / "b").string();
+  const std::string folders =
+      (root.Path() / "a").string() + ";;" + (root.Path() / "missing").string() + ";" + (root.Path() / "b").string();
   EXPECT_EQ(KELPrefsFrameIndex::LanguagesOf(folders), (std::vector<std::string>{"English", "German"}));
   EXPECT_TRUE(KELPrefsFrameIndex::LanguagesOf("").empty());
 }

@@ -40,7 +40,9 @@ protected:
     return client.Get(path, headers);
   }
 
-  static nlohmann::json Json(const httplib::Result &result) { return nlohmann::json::parse(result->body, nullptr, false); }
+  static nlohmann::json Json(const httplib::Result &result) {
+    return nlohmann::json::parse(result->body, nullptr, false);
+  }
 
   KELTempDir _web, _icons, _listed;
   KELPrefsFrameMachineRoutes _routes{KELPrefsFrameImageFinder(std::vector<std::string>{_icons.Path().string()})};

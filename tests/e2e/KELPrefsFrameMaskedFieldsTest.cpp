@@ -39,8 +39,11 @@ protected:
   void TearDown() override { KELCAfrComponentServices::KELCAfrDeleteComponent(Instance); }
 
   static nlohmann::json Event(const nlohmann::json &items, const char *value = "s3cret") {
-    return {{"window", Instance}, {"component", "ControlFrom/StringControlLogin"}, {"event", "ValueChanged"},
-            {"items", items}, {"value", value}};
+    return {{"window", Instance},
+            {"component", "ControlFrom/StringControlLogin"},
+            {"event", "ValueChanged"},
+            {"items", items},
+            {"value", value}};
   }
 
   /// The event delivered through the seam, as the host records it.

@@ -15,7 +15,8 @@ TEST(KELPrefsFrameRecordFileTest, ActionsComeBackInOrderWithTheirLines) {
     std::string error;
     ASSERT_TRUE(record.Create(path, error)) << error;
     record.Append({{"kind", "open"}, {"path", ""}, {"status", 0}});
-    record.Append({{"kind", "event"}, {"component", "Toolbar"}, {"event", "Apply"}, {"items", {"Apply"}}, {"status", 0}});
+    record.Append(
+        {{"kind", "event"}, {"component", "Toolbar"}, {"event", "Apply"}, {"items", {"Apply"}}, {"status", 0}});
     record.Append({{"kind", "expand"}, {"component", "A/B"}, {"expanded", true}, {"status", 0}});
   }
   std::vector<KELPrefsFrameRecordFile::Entry> entries;
@@ -68,7 +69,8 @@ TEST(KELPrefsFrameRecordFileTest, ALineBeyondTheJsonBoundsIsNamedNotPlayed) {
     const char *message;
   };
   const Case cases[] = {
-      {"deep array", "{\"kind\":\"open\"}\n" + deep + "\n", ":2: the JSON text nests arrays and objects deeper than 64"},
+      {"deep array", "{\"kind\":\"open\"}\n" + deep + "\n",
+       ":2: the JSON text nests arrays and objects deeper than 64"},
       {"deep value", deepValue + "\n", ":1: the JSON text nests arrays and objects deeper than 64"},
       {"long line", longLine + "\n", ":1: the JSON text is longer than 1048576 bytes"},
   };

@@ -102,12 +102,14 @@ TEST_F(KELPrefsFrameServerBoundsTest, BodiesBeyondTheJsonBoundsAreRefusedClearly
   };
   const Case cases[] = {
       {"60,000 deep value", R"({"event":"Apply","value":)" + deep + "}", 400, "deeper than 64"},
-      {"60,000 deep object", [] {
+      {"60,000 deep object",
+       [] {
          std::string text;
          for (int i = 0; i < 60000; ++i)
            text += "{\"a\":";
          return text + "1" + std::string(60000, '}');
-       }(), 400, "deeper than 64"},
+       }(),
+       400, "deeper than 64"},
       {"not JSON", "{\"event\":", 400, "not JSON"},
       {"an array", "[1]", 400, "not a JSON object"},
       {"2 MiB body", R"({"value":")" + std::string(2 * 1024 * 1024, 'x') + "\"}", 413, "at most 1048576 bytes"},

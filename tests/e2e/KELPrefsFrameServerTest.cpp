@@ -71,7 +71,8 @@ TEST_F(KELPrefsFrameServerTest, RequestsWithoutTheTokenOrFromAForeignSiteAreRefu
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    auto posted = client.Post("/api/event", c.headers, R"({"event":"Apply","component":"Toolbar"})", "application/json");
+    auto posted =
+        client.Post("/api/event", c.headers, R"({"event":"Apply","component":"Toolbar"})", "application/json");
     ASSERT_TRUE(posted);
     EXPECT_EQ(posted->status, 403);
     auto read = client.Get("/api/snapshot", c.headers);
@@ -87,7 +88,8 @@ TEST_F(KELPrefsFrameServerTest, RequestsWithoutTheTokenOrFromAForeignSiteAreRefu
   ASSERT_TRUE(admitted);
   EXPECT_EQ(admitted->status, 200);
   EXPECT_EQ(_reached.load(), 1);
-  auto local = client.Get("/api/snapshot", {{"Host", "localhost:" + std::to_string(_port)}, {"X-KEL-Token", token},
+  auto local = client.Get("/api/snapshot", {{"Host", "localhost:" + std::to_string(_port)},
+                                            {"X-KEL-Token", token},
                                             {"Origin", "http://localhost:" + std::to_string(_port)}});
   ASSERT_TRUE(local);
   EXPECT_EQ(local->status, 200);
@@ -125,7 +127,9 @@ TEST_F(KELPrefsFrameServerTest, ThePageTakesTheTokenFromItsAddressAndItsFilesAKe
     httplib::Headers headers;
   };
   const Case refused[] = {
-      {"the key drives no window route", "/api/snapshot", {{"Host", own}, {"X-KEL-Token", key}, {"Cookie", name + key}}},
+      {"the key drives no window route",
+       "/api/snapshot",
+       {{"Host", own}, {"X-KEL-Token", key}, {"Cookie", name + key}}},
       {"the key is not the page's token", "/", withKey},
       {"the key under another port's name", "/app.js", {{"Host", own}, {"Cookie", "kel_page_1=" + key}}},
       {"the token as the cookie", "/app.js", {{"Host", own}, {"Cookie", name + token}}},
@@ -160,14 +164,16 @@ TEST_F(KELPrefsFrameServerTest, AnswersGoOutUncompressedWhateverTheBrowserOffers
   offered.emplace("Accept-Encoding", "gzip, deflate, br, zstd");
   for (const char *route : {"/api/snapshot", "/api/event"}) {
     SCOPED_TRACE(route);
-    auto answer = std::string(route) == "/api/snapshot" ? client.Get(route, offered)
-                                                        : client.Post(route, offered, R"({"event":"Apply"})", "application/json");
+    auto answer = std::string(route) == "/api/snapshot"
+                      ? client.Get(route, offered)
+                      : client.Post(route, offered, R"({"event":"Apply"})", "application/json");
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);
     EXPECT_FALSE(answer->has_header("Content-Encoding")) << answer->get_header_value("Content-Encoding");
     EXPECT_EQ(nlohmann::json::parse(answer->body, nullptr, false), (nlohmann::json{{"open", true}}));
   }
-  auto page = client.Get(("/?token=" + token).c_str(), httplib::Headers{{"Host", "127.0.0.1:" + std::to_string(_port)}});
+  auto page =
+      client.Get(("/?token=" + token).c_str(), httplib::Headers{{"Host", "127.0.0.1:" + std::to_string(_port)}});
   ASSERT_TRUE(page);
   const std::string cookie = page->get_header_value("Set-Cookie");
   httplib::Headers file{{"Host", "127.0.0.1:" + std::to_string(_port)},

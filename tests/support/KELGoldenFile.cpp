@@ -128,8 +128,7 @@ std::string KELGoldenFile::UnifiedDiff(const std::string &expected, const std::s
   bool found = false;
   std::string expected = ReadFile(golden, found);
   if (!found)
-    return ::testing::AssertionFailure() << "no golden file " << golden.string()
-                                         << " (KEL_UPDATE_GOLDEN=1 writes it)";
+    return ::testing::AssertionFailure() << "no golden file " << golden.string() << " (KEL_UPDATE_GOLDEN=1 writes it)";
   if (expected == actual)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the output differs from " << golden.string() << ":\n"

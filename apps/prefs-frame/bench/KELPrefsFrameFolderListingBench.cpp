@@ -71,7 +71,8 @@ int main(int argc, char **argv) {
   KELBenchRatio reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nCost of the chooser's listing against the bare work (%d files, %d folders):\n", Files, Folders);
-  reporter.Print({{"listing answered as JSON / readdir + lstat + sort", "BM_ChooserListing", "BM_BareReadDirAndLstat"}});
+  reporter.Print(
+      {{"listing answered as JSON / readdir + lstat + sort", "BM_ChooserListing", "BM_BareReadDirAndLstat"}});
   benchmark::Shutdown();
   return 0;
 }

@@ -154,7 +154,8 @@ bool FindEditableField(const json &controls, std::string &instance, std::string 
       std::string childChain = ChainOf(chain, child);
       if (child.contains("fields")) {
         for (const json &candidate : child["fields"])
-          if (candidate.value("representation", "") != "Label" && candidate.value("name", "").rfind("Spinner", 0) == 0) {
+          if (candidate.value("representation", "") != "Label" &&
+              candidate.value("name", "").rfind("Spinner", 0) == 0) {
             form = childChain;
             field = candidate.value("name", "");
             return true;
@@ -266,8 +267,9 @@ Window &SampleWindow() {
   static Window window;
   static bool opened = [] {
     const std::string root = KEL_SAMPLE_ROOT;
-    window.Open({"--root", root, "--catalogs", root + "/application/resources/msgcatalog;" + root + "/resources/msgcatalog",
-                 "--settings", SettingsFolder("sample")},
+    window.Open({"--root", root, "--catalogs",
+                 root + "/application/resources/msgcatalog;" + root + "/resources/msgcatalog", "--settings",
+                 SettingsFolder("sample")},
                 {"General", "Display"});
     Opened()["sample"] = &window;
     return true;
@@ -389,14 +391,26 @@ void BM_BareAnswer(benchmark::State &state, const char *what) {
 }
 
 #define KEL_ROUND_TRIP(function)                                                                                       \
-  BENCHMARK(function)->ArgName("synthetic")->Arg(0)->Arg(1)->Iterations(Requests)->Repetitions(3)->UseManualTime()    \
+  BENCHMARK(function)                                                                                                  \
+      ->ArgName("synthetic")                                                                                           \
+      ->Arg(0)                                                                                                         \
+      ->Arg(1)                                                                                                         \
+      ->Iterations(Requests)                                                                                           \
+      ->Repetitions(3)                                                                                                 \
+      ->UseManualTime()                                                                                                \
       ->Unit(benchmark::kMillisecond)
 KEL_ROUND_TRIP(BM_TreeClick);
 KEL_ROUND_TRIP(BM_ExpandPage);
 KEL_ROUND_TRIP(BM_ValueChange);
 #define KEL_BARE(what)                                                                                                 \
-  BENCHMARK_CAPTURE(BM_BareAnswer, what, #what)->ArgName("synthetic")->Arg(0)->Arg(1)->Iterations(Requests)           \
-      ->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond)
+  BENCHMARK_CAPTURE(BM_BareAnswer, what, #what)                                                                        \
+      ->ArgName("synthetic")                                                                                           \
+      ->Arg(0)                                                                                                         \
+      ->Arg(1)                                                                                                         \
+      ->Iterations(Requests)                                                                                           \
+      ->Repetitions(3)                                                                                                 \
+      ->UseManualTime()                                                                                                \
+      ->Unit(benchmark::kMillisecond)
 KEL_BARE(click);
 KEL_BARE(expand);
 KEL_BARE(value);
@@ -436,7 +450,8 @@ int main(int argc, char **argv) {
   FiguresReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nRound trip of an action / bare loopback answer of the same bytes (min, median), ms:\n");
-  const char *const actions[][2] = {{"BM_TreeClick", "click"}, {"BM_ExpandPage", "expand"}, {"BM_ValueChange", "value"}};
+  const char *const actions[][2] = {
+      {"BM_TreeClick", "click"}, {"BM_ExpandPage", "expand"}, {"BM_ValueChange", "value"}};
   for (const char *installation : {"sample", "synthetic"}) {
     const std::string arg = std::string("/synthetic:") + (installation == std::string("sample") ? "0" : "1") +
                             "/iterations:" + std::to_string(Requests) + "/repeats:3/manual_time";

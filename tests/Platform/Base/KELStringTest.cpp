@@ -28,7 +28,10 @@ TEST(KELString, ReplaceOneAndAllNeverRescansInsertedText) {
 }
 
 TEST(KELString, StripModes) {
-  struct Case { KELStripMode mode; const char *expected; };
+  struct Case {
+    KELStripMode mode;
+    const char *expected;
+  };
   const Case cases[] = {
       {KELStripMode::Leading, "a b \t"},
       {KELStripMode::Trailing, " \n a b"},

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 TEST(KELUnicodeString, CaseMappingOfAccentedAndCyrillicLetters) {
-  struct Case { const char *text, *lower, *upper; };
+  struct Case {
+    const char *text, *lower, *upper;
+  };
   const Case cases[] = {
       {"Éléphant", "éléphant", "ÉLÉPHANT"},
       {"Größe", "größe", "GRÖẞE"}, // one character for one: "ß" becomes capital sharp s
@@ -34,7 +36,9 @@ TEST(KELUnicodeString, PositionsCountCharacters) {
 }
 
 TEST(KELUnicodeString, InvalidUtf8BecomesReplacementCharacters) {
-  KELUnicodeString text(std::string_view("a\xff" "b", 3));
+  KELUnicodeString text(std::string_view("a\xff"
+                                         "b",
+                                         3));
   EXPECT_EQ(text, KELUnicodeString("a\uFFFDb"));
   EXPECT_EQ(text.GetLengthInChar(), 3);
 }

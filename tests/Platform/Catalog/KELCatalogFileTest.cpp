@@ -15,7 +15,8 @@ std::string TextOf(const KELCatalogFile &catalog, const std::string &key) {
 
 TEST(KELCatalogFile, ReadsEntriesCommentsAndEscapes) {
   KELCatalogFile catalog = KELCatalogFile::Parse("\xEF\xBB\xBF// Texts of the window\n"
-                                                 "Window.Title = \"Pr\xC3\xA9" "f\xC3\xA9rences\";\n"
+                                                 "Window.Title = \"Pr\xC3\xA9"
+                                                 "f\xC3\xA9rences\";\n"
                                                  "/* a block\n   comment */ Quote.Text=\"say \\\"hi\\\"\";\n"
                                                  "Path.Text =\n   \"C:\\\\temp\\\\file\" ;\n"
                                                  "Lines.Text = \"one\\ntwo\"; Same.Line = \"x // not a comment\";\n"
@@ -24,8 +25,9 @@ TEST(KELCatalogFile, ReadsEntriesCommentsAndEscapes) {
                                                  "MePreferences.KELNls");
   EXPECT_TRUE(catalog.Problems().IsEmpty()) << catalog.Problems()[1];
   EXPECT_EQ(catalog.Keys(), (std::vector<std::string>{"Window.Title", "Quote.Text", "Path.Text", "Lines.Text",
-                                                       "Same.Line", "Other.Escape", "Empty.Text"}));
-  EXPECT_EQ(TextOf(catalog, "Window.Title"), "Pr\xC3\xA9" "f\xC3\xA9rences");
+                                                      "Same.Line", "Other.Escape", "Empty.Text"}));
+  EXPECT_EQ(TextOf(catalog, "Window.Title"), "Pr\xC3\xA9"
+                                             "f\xC3\xA9rences");
   EXPECT_EQ(TextOf(catalog, "Quote.Text"), "say \"hi\"");
   EXPECT_EQ(TextOf(catalog, "Path.Text"), "C:\\temp\\file");
   EXPECT_EQ(TextOf(catalog, "Lines.Text"), "one\ntwo");
@@ -46,16 +48,28 @@ TEST(KELCatalogFile, MalformedEntriesAreReportedAndTheOthersKept) {
       {"missing semicolon", "A = \"a\";\nB = \"b\"\nC = \"c\";\n", {"A", "C"}, "F.KELNls:3:", "\";\" is expected"},
       {"missing equal sign", "A = \"a\";\nB \"b\";\nC = \"c\";\n", {"A", "C"}, "F.KELNls:2:", "\"=\" is expected"},
       {"missing text", "A = \"a\";\nB = ;\nC = \"c\";\n", {"A", "C"}, "F.KELNls:2:", "double quotes"},
-      {"text not closed on its line", "A = \"a\";\nB = \"b;\nC = \"c\";\n", {"A", "C"}, "F.KELNls:2:",
+      {"text not closed on its line",
+       "A = \"a\";\nB = \"b;\nC = \"c\";\n",
+       {"A", "C"},
+       "F.KELNls:2:",
        "not closed on its line"},
-      {"entry cut short before the next line", "A = \"a\";\nB =\nC = \"c\";\n", {"A", "C"}, "F.KELNls:3:",
+      {"entry cut short before the next line",
+       "A = \"a\";\nB =\nC = \"c\";\n",
+       {"A", "C"},
+       "F.KELNls:3:",
        "double quotes"},
-      {"bad character in a key", "A = \"a\";\nB/C = \"b\";\nD = \"d\";\n", {"A", "D"}, "F.KELNls:2:",
+      {"bad character in a key",
+       "A = \"a\";\nB/C = \"b\";\nD = \"d\";\n",
+       {"A", "D"},
+       "F.KELNls:2:",
        "can't be used in a key"},
       {"bad key format", "A = \"a\";\n.B = \"b\";\nD = \"d\";\n", {"A", "D"}, "F.KELNls:2:", "bad key format"},
       {"text without key", "A = \"a\";\n= \"b\";\nD = \"d\";\n", {"A", "D"}, "F.KELNls:2:", "a key is expected"},
-      {"duplicate key keeps the first", "A = \"first\";\nB = \"b\";\nA = \"second\";\n", {"A", "B"},
-       "F.KELNls:3:", "already defined at line 1"},
+      {"duplicate key keeps the first",
+       "A = \"first\";\nB = \"b\";\nA = \"second\";\n",
+       {"A", "B"},
+       "F.KELNls:3:",
+       "already defined at line 1"},
       {"text open at the end", "A = \"a\";\nB = \"b", {"A"}, "F.KELNls:2:", "end of the file"},
       {"comment never closed", "A = \"a\";\n/* B = \"b\";\n", {"A"}, "F.KELNls:2:", "never closed"},
   };

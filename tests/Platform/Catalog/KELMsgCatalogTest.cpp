@@ -23,13 +23,12 @@ bool LookupFailed(const KELString &key, const KELString &error) {
 class KELMsgCatalogTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir.Write("install/msgcatalog/MePreferences.KELNls",
-              "Window.Title = \"Preferences\";\n"
-              "Open.Message = \"Open /p1 in /p2\";\n"
-              "Only.English = \"English only\";\n");
-    dir.Write("install/msgcatalog/French/MePreferences.KELNls",
-              "Window.Title = \"Pr\xC3\xA9" "f\xC3\xA9rences\";\n"
-              "Open.Message = \"Ouvrir /p1 dans /p2\";\n");
+    dir.Write("install/msgcatalog/MePreferences.KELNls", "Window.Title = \"Preferences\";\n"
+                                                         "Open.Message = \"Open /p1 in /p2\";\n"
+                                                         "Only.English = \"English only\";\n");
+    dir.Write("install/msgcatalog/French/MePreferences.KELNls", "Window.Title = \"Pr\xC3\xA9"
+                                                                "f\xC3\xA9rences\";\n"
+                                                                "Open.Message = \"Ouvrir /p1 dans /p2\";\n");
     dir.Write("install/msgcatalog/KELCMainPreferencesTree.KELRsc",
               "General.Icon = \"I_General\";\n"
               "General.Location = \"MainPreferences\\\\General\";\n"
@@ -53,7 +52,8 @@ protected:
 
 TEST_F(KELMsgCatalogTest, LanguageFolderFirstThenTheFolderThenTheNextFolder) {
   EXPECT_EQ(KELMsgCatalog::BuildMessage("MePreferences", "Window.Title", nullptr, 0, "dflt"),
-            KELUnicodeString("Pr\xC3\xA9" "f\xC3\xA9rences"));
+            KELUnicodeString("Pr\xC3\xA9"
+                             "f\xC3\xA9rences"));
   EXPECT_EQ(Error(), KELString());
   EXPECT_EQ(KELMsgCatalog::BuildMessage("MePreferences", "Only.English", nullptr, 0, "dflt"), KELUnicodeString("dflt"))
       << "the catalog found first is the only one read";
@@ -68,14 +68,19 @@ TEST_F(KELMsgCatalogTest, LanguageFolderFirstThenTheFolderThenTheNextFolder) {
 // sub-folder when there is one, else from the folder itself.
 TEST_F(KELMsgCatalogTest, DisplayTextsFallBackToEnglishKeyByKeyThenToTheDefault) {
   dir.Write("install/msgcatalog/English/Pages.KELNls", "Page.Title = \"Page\";\nOnly.Title = \"English /p1\";\n");
-  dir.Write("install/msgcatalog/French/Pages.KELNls", "Page.Title = \"Page fran\xC3\xA7" "aise\";\n");
+  dir.Write("install/msgcatalog/French/Pages.KELNls", "Page.Title = \"Page fran\xC3\xA7"
+                                                      "aise\";\n");
   KELUnicodeString one[] = {"one"};
   struct Case {
     const char *language, *catalog, *key, *expected;
   } cases[] = {
-      {"French", "MePreferences", "Window.Title", "Pr\xC3\xA9" "f\xC3\xA9rences"},
+      {"French", "MePreferences", "Window.Title",
+       "Pr\xC3\xA9"
+       "f\xC3\xA9rences"},
       {"French", "MePreferences", "Only.English", "English only"},
-      {"French", "Pages", "Page.Title", "Page fran\xC3\xA7" "aise"},
+      {"French", "Pages", "Page.Title",
+       "Page fran\xC3\xA7"
+       "aise"},
       {"French", "Pages", "Only.Title", "English one"},
       {"French", "Pages", "Nowhere.Title", "dflt"},
       {"French", "Absent", "Page.Title", "dflt"},
@@ -153,7 +158,8 @@ TEST_F(KELMsgCatalogTest, LoadedCatalogGivesKeysAndMessages) {
   EXPECT_EQ(message.BuildMessage(text, params, 2), 1);
   EXPECT_EQ(text, KELUnicodeString("Ouvrir x dans y"));
   EXPECT_EQ(catalog.GetCatalogMsg("Window.Title", nullptr).BuildMessage(text, nullptr), 1);
-  EXPECT_EQ(text, KELUnicodeString("Pr\xC3\xA9" "f\xC3\xA9rences"));
+  EXPECT_EQ(text, KELUnicodeString("Pr\xC3\xA9"
+                                   "f\xC3\xA9rences"));
   EXPECT_EQ(text.GetLengthInChar(), 11);
 
   KELMsg missing = catalog.GetCatalogMsg("Nope.Title", nullptr);

@@ -21,14 +21,35 @@ struct Typed {
 
 TEST(KELNumberForm, TypedTextsAreReadInTheLanguageOrThePointFormOrRefused) {
   const Typed cases[] = {
-      {"German", "1,5", 1.5},       {"German", "1.5", 1.5},       {"German", "-0,25", -0.25},
-      {"German", "1.500", {}},      {"German", "1.234,5", 1234.5}, {"German", " 12 ", 12},
-      {"English", "1,5", {}},       {"English", "1.5", 1.5},      {"English", "1,500", 1500},
-      {"English", "-0.25", -0.25},  {"English", "1.234,5", {}},   {"French", "1 234,5", 1234.5},
-      {"French", "1\xC2\xA0" "234,5", 1234.5},                    {"French", "1\xE2\x80\xAF" "234,5", 1234.5},
-      {"French", "-0,25", -0.25},   {"French", "1.500", {}},      {"Spanish", "2,75", 2.75},
-      {"Italian", "2,75", 2.75},    {"Russian", "2,75", 2.75},    {"Russian", "1.25", 1.25},
-      {"German", "", {}},           {"German", "abc", {}},        {"German", "1,5x", {}},
+      {"German", "1,5", 1.5},
+      {"German", "1.5", 1.5},
+      {"German", "-0,25", -0.25},
+      {"German", "1.500", {}},
+      {"German", "1.234,5", 1234.5},
+      {"German", " 12 ", 12},
+      {"English", "1,5", {}},
+      {"English", "1.5", 1.5},
+      {"English", "1,500", 1500},
+      {"English", "-0.25", -0.25},
+      {"English", "1.234,5", {}},
+      {"French", "1 234,5", 1234.5},
+      {"French",
+       "1\xC2\xA0"
+       "234,5",
+       1234.5},
+      {"French",
+       "1\xE2\x80\xAF"
+       "234,5",
+       1234.5},
+      {"French", "-0,25", -0.25},
+      {"French", "1.500", {}},
+      {"Spanish", "2,75", 2.75},
+      {"Italian", "2,75", 2.75},
+      {"Russian", "2,75", 2.75},
+      {"Russian", "1.25", 1.25},
+      {"German", "", {}},
+      {"German", "abc", {}},
+      {"German", "1,5x", {}},
   };
   for (const Typed &c : cases) {
     double value = -99;
@@ -64,11 +85,16 @@ TEST(KELNumberForm, ShowsTheLanguageFormWithoutExponentAndGroupsOnlyWhenAsked) {
     const char *text;
   };
   const Shown cases[] = {
-      {"German", 0.00001, false, "0,00001"}, {"English", 0.00001, false, "0.00001"},
-      {"German", 1.5, false, "1,5"},         {"French", -0.25, false, "-0,25"},
-      {"English", 0.1, false, "0.1"},        {"German", 1234567.5, false, "1234567,5"},
-      {"German", 1234567.5, true, "1.234.567,5"}, {"English", 1234567.5, true, "1,234,567.5"},
-      {"English", 12, false, "12"},          {"English", 1e-7, false, "0.0000001"},
+      {"German", 0.00001, false, "0,00001"},
+      {"English", 0.00001, false, "0.00001"},
+      {"German", 1.5, false, "1,5"},
+      {"French", -0.25, false, "-0,25"},
+      {"English", 0.1, false, "0.1"},
+      {"German", 1234567.5, false, "1234567,5"},
+      {"German", 1234567.5, true, "1.234.567,5"},
+      {"English", 1234567.5, true, "1,234,567.5"},
+      {"English", 12, false, "12"},
+      {"English", 1e-7, false, "0.0000001"},
   };
   for (const Shown &c : cases)
     EXPECT_EQ(FormOf(c.language).Format(c.value, c.grouped).ConvertToUTF8(), c.text) << c.language << " " << c.value;
@@ -80,7 +106,8 @@ TEST(KELNumberForm, ShownTextsReadBackAsTheSameNumber) {
       double read = 0;
       KELUnicodeString reason;
       const KELNumberForm &form = FormOf(language);
-      EXPECT_EQ(form.Parse(form.Format(value), read, reason), S_OK) << language << " " << value << reason.ConvertToUTF8();
+      EXPECT_EQ(form.Parse(form.Format(value), read, reason), S_OK)
+          << language << " " << value << reason.ConvertToUTF8();
       EXPECT_DOUBLE_EQ(read, value) << language;
     }
 }

@@ -1,18 +1,18 @@
 //===- KELComponentEventsTest.cpp - Events, controllers and bound views ---===//
 #include "KELAdapterCAfrComponentController.h"
 #include "KELAfrPropertyBundle.h"
-#include "KELBoxingOfKELVidRGBA.h"
 #include "KELBoxingOfKELUnicodeString.h"
+#include "KELBoxingOfKELVidRGBA.h"
 #include "KELBoxingOfdouble.h"
 #include "KELBoxingOfint.h"
-#include "KELCatalogPath.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrEventSeam.h"
 #include "KELCAfrFormItem.h"
+#include "KELCatalogPath.h"
 #include "KELComponentTestModels.h"
 #include "KELICAfrList.h"
-#include "KELTempDir.h"
 #include "KELObjectModel.h"
+#include "KELTempDir.h"
 #include "KELVidCtlTweaker.h"
 #include "KELWeakRef.h"
 
@@ -103,7 +103,8 @@ TEST_F(KELComponentEvents, AFormItemFieldEventReachesTheWindowsController) {
   KELCAfrFormItem *item = AddFormItem();
   KELString error;
   ASSERT_EQ(KELCAfrEventSeam::DispatchEvent(nullptr, R"({"window": "TestWindowInstance",
-      "component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Spinner1"], "value": "7"})", &error),
+      "component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Spinner1"], "value": "7"})",
+                                            &error),
             S_OK)
       << error;
   ASSERT_EQ(_controller->events.size(), 1u);
@@ -119,7 +120,8 @@ TEST_F(KELComponentEvents, AFormItemFieldEventReachesTheWindowsController) {
 
   nlohmann::json snapshot;
   KELCAfrEventSeam::WriteSnapshot(*_window, snapshot);
-  const nlohmann::json &field = snapshot["component"]["children"][0]["children"][0]["children"][0]["children"][0]["fields"][0];
+  const nlohmann::json &field =
+      snapshot["component"]["children"][0]["children"][0]["children"][0]["children"][0]["fields"][0];
   EXPECT_EQ(field["name"], "Spinner1");
   EXPECT_EQ(field["value"], "7");
   EXPECT_EQ(field["maximum"], "10");
@@ -128,8 +130,8 @@ TEST_F(KELComponentEvents, AFormItemFieldEventReachesTheWindowsController) {
 TEST_F(KELComponentEvents, ATypedNumberIsReadAndShownInTheCatalogLanguagesForm) {
   struct Typed {
     const char *language, *typed;
-    double stored;     // the field's value afterwards
-    const char *shown; // the snapshot's value text afterwards
+    double stored;      // the field's value afterwards
+    const char *shown;  // the snapshot's value text afterwards
     const char *reason; // a part of the refusal, or nullptr when taken
   };
   const Typed cases[] = {
@@ -148,8 +150,11 @@ TEST_F(KELComponentEvents, ATypedNumberIsReadAndShownInTheCatalogLanguagesForm) 
     KELCAfrFormItemField *field = item->FindField("Ratio");
     field = field ? field : item->AddField("Ratio", "double", "", start.Get());
     ASSERT_EQ(field->SetValue(start.Get()), S_OK);
-    nlohmann::json event = {{"window", "TestWindowInstance"}, {"component", "Body/Section/ControlFrom/Colour"},
-                            {"event", "ValueChanged"}, {"items", {"Ratio"}}, {"value", c.typed}};
+    nlohmann::json event = {{"window", "TestWindowInstance"},
+                            {"component", "Body/Section/ControlFrom/Colour"},
+                            {"event", "ValueChanged"},
+                            {"items", {"Ratio"}},
+                            {"value", c.typed}};
     KELString error;
     HRESULT status = KELCAfrEventSeam::DispatchEvent(nullptr, event.dump(), &error);
     if (c.reason) {
@@ -163,7 +168,8 @@ TEST_F(KELComponentEvents, ATypedNumberIsReadAndShownInTheCatalogLanguagesForm) 
     EXPECT_DOUBLE_EQ(stored->GetValue(), c.stored) << c.language << " " << c.typed;
     nlohmann::json snapshot;
     KELCAfrEventSeam::WriteSnapshot(*_window, snapshot);
-    const nlohmann::json &fields = snapshot["component"]["children"][0]["children"][0]["children"][0]["children"][0]["fields"];
+    const nlohmann::json &fields =
+        snapshot["component"]["children"][0]["children"][0]["children"][0]["children"][0]["fields"];
     EXPECT_EQ(fields.back()["value"], c.shown) << c.language << " " << c.typed;
   }
   KELCatalogPath::ForgetConfiguration();
@@ -189,7 +195,8 @@ TEST_F(KELComponentEvents, APasswordFieldNeverShowsItsValueToTheViewOrTheSnapsho
   ASSERT_EQ(item->SetTweakerClass("Password", "KELAfrCtlTweakerPasswordText"), S_OK);
   KELString error;
   ASSERT_EQ(KELCAfrEventSeam::DispatchEvent(nullptr, R"({"window": "TestWindowInstance",
-      "component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Password"], "value": "s3cr3t-Word"})", &error),
+      "component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Password"], "value": "s3cr3t-Word"})",
+                                            &error),
             S_OK)
       << error;
   EXPECT_EQ(password->GetValueText(), KELUnicodeString("s3cr3t-Word")) << "the control still gets what was typed";
@@ -197,7 +204,8 @@ TEST_F(KELComponentEvents, APasswordFieldNeverShowsItsValueToTheViewOrTheSnapsho
   nlohmann::json snapshot;
   KELCAfrEventSeam::WriteSnapshot(*_window, snapshot);
   EXPECT_EQ(snapshot.dump().find("s3cr3t-Word"), std::string::npos) << "the snapshot holds the password in the clear";
-  const nlohmann::json &fields = snapshot["component"]["children"][0]["children"][0]["children"][0]["children"][0]["fields"];
+  const nlohmann::json &fields =
+      snapshot["component"]["children"][0]["children"][0]["children"][0]["children"][0]["fields"];
   ASSERT_EQ(fields.size(), 3u);
   EXPECT_EQ(fields[2]["masked"], true);
   EXPECT_EQ(fields[0]["masked"], false);
@@ -208,17 +216,22 @@ class KELTestOwnTweaker : public KELVidCtlTweaker {
   KEL_DECLARE_CLASS(KELTestOwnTweaker)
 protected:
   ~KELTestOwnTweaker() override = default;
-  void BuildContent() override { KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(TryRetrieveSypNamedObject(ContainerName), "Built")); }
+  void BuildContent() override {
+    KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(TryRetrieveSypNamedObject(ContainerName), "Built"));
+  }
 };
 KEL_IMPLEMENT_CLASS(KELTestOwnTweaker, KELVidCtlTweaker, "Test")
 
 TEST_F(KELComponentEvents, AFieldOfATweakerClassOfALibrarysOwnIsShownByABuiltTweakerOfThatClass) {
-  KELObjectModel::Get().RegisterFactory("KELTestOwnTweaker", []() -> KELBaseUnknown * {
-    return static_cast<KELVidWidget *>(new KELTestOwnTweaker());
-  });
+  KELObjectModel::Get().RegisterFactory(
+      "KELTestOwnTweaker", []() -> KELBaseUnknown * { return static_cast<KELVidWidget *>(new KELTestOwnTweaker()); });
   KELCAfrFormItem *item = AddFormItem();
   auto empty = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfKELUnicodeString(KELUnicodeString()));
-  struct Case { const char *field; const char *tweaker; const char *widgetClass; };
+  struct Case {
+    const char *field;
+    const char *tweaker;
+    const char *widgetClass;
+  };
   const Case cases[] = {
       {"Own", "KELTestOwnTweaker", "KELTestOwnTweaker"},
       {"Table", "KELAfrCtlTweakerTextEditor", "KELVidWidget"}, // drawn from the field's properties
@@ -261,16 +274,25 @@ TEST_F(KELComponentEvents, TheAnswerToAnEventTellsAChangeOfAPasswordFieldEvenWhe
     bool masked;
   };
   const Case cases[] = {
-      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Password"], "value": "pw"})", S_OK, true},
-      {R"({"component": "Body\\Section\\ControlFrom\\Colour", "event": "ValueChanged", "items": "Password", "value": "pw"})", S_OK, true},
-      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Password"], "value": ["pw"]})", E_INVALIDARG, true},
-      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Password", 1], "value": "pw"})", E_INVALIDARG, true},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Password"], "value": "pw"})",
+       S_OK, true},
+      {R"({"component": "Body\\Section\\ControlFrom\\Colour", "event": "ValueChanged", "items": "Password", "value": "pw"})",
+       S_OK, true},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Password"], "value": ["pw"]})",
+       E_INVALIDARG, true},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Password", 1], "value": "pw"})",
+       E_INVALIDARG, true},
       {R"({"component": "Body/Section/ControlFrom/Colour", "items": ["Password"], "value": "pw"})", E_INVALIDARG, true},
-      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Spinner1", "Password"], "value": "3"})", S_OK, false},
-      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["NoField"], "value": "pw"})", E_FAIL, false},
-      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "value": "pw"})", E_INVALIDARG, false},
-      {R"({"component": "Body/Section/ControlFrom", "event": "ValueChanged", "items": ["Password"], "value": "pw"})", S_OK, false},
-      {R"({"component": "Body/Section/ControlFrom/Nowhere", "event": "ValueChanged", "items": ["Password"], "value": "pw"})", E_FAIL, false},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Spinner1", "Password"], "value": "3"})",
+       S_OK, false},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["NoField"], "value": "pw"})",
+       E_FAIL, false},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "value": "pw"})", E_INVALIDARG,
+       false},
+      {R"({"component": "Body/Section/ControlFrom", "event": "ValueChanged", "items": ["Password"], "value": "pw"})",
+       S_OK, false},
+      {R"({"component": "Body/Section/ControlFrom/Nowhere", "event": "ValueChanged", "items": ["Password"], "value": "pw"})",
+       E_FAIL, false},
       {R"(["Password"])", E_INVALIDARG, false},
   };
   for (const Case &c : cases) {
@@ -299,9 +321,12 @@ TEST_F(KELComponentEvents, AValueThatDoesNotFitTheFieldIsRefused) {
     HRESULT status;
   };
   const Case cases[] = {
-      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Spinner1"], "value": "seven"})", E_INVALIDARG},
-      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["ColorPicker_Colour"], "value": "300 0 0"})", E_INVALIDARG},
-      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["NoField"], "value": "1"})", E_FAIL},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["Spinner1"], "value": "seven"})",
+       E_INVALIDARG},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["ColorPicker_Colour"], "value": "300 0 0"})",
+       E_INVALIDARG},
+      {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "items": ["NoField"], "value": "1"})",
+       E_FAIL},
       {R"({"component": "Body/Section/ControlFrom/Colour", "event": "ValueChanged", "value": "1"})", E_INVALIDARG},
       {R"({"component": "Body/Nowhere", "event": "ValueChanged"})", E_FAIL},
       {R"({"component": "Body", "items": ["x"]})", E_INVALIDARG},
@@ -318,7 +343,8 @@ TEST_F(KELComponentEvents, AValueThatDoesNotFitTheFieldIsRefused) {
   EXPECT_EQ(item->FindField("Spinner1")->GetValueText(), KELUnicodeString("0"));
 
   EXPECT_EQ(KELCAfrEventSeam::DispatchEvent(_window.Get(), R"({"component": "Body/Section/ControlFrom/Colour",
-      "event": "ValueChanged", "items": "ColorPicker_Colour", "value": "10 20 30"})"), S_OK);
+      "event": "ValueChanged", "items": "ColorPicker_Colour", "value": "10 20 30"})"),
+            S_OK);
   auto *colour = dynamic_cast<KELBoxingOfKELVidRGBA *>(item->FindField("ColorPicker_Colour")->GetValue());
   ASSERT_NE(colour, nullptr);
   EXPECT_EQ(colour->GetValue(), (KELVidRGBA{10, 20, 30, 255}));

@@ -57,7 +57,8 @@ protected:
     _dir.Write("components/Page.xml", kPageFile);
     _dir.Write("msgcatalog/English/Texts.KELNls",
                "Frame.Title = \"Preferences\";\nNamed.Title = \"Named\";\nEnglishOnly.Title = \"English only\";\n");
-    _dir.Write("msgcatalog/French/Texts.KELNls", "Frame.Title = \"Pr\xC3\xA9" "f\xC3\xA9rences\";\nNamed.Title = \"Nomm\xC3\xA9\";\n");
+    _dir.Write("msgcatalog/French/Texts.KELNls", "Frame.Title = \"Pr\xC3\xA9"
+                                                 "f\xC3\xA9rences\";\nNamed.Title = \"Nomm\xC3\xA9\";\n");
     _dir.Write("msgcatalog/English/PageTexts.KELNls",
                "Page.Title = \"Page\";\nItem.Title = \"Item\";\nUntranslated.Title = \"Untranslated\";\n");
     _dir.Write("msgcatalog/German/PageTexts.KELNls", "Page.Title = \"Seite\";\nItem.Title = \"Eintrag\";\n");
@@ -102,7 +103,10 @@ TEST_F(KELComponentMessages, APropertyNamingAMessageShowsItInTheLanguageThenEngl
   struct Case {
     const char *language, *frame, *named, *englishOnly;
   } cases[] = {
-      {"French", "Pr\xC3\xA9" "f\xC3\xA9rences", "Nomm\xC3\xA9", "English only"},
+      {"French",
+       "Pr\xC3\xA9"
+       "f\xC3\xA9rences",
+       "Nomm\xC3\xA9", "English only"},
       {"English", "Preferences", "Named", "English only"},
       {"German", "Preferences", "Named", "English only"},
   };
@@ -152,12 +156,14 @@ TEST_F(KELComponentMessages, AMessageNotWrittenCatalogDotKeyIsRefusedWithFileAnd
   };
   for (const Case &c : cases) {
     Services::ForgetParsedFiles();
-    _dir.Write("components/Page.xml", std::string("<CAfrComponents>\n  <Class Name=\"Shown\">\n    <Component Class=\"KELCAfrForm\" Name=\"F\">\n      ") +
-                                          c.property + "\n    </Component>\n  </Class>\n</CAfrComponents>\n");
+    _dir.Write(
+        "components/Page.xml",
+        std::string(
+            "<CAfrComponents>\n  <Class Name=\"Shown\">\n    <Component Class=\"KELCAfrForm\" Name=\"F\">\n      ") +
+            c.property + "\n    </Component>\n  </Class>\n</CAfrComponents>\n");
     EXPECT_FALSE(Make("English")) << c.property;
     std::string message = Services::GetLastError().Str();
     EXPECT_NE(message.find("Page.xml:4"), std::string::npos) << c.property << ": " << message;
     EXPECT_NE(message.find(c.phrase), std::string::npos) << c.property << ": " << message;
   }
 }
-

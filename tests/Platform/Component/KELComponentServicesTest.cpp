@@ -56,7 +56,8 @@ protected:
   }
 
   /// Instantiates and returns the component, or null; output is kept quiet.
-  KELSmartPtr<KELICAfrComponent> Make(const char *file, const char *className, const char *instance, HRESULT *status = nullptr) {
+  KELSmartPtr<KELICAfrComponent> Make(const char *file, const char *className, const char *instance,
+                                      HRESULT *status = nullptr) {
     KELICAfrComponent *made = nullptr;
     testing::internal::CaptureStdout();
     HRESULT result = Services::KELCAfrInstantiateComponent(file, className, instance, &made);
@@ -122,7 +123,8 @@ TEST_F(KELComponentServices, APathComponentMakesATwinAndClearingEmptiesAComponen
   ASSERT_EQ(form->GetProperty("PathComponent", origin), S_OK);
   auto *path = dynamic_cast<KELAfrPathComponent *>(origin.GetObject());
   ASSERT_NE(path, nullptr);
-  KELSmartPtr<KELICAfrComponent> twin = Make(path->GetXMLFile().ConvertToChar(), path->GetTemplateName().ConvertToChar(), "SecondComID");
+  KELSmartPtr<KELICAfrComponent> twin =
+      Make(path->GetXMLFile().ConvertToChar(), path->GetTemplateName().ConvertToChar(), "SecondComID");
   ASSERT_TRUE(twin) << _printed;
   EXPECT_EQ(SectionOf(twin->FindChild("Top"))->GetCount(), 7);
 
@@ -160,7 +162,8 @@ TEST_F(KELComponentServices, AModelGivenToAnInstanceGathersTheModelsBelowIt) {
 
   auto item = KELSmartPtr<KELTestSection>::Adopt(new KELTestSection());
   form->SetModel(item.Get());
-  EXPECT_EQ(top->GetModel()->GetParent(), item.Get()) << "an item attached to its template instance holds what is below";
+  EXPECT_EQ(top->GetModel()->GetParent(), item.Get())
+      << "an item attached to its template instance holds what is below";
   EXPECT_EQ(top->FindChild("Child")->GetModel()->GetParent(), top->GetModel());
   EXPECT_EQ(form->GetNearestModel(), item.Get());
   form->SetModel(nullptr);
@@ -221,15 +224,25 @@ TEST_F(KELComponentServices, BadFilesGiveMessagesNamingFileLineAndName) {
   auto wrap = [](const char *inner) {
     return std::string("<CAfrComponents>\n  <Class Name=\"P\">\n") + inner + "\n  </Class>\n</CAfrComponents>\n";
   };
-  const std::string unknownClass = wrap("    <Component Class=\"KELCAfrForm\" Name=\"F\">\n      <Component Class=\"KELNoSuchThing\" Name=\"X\"/>\n    </Component>");
-  const std::string unknownProperty = wrap("    <Component Class=\"KELCAfrComponent\" Name=\"S\" Model=\"KELTestSection\">\n      <Property Name=\"Colour\" Value=\"red\"/>\n    </Component>");
-  const std::string wrongType = wrap("    <Component Class=\"KELCAfrComponent\" Name=\"S\" Model=\"KELTestSection\">\n\n      <Property Name=\"Count\" Value=\"many\"/>\n    </Component>");
-  const std::string readOnly = wrap("    <Component Class=\"KELCAfrComponent\" Name=\"S\" Model=\"KELTestSection\">\n      <Property Name=\"Kind\" Value=\"x\"/>\n    </Component>");
+  const std::string unknownClass = wrap("    <Component Class=\"KELCAfrForm\" Name=\"F\">\n      <Component "
+                                        "Class=\"KELNoSuchThing\" Name=\"X\"/>\n    </Component>");
+  const std::string unknownProperty =
+      wrap("    <Component Class=\"KELCAfrComponent\" Name=\"S\" Model=\"KELTestSection\">\n      <Property "
+           "Name=\"Colour\" Value=\"red\"/>\n    </Component>");
+  const std::string wrongType =
+      wrap("    <Component Class=\"KELCAfrComponent\" Name=\"S\" Model=\"KELTestSection\">\n\n      <Property "
+           "Name=\"Count\" Value=\"many\"/>\n    </Component>");
+  const std::string readOnly = wrap("    <Component Class=\"KELCAfrComponent\" Name=\"S\" Model=\"KELTestSection\">\n  "
+                                    "    <Property Name=\"Kind\" Value=\"x\"/>\n    </Component>");
   const std::string unknownModel = wrap("    <Component Class=\"KELCAfrComponent\" Name=\"S\" Model=\"KELNoModel\"/>");
-  const std::string missingName = wrap("    <Component Class=\"KELCAfrComponent\" Name=\"S\">\n      <Property Value=\"1\"/>\n    </Component>");
+  const std::string missingName =
+      wrap("    <Component Class=\"KELCAfrComponent\" Name=\"S\">\n      <Property Value=\"1\"/>\n    </Component>");
   const Case cases[] = {
       {"missing file", nullptr, "P", {"Pages/Missing.xml", "not found"}},
-      {"broken XML", "<CAfrComponents>\n  <Class Name=\"P\">\n    <Component Class=\"KELCAfrForm\"\n</CAfrComponents>", "P", {"Bad.xml:4:", "XML error"}},
+      {"broken XML",
+       "<CAfrComponents>\n  <Class Name=\"P\">\n    <Component Class=\"KELCAfrForm\"\n</CAfrComponents>",
+       "P",
+       {"Bad.xml:4:", "XML error"}},
       {"wrong root", "<Components/>", "P", {"Bad.xml:1", "<CAfrComponents>"}},
       {"unknown class", unknownClass.c_str(), "P", {"Bad.xml:4", "KELNoSuchThing"}},
       {"class not in file", unknownClass.c_str(), "Q", {"Bad.xml", "unknown class \"Q\""}},
@@ -257,7 +270,8 @@ TEST_F(KELComponentServices, BadFilesGiveMessagesNamingFileLineAndName) {
   KELSmartPtr<KELICAfrComponent> earlier = Services::KELCAfrGetComponent("FirstComID");
   ASSERT_TRUE(earlier) << "what was instantiated before stays";
   EXPECT_EQ(SectionOf(earlier->FindChild("Top"))->GetCount(), 7);
-  EXPECT_TRUE(Make("Pages/Display.xml", "Displaysettings", "SecondComID")) << "the framework stays usable: " << _printed;
+  EXPECT_TRUE(Make("Pages/Display.xml", "Displaysettings", "SecondComID"))
+      << "the framework stays usable: " << _printed;
 }
 
 TEST_F(KELComponentServices, FindsFilesOnlyInsideTheComponentFolders) {
@@ -298,19 +312,22 @@ TEST_F(KELComponentServices, AFifoInPlaceOfAComponentFileIsRefusedWithoutWaiting
 }
 
 TEST_F(KELComponentServices, AConditionValueNoVariableHoldsIsReportedAndTheRestIsBuilt) {
-  _dir.Write("Pages/Conditions.xml", "<CAfrComponents>\n  <Class Name=\"P\">\n    <Component Class=\"KELCAfrForm\" Name=\"F\">\n"
-                                     "      <Component Class=\"KELCAfrComponent\" Name=\"Never\" IfVariable=\"$TestResetMode\" IfValue=\"NaN\"/>\n"
-                                     "      <Component Class=\"KELCAfrComponent\" Name=\"Off\" IfVariable=\"$TestResetMode\" IfValue=\"0\"/>\n"
-                                     "      <Component Class=\"KELCAfrComponent\" Name=\"Plain\" IfValue=\"x\"/>\n"
-                                     "    </Component>\n  </Class>\n</CAfrComponents>\n");
+  _dir.Write(
+      "Pages/Conditions.xml",
+      "<CAfrComponents>\n  <Class Name=\"P\">\n    <Component Class=\"KELCAfrForm\" Name=\"F\">\n"
+      "      <Component Class=\"KELCAfrComponent\" Name=\"Never\" IfVariable=\"$TestResetMode\" IfValue=\"NaN\"/>\n"
+      "      <Component Class=\"KELCAfrComponent\" Name=\"Off\" IfVariable=\"$TestResetMode\" IfValue=\"0\"/>\n"
+      "      <Component Class=\"KELCAfrComponent\" Name=\"Plain\" IfValue=\"x\"/>\n"
+      "    </Component>\n  </Class>\n</CAfrComponents>\n");
   testing::internal::CaptureStderr();
   KELSmartPtr<KELICAfrComponent> form = Make("Pages/Conditions.xml", "P", "DisplayComID");
   const std::string shown = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(form) << _printed;
   EXPECT_FALSE(form->FindChild("Never"));
   EXPECT_TRUE(form->FindChild("Off"));
-  EXPECT_EQ(shown, _dir.Path().string() + "/Pages/Conditions.xml:4:8: the condition value \"NaN\" is neither \"0\" nor \"1\": the element "
-                   "<Component> is never shown\n")
+  EXPECT_EQ(shown, _dir.Path().string() +
+                       "/Pages/Conditions.xml:4:8: the condition value \"NaN\" is neither \"0\" nor \"1\": the element "
+                       "<Component> is never shown\n")
       << "one line, for the condition alone: a value without a variable or switch is no condition";
 }
 

@@ -37,7 +37,8 @@ void KELRegisterTestModels() {
   KELObjectModel &model = KELObjectModel::Get();
   if (model.HasFactory("KELTestSection"))
     return;
-  model.RegisterFactory("KELTestSection", []() -> KELBaseUnknown * { return static_cast<KELSYPObject *>(new KELTestSection()); });
+  model.RegisterFactory("KELTestSection",
+                        []() -> KELBaseUnknown * { return static_cast<KELSYPObject *>(new KELTestSection()); });
   KELSYPMetaClassBuilder::Register(model, "KELTestSection", "KELAfrModelRoot", [](KELSYPMetaClass &meta) {
     meta.AddTypedProperty<KELTestSection>(
         "Count", "int", [](KELTestSection &s) { return KELSYPValue::Int(s.GetCount()); },
@@ -48,11 +49,11 @@ void KELRegisterTestModels() {
           s.SetCount(count);
           return S_OK;
         });
-    meta.AddTypedProperty<KELTestSection>("Ratio", "double", [](KELTestSection &s) { return KELSYPValue::Double(s.ratio); },
-                                          [](KELTestSection &s, const KELSYPValue &v) -> HRESULT {
-                                            return v.GetDouble(s.ratio) ? S_OK : E_INVALIDARG;
-                                          });
-    meta.AddTypedProperty<KELTestSection>("Kind", "KELString", [](KELTestSection &) { return KELSYPValue::String("section"); });
+    meta.AddTypedProperty<KELTestSection>(
+        "Ratio", "double", [](KELTestSection &s) { return KELSYPValue::Double(s.ratio); },
+        [](KELTestSection &s, const KELSYPValue &v) -> HRESULT { return v.GetDouble(s.ratio) ? S_OK : E_INVALIDARG; });
+    meta.AddTypedProperty<KELTestSection>("Kind", "KELString",
+                                          [](KELTestSection &) { return KELSYPValue::String("section"); });
     meta.AddTypedEventHandler<KELTestSection>("ResetCB", [](KELTestSection &s, KELSYPEventArgs &) {
       ++s.resets;
       s.SetCount(0);
@@ -64,5 +65,6 @@ void KELRegisterTestModels() {
   // The lock node of the control templates comes with the preference model;
   // these tests stand in a plain node for it.
   if (!model.HasFactory("KELAfrLock"))
-    model.RegisterFactory("KELAfrLock", []() -> KELBaseUnknown * { return static_cast<KELSYPObject *>(new KELTestSection()); });
+    model.RegisterFactory("KELAfrLock",
+                          []() -> KELBaseUnknown * { return static_cast<KELSYPObject *>(new KELTestSection()); });
 }

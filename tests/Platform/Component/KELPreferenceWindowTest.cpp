@@ -1,14 +1,14 @@
 //===- KELPreferenceWindowTest.cpp - The Preferences window files ---------===//
+#include "KELBoxingOfint.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrEventSeam.h"
-#include "KELCAfrVariablesServices.h"
+#include "KELCAfrFormItem.h"
 #include "KELCAfrToolbar.h"
+#include "KELCAfrVariablesServices.h"
 #include "KELCAfrWindow.h"
 #include "KELComponentTestModels.h"
 #include "KELICAfrList.h"
 #include "KELICAfrWindow.h"
-#include "KELBoxingOfint.h"
-#include "KELCAfrFormItem.h"
 #include "KELTempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +22,15 @@ using Services = KELCAfrComponentServices;
 
 std::string SampleComponentFolder() {
   const char *data = std::getenv("KEL_TEST_DATA");
-  return (std::filesystem::path(data ? data : ".") / "../../../sample/resources/CAfrComponents").lexically_normal().string();
+  return (std::filesystem::path(data ? data : ".") / "../../../sample/resources/CAfrComponents")
+      .lexically_normal()
+      .string();
 }
 
-const char *kMainTree = "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees/MyPreferencesTree1/MainPreferences";
-const char *kAllTree = "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees/MyPreferencesTree2/AllPreferences";
+const char *kMainTree =
+    "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees/MyPreferencesTree1/MainPreferences";
+const char *kAllTree =
+    "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees/MyPreferencesTree2/AllPreferences";
 
 /// Collects the names of the components of a snapshot, depth first.
 void CollectNames(const nlohmann::json &component, std::vector<std::string> &names) {
@@ -49,7 +53,8 @@ protected:
   }
   KELSmartPtr<KELICAfrComponent> MakeWindow() {
     KELICAfrComponent *window = nullptr;
-    HRESULT status = Services::KELCAfrInstantiateComponent(GetParam(), "KELCAfrWindowDialog", "pPreferenceContainer", &window);
+    HRESULT status =
+        Services::KELCAfrInstantiateComponent(GetParam(), "KELCAfrWindowDialog", "pPreferenceContainer", &window);
     EXPECT_EQ(status, S_OK) << Services::GetLastError();
     return KELSmartPtr<KELICAfrComponent>::Adopt(window);
   }
@@ -62,8 +67,10 @@ TEST_P(KELPreferenceWindow, HoldsTheChainsOfTheTreesThePageContainerAndTheToolba
   ASSERT_TRUE(KELQueryInterface<KELICAfrWindow>(window.Get())) << "the window offers the window interface";
   for (const char *chain : {kMainTree, kAllTree, "FormHorizontal/MainForm/PreferenceContainer",
                             "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees", "Toolbar",
-                            "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees/MyPreferencesTree1/MainPreferences/General/Display",
-                            "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees/MyPreferencesTree1/MainPreferences/General2/SearchPreferences"})
+                            "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees/MyPreferencesTree1/"
+                            "MainPreferences/General/Display",
+                            "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees/MyPreferencesTree1/"
+                            "MainPreferences/General2/SearchPreferences"})
     EXPECT_TRUE(KELCAfrEventSeam::FindByChain(window.Get(), chain)) << chain;
   EXPECT_FALSE(KELCAfrEventSeam::FindByChain(window.Get(), "FormVertical")) << "the search layout is off";
 
@@ -93,7 +100,8 @@ TEST_P(KELPreferenceWindow, SnapshotListsTheTreesTheToolbarAndThePageContainer) 
   nlohmann::json snapshot = nlohmann::json::parse(KELCAfrEventSeam::Snapshot(*window));
   std::vector<std::string> names;
   CollectNames(snapshot["component"], names);
-  for (const char *name : {"pPreferenceContainer", "MainPreferences", "AllPreferences", "Toolbar", "PreferenceContainer"})
+  for (const char *name :
+       {"pPreferenceContainer", "MainPreferences", "AllPreferences", "Toolbar", "PreferenceContainer"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
   EXPECT_EQ(snapshot["component"]["implementation"], "KELCAfrWindow");
   EXPECT_TRUE(snapshot["component"]["window"]["active"].get<bool>());
@@ -110,9 +118,10 @@ TEST_P(KELPreferenceWindow, TheTreeTabFollowsTheTreeFormat) {
   ASSERT_TRUE(window);
   EXPECT_TRUE(KELCAfrEventSeam::FindByChain(window.Get(), std::string(kMainTree).append("/Profile").c_str()));
   KELSYPValue selectable;
-  ASSERT_EQ(KELCAfrEventSeam::FindByChain(window.Get(), "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees")
-                ->GetProperty("SelectableFlag", selectable),
-            S_OK);
+  ASSERT_EQ(
+      KELCAfrEventSeam::FindByChain(window.Get(), "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees")
+          ->GetProperty("SelectableFlag", selectable),
+      S_OK);
   Services::KELCAfrDeleteComponent("pPreferenceContainer");
   KELCAfrVariablesServices::SetGlobalVariable("$MePreferenceNewTreeFormat", "0");
   window = MakeWindow();
@@ -122,9 +131,11 @@ TEST_P(KELPreferenceWindow, TheTreeTabFollowsTheTreeFormat) {
 TEST_P(KELPreferenceWindow, DeclaresTheTreeTabsAndTheControlTemplates) {
   for (const char *tab : {"KELAfrParentTreeTab", "KELAfrParentTreeTab_NewTree"}) {
     KELICAfrComponent *made = nullptr;
-    ASSERT_EQ(Services::KELCAfrInstantiateComponent(GetParam(), tab, "pPrefParentTreeTab", &made), S_OK) << Services::GetLastError();
+    ASSERT_EQ(Services::KELCAfrInstantiateComponent(GetParam(), tab, "pPrefParentTreeTab", &made), S_OK)
+        << Services::GetLastError();
     auto component = KELSmartPtr<KELICAfrComponent>::Adopt(made);
-    EXPECT_TRUE(KELCAfrEventSeam::FindByChain(component.Get(), "MyPreferencesTrees/MyPreferencesTree2/AllPreferences")) << tab;
+    EXPECT_TRUE(KELCAfrEventSeam::FindByChain(component.Get(), "MyPreferencesTrees/MyPreferencesTree2/AllPreferences"))
+        << tab;
     Services::KELCAfrDeleteComponent("pPrefParentTreeTab");
   }
   struct Template {
@@ -134,7 +145,8 @@ TEST_P(KELPreferenceWindow, DeclaresTheTreeTabsAndTheControlTemplates) {
   for (Template t : {Template{"ControlWithoutLock", false}, Template{"ControlWithLock", true},
                      Template{"ControlWithoutLockAndIcon", false}, Template{"ControlWithoutLockOnlyIcon", false}}) {
     KELICAfrComponent *made = nullptr;
-    ASSERT_EQ(Services::KELCAfrInstantiateComponent(GetParam(), t.name, "InstanceName1", &made), S_OK) << Services::GetLastError();
+    ASSERT_EQ(Services::KELCAfrInstantiateComponent(GetParam(), t.name, "InstanceName1", &made), S_OK)
+        << Services::GetLastError();
     auto instance = KELSmartPtr<KELICAfrComponent>::Adopt(made);
     KELSmartPtr<KELICAfrComponent> form = instance->FindChild("ControlFrom");
     ASSERT_TRUE(form) << t.name;
@@ -147,14 +159,16 @@ TEST_P(KELPreferenceWindow, DeclaresTheTreeTabsAndTheControlTemplates) {
 
 TEST_P(KELPreferenceWindow, AlignedControlFormsTakeTheHorizontalTemplate) {
   KELICAfrComponent *made = nullptr;
-  ASSERT_EQ(Services::KELCAfrInstantiateComponent(GetParam(), "ControlWithoutLockAndIcon", "InstanceName1", &made), S_OK);
+  ASSERT_EQ(Services::KELCAfrInstantiateComponent(GetParam(), "ControlWithoutLockAndIcon", "InstanceName1", &made),
+            S_OK);
   auto instance = KELSmartPtr<KELICAfrComponent>::Adopt(made);
   instance->SetVisibility(true);
   KELSmartPtr<KELICAfrComponent> form = instance->FindChild("ControlFrom");
   for (const char *representation : {"AfrHorizontal", "AfrHorizontal_A2X"}) {
     form->SetProperty("RepresentationType", KELSYPValue::String(representation));
     ASSERT_EQ(form->ReloadForm(), S_OK);
-    EXPECT_EQ(form->GetView()->GetProperty("ViewTemplate"), KELUnicodeString(std::string_view(std::string("KELCAfrForm/") + representation)));
+    EXPECT_EQ(form->GetView()->GetProperty("ViewTemplate"),
+              KELUnicodeString(std::string_view(std::string("KELCAfrForm/") + representation)));
     EXPECT_EQ(form->GetView()->GetProperty("Layout"), KELUnicodeString("Horizontal"));
   }
 }
@@ -199,27 +213,35 @@ TEST_P(KELPreferenceWindow, AnEventTravelsFromTheSeamToTheControllerAndBackToThe
   // The page goes into the page container; its item gets a control template
   // with a form item in the control form.
   KELICAfrComponent *made = nullptr;
-  ASSERT_EQ(Services::KELCAfrInstantiateComponent("MainPreferences/General/Display.xml", "Displaysettings", "DisplayComID", &made), S_OK)
+  ASSERT_EQ(Services::KELCAfrInstantiateComponent("MainPreferences/General/Display.xml", "Displaysettings",
+                                                  "DisplayComID", &made),
+            S_OK)
       << Services::GetLastError();
   auto page = KELSmartPtr<KELICAfrComponent>::Adopt(made);
   KELCAfrEventSeam::FindByChain(window.Get(), "FormHorizontal/MainForm/PreferenceContainer")->AddChild(page.Get());
   KELSmartPtr<KELICAfrComponent> item = KELCAfrEventSeam::FindByChain(page.Get(), "Display/LineWidth");
-  ASSERT_EQ(Services::KELCAfrInstantiateComponent(GetParam(), "ControlWithoutLockAndIcon", "InstanceName1", &made), S_OK);
+  ASSERT_EQ(Services::KELCAfrInstantiateComponent(GetParam(), "ControlWithoutLockAndIcon", "InstanceName1", &made),
+            S_OK);
   auto instance = KELSmartPtr<KELICAfrComponent>::Adopt(made);
   instance->SetComponentName("LineWidthCtrlFormHorizontal");
   instance->SetModel(item->GetModel());
   item->AddChild(instance.Get());
-  ASSERT_EQ(instance->FindChild("ControlFrom")->CreateChild("KELCAfrFormItem", "IntControlLineWidth", nullptr, &made), S_OK);
+  ASSERT_EQ(instance->FindChild("ControlFrom")->CreateChild("KELCAfrFormItem", "IntControlLineWidth", nullptr, &made),
+            S_OK);
   auto formItem = KELSmartPtr<KELICAfrComponent>::Adopt(made);
   auto zero = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfint(0));
-  ASSERT_NE(dynamic_cast<KELCAfrFormItem *>(formItem.Get())->AddField("SpinnerLineWidth", "int", "", zero.Get()), nullptr);
+  ASSERT_NE(dynamic_cast<KELCAfrFormItem *>(formItem.Get())->AddField("SpinnerLineWidth", "int", "", zero.Get()),
+            nullptr);
 
   std::string chain = "FormHorizontal/MainForm/PreferenceContainer/DisplayComID/Display/LineWidth/"
                       "LineWidthCtrlFormHorizontal/ControlFrom/IntControlLineWidth";
   KELString error;
-  ASSERT_EQ(KELCAfrEventSeam::DispatchEvent(nullptr, R"({"window": "pPreferenceContainer", "component": ")" + chain +
-                                                         R"(", "event": "ValueChanged", "items": ["SpinnerLineWidth"], "value": 4})", &error),
-            S_OK)
+  ASSERT_EQ(
+      KELCAfrEventSeam::DispatchEvent(nullptr,
+                                      R"({"window": "pPreferenceContainer", "component": ")" + chain +
+                                          R"(", "event": "ValueChanged", "items": ["SpinnerLineWidth"], "value": 4})",
+                                      &error),
+      S_OK)
       << error;
   EXPECT_EQ(dynamic_cast<KELTestSection *>(item->GetModel())->GetCount(), 4) << "the controller changed the model";
 
@@ -243,10 +265,11 @@ TEST_P(KELPreferenceWindow, AnEventTravelsFromTheSeamToTheControllerAndBackToThe
   Services::KELCAfrDeleteComponent("DisplayComID");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, KELPreferenceWindow,
-                         testing::Values("PreferenceWindow.xml", "PreferenceWindow_A2X.xml", "PreferenceWindow_Test.xml"),
-                         [](const testing::TestParamInfo<const char *> &info) {
-                           std::string name = info.param;
-                           return name.substr(0, name.find('.')).erase(0, std::string("PreferenceWindow").size()).insert(0, "Window");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, KELPreferenceWindow,
+    testing::Values("PreferenceWindow.xml", "PreferenceWindow_A2X.xml", "PreferenceWindow_Test.xml"),
+    [](const testing::TestParamInfo<const char *> &info) {
+      std::string name = info.param;
+      return name.substr(0, name.find('.')).erase(0, std::string("PreferenceWindow").size()).insert(0, "Window");
+    });
 } // namespace

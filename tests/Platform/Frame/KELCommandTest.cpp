@@ -1,6 +1,6 @@
 //===- KELCommandTest.cpp - Commands, callbacks and notices ---------------===//
-#include "KELCallbackManager.h"
 #include "KELCommand.h"
+#include "KELCallbackManager.h"
 #include "KELNotification.h"
 #include "KELObjectModel.h"
 
@@ -83,7 +83,8 @@ TEST_F(KELCommandTest, ASubscriberRemovedDuringDispatchIsNotCalledAgain) {
   auto self = MakeCommand("Self");
   int victimHeard = 0, selfHeard = 0;
   // The remover runs first and takes the victim out of the running dispatch.
-  remover->AddCallback(publisher.Get(), "Tick", [&](KELBaseUnknown *, KELNotification *) { victim->RemoveCallbacks(); });
+  remover->AddCallback(publisher.Get(), "Tick",
+                       [&](KELBaseUnknown *, KELNotification *) { victim->RemoveCallbacks(); });
   victim->AddCallback(publisher.Get(), "Tick", [&](KELBaseUnknown *, KELNotification *) { ++victimHeard; });
   // One subscriber removes itself from inside its own callback.
   self->AddCallback(publisher.Get(), "Tick", [&](KELBaseUnknown *, KELNotification *) {

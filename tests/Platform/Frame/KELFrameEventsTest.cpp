@@ -40,8 +40,9 @@ TEST(KELPreferencesNotificationManagerTest, EachSettingsEventReachesItsSubscribe
   EXPECT_EQ(manager->SendNotification(Manager::SETTINGS_SAVED()), 1);
   EXPECT_EQ(manager->SendNotification(Manager::SETTINGS_RESET()), 1);
   EXPECT_EQ(manager->SendNotification(Manager::SETTINGS_CANCLED()), 1);
-  EXPECT_EQ(page->heard, (std::vector<std::string>{Manager::SETTINGS_APPLIED().Str(), Manager::SETTINGS_SAVED().Str(),
-                                                   Manager::SETTINGS_RESET().Str(), Manager::SETTINGS_CANCLED().Str()}));
+  EXPECT_EQ(page->heard,
+            (std::vector<std::string>{Manager::SETTINGS_APPLIED().Str(), Manager::SETTINGS_SAVED().Str(),
+                                      Manager::SETTINGS_RESET().Str(), Manager::SETTINGS_CANCLED().Str()}));
   EXPECT_EQ(manager->SendNotification("KELNotification"), -1) << "only the four settings events are sent";
 
   page.Reset();

@@ -1,6 +1,6 @@
 //===- KELFrameStoreSettingsTest.cpp - Frame services over the settings store ===//
-#include "KELApplicationFrame.h"
 #include "KELFrameStoreSettings.h"
+#include "KELApplicationFrame.h"
 #include "KELIFrameSettings.h"
 #include "KELPAfrProfileServices.h"
 #include "KELSettingStore.h"
@@ -44,12 +44,9 @@ TEST_F(KELFrameStoreSettingsTest, EachStoredValueReadsWithItsNumbersOrText) {
     KELProfileValue expected;
   };
   const Case cases[] = {
-      {"Count", KELListValint{7}},
-      {"Colour", KELListVal<unsigned int>{40, 44, 4000000000u}},
-      {"Ratio", KELListValdouble{0.1}},
-      {"Width", KELListValdouble{static_cast<double>(0.3f)}},
-      {"Four", KELListValint{1, -2, 3, -4}},
-      {"Path", KELListValKELUnicodeString{path}},
+      {"Count", KELListValint{7}},           {"Colour", KELListVal<unsigned int>{40, 44, 4000000000u}},
+      {"Ratio", KELListValdouble{0.1}},      {"Width", KELListValdouble{static_cast<double>(0.3f)}},
+      {"Four", KELListValint{1, -2, 3, -4}}, {"Path", KELListValKELUnicodeString{path}},
   };
   for (const Case &c : cases) {
     KELProfileValue value;
@@ -100,7 +97,8 @@ TEST_F(KELFrameStoreSettingsTest, AnExportRunBackRestoresTheStoredValues) {
   EXPECT_NE(_repository->ReadAttr("Count", &read), 0);
   EXPECT_EQ(read, 7);
   unsigned int colourRead[3] = {};
-  EXPECT_EQ(_repository->ReadAttr("Colour", colourRead, 3), 3) << "numbers come back whatever type they were written as";
+  EXPECT_EQ(_repository->ReadAttr("Colour", colourRead, 3), 3)
+      << "numbers come back whatever type they were written as";
   EXPECT_EQ(colourRead[2], 52u);
   manager->SetMacroFolder("");
 }

@@ -1,9 +1,9 @@
 //===- KELProfileTest.cpp - Profiles, their values and their application --===//
+#include "KELProfile.h"
 #include "AfrIDefaultProfileValues.h"
 #include "KELApplicationFrame.h"
 #include "KELIFrameSettings.h"
 #include "KELPAfrProfileServices.h"
-#include "KELProfile.h"
 #include "KELTempDir.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,8 @@ TEST(KELProfileTest, ABadProfileIsRefusedWholeWithItsPlace) {
       {"", "bad.json: line 1, column"},
       {"[1, 2]", "a profile is a JSON object"},
       {"{\"Name\": \"x\"}", "at /Repositories:"},
-      {"{\"Repositories\": {\"R\": {\"Good\": 1, \"Bad\": {\"Type\": \"int\", \"Values\": [1.5]}}}}", "at /Repositories/R/Bad:"},
+      {"{\"Repositories\": {\"R\": {\"Good\": 1, \"Bad\": {\"Type\": \"int\", \"Values\": [1.5]}}}}",
+       "at /Repositories/R/Bad:"},
       {"{\"Repositories\": {\"R\": {\"S\": {\"Type\": \"colour\", \"Values\": [1]}}}}", "unknown type \"colour\""},
       {"{\"Repositories\": {\"R\": {\"S\": {\"Type\": \"unsigned\", \"Values\": [-1]}}}}", "out of range"},
       {"{\"Repositories\": {\"R\": {\"S\": {\"Type\": \"int\", \"Values\": [4294967296]}}}}", "out of range"},

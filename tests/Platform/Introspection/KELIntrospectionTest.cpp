@@ -48,17 +48,15 @@ void RegisterGauges() {
           g.SetLevel(level);
           return S_OK;
         });
-    meta.AddTypedProperty<Gauge>("Label", "KELUnicodeString", [](Gauge &g) { return KELSYPValue::Unicode(g.label); },
-                                 [](Gauge &g, const KELSYPValue &v) -> HRESULT {
-                                   return v.GetUnicode(g.label) ? S_OK : E_INVALIDARG;
-                                 });
+    meta.AddTypedProperty<Gauge>(
+        "Label", "KELUnicodeString", [](Gauge &g) { return KELSYPValue::Unicode(g.label); },
+        [](Gauge &g, const KELSYPValue &v) -> HRESULT { return v.GetUnicode(g.label) ? S_OK : E_INVALIDARG; });
     meta.AddTypedProperty<Gauge>("Kind", "KELString", [](Gauge &) { return KELSYPValue::String("gauge"); });
   });
   KELSYPMetaClassBuilder::Register(model, "TwinGauge", "Gauge", [](KELSYPMetaClass &meta) {
-    meta.AddTypedProperty<TwinGauge>("Ratio", "double", [](TwinGauge &g) { return KELSYPValue::Double(g.ratio); },
-                                     [](TwinGauge &g, const KELSYPValue &v) -> HRESULT {
-                                       return v.GetDouble(g.ratio) ? S_OK : E_INVALIDARG;
-                                     });
+    meta.AddTypedProperty<TwinGauge>(
+        "Ratio", "double", [](TwinGauge &g) { return KELSYPValue::Double(g.ratio); },
+        [](TwinGauge &g, const KELSYPValue &v) -> HRESULT { return v.GetDouble(g.ratio) ? S_OK : E_INVALIDARG; });
   });
 }
 
@@ -75,11 +73,21 @@ TEST(KELSYPValue, ReadsTextByPropertyType) {
     const char *asText;
   };
   const Case cases[] = {
-      {"int", " 42 ", true, "42"},     {"int", "-7", true, "-7"},        {"int", "1.5", false, ""},
-      {"int", "12abc", false, ""},     {"int", "", false, ""},           {"int", "99999999999", false, ""},
-      {"bool", "true", true, "1"},     {"bool", "0", true, "0"},         {"bool", "2", false, ""},
-      {"double", "2.5", true, "2.5"},  {"double", "1e3", true, "1000"},  {"double", "nan", false, ""},
-      {"double", "1,5", false, ""},    {"KELString", "a b", true, "a b"}, {"KELUnicodeString", "\xC3\xA9t\xC3\xA9", true, "\xC3\xA9t\xC3\xA9"},
+      {"int", " 42 ", true, "42"},
+      {"int", "-7", true, "-7"},
+      {"int", "1.5", false, ""},
+      {"int", "12abc", false, ""},
+      {"int", "", false, ""},
+      {"int", "99999999999", false, ""},
+      {"bool", "true", true, "1"},
+      {"bool", "0", true, "0"},
+      {"bool", "2", false, ""},
+      {"double", "2.5", true, "2.5"},
+      {"double", "1e3", true, "1000"},
+      {"double", "nan", false, ""},
+      {"double", "1,5", false, ""},
+      {"KELString", "a b", true, "a b"},
+      {"KELUnicodeString", "\xC3\xA9t\xC3\xA9", true, "\xC3\xA9t\xC3\xA9"},
       {"KELISYPCollection", "x", false, ""},
   };
   for (const Case &c : cases) {

@@ -1,8 +1,8 @@
 //===- KELSYPClassDescriberTest.cpp - Properties one line each, set and announce -===//
+#include "KELSYPClassDescriber.h"
 #include "KELCheckFailure.h"
 #include "KELISYPIntrospectable.h"
 #include "KELObjectModel.h"
-#include "KELSYPClassDescriber.h"
 #include "KELSYPIntrospectionAdapter.h"
 #include "KELSYPMetaClassBuilder.h"
 #include "KELSYPMetaClassRegistry.h"
@@ -112,10 +112,10 @@ TEST_F(KELSYPClassDescriberTest, ListsEachPropertyOnceInTheOrderWritten) {
   std::vector<std::string> lines;
   for (const KELSYPPropertyDescription &property : meta->GetOwnProperties())
     lines.push_back(property.name.Str() + " " + property.typeName.Str() + (property.readOnly ? " ro" : " rw"));
-  EXPECT_EQ(lines, (std::vector<std::string>{"Level int rw", "On bool rw", "Ratio double rw", "Kind KELString rw",
-                                             "Caption KELUnicodeString rw", "Shown bool rw",
-                                             "Summary KELUnicodeString ro", "Constant int ro",
-                                             "Items KELISYPCollection ro"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"Level int rw", "On bool rw", "Ratio double rw", "Kind KELString rw",
+                                      "Caption KELUnicodeString rw", "Shown bool rw", "Summary KELUnicodeString ro",
+                                      "Constant int ro", "Items KELISYPCollection ro"}));
   ASSERT_EQ(meta->GetOwnEventHandlers().size(), 1u);
   EXPECT_EQ(meta->GetOwnEventHandlers()[0].name, "TurnedCB");
   EXPECT_EQ(meta->GetOwnEventHandlers()[0].argumentType, "KELSYPEventArgs");
@@ -147,7 +147,8 @@ TEST_F(KELSYPClassDescriberTest, SetsAndReadsEachValueKind) {
   }
   KELSYPValue summary;
   ASSERT_EQ(introspectable->GetPropertyValue("Summary", summary), S_OK);
-  EXPECT_EQ(summary, KELSYPValue::Unicode("slider/Volume \xC3\xA9")) << "a getter of a base class reads the same object";
+  EXPECT_EQ(summary, KELSYPValue::Unicode("slider/Volume \xC3\xA9"))
+      << "a getter of a base class reads the same object";
 }
 
 TEST_F(KELSYPClassDescriberTest, RefusesAValueOfAnotherTypeBeforeTheSetterRuns) {

@@ -1,8 +1,8 @@
 //===- KELWeakRefTest.cpp - Weak references and weakly held handlers ------===//
+#include "KELWeakRef.h"
 #include "KELObjectModel.h"
 #include "KELSYPEventHandler.h"
 #include "KELSYPMetaClassBuilder.h"
-#include "KELWeakRef.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "KELEnvironment.h"
 #include "KELTempDir.h"
 
-#include <gmock/gmock.h>
 #include <chrono>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -97,8 +97,8 @@ TEST_F(KELScriptUniverseTest, ResultsBecomeTexts) {
     const char *function;
     const char *text;
   };
-  const Row table[] = {{"number", "42.5"}, {"yes", "true"}, {"nothing", ""}, {"missing", ""},
-                       {"list", "a,b"},    {"custom", "custom"}};
+  const Row table[] = {{"number", "42.5"}, {"yes", "true"}, {"nothing", ""},
+                       {"missing", ""},    {"list", "a,b"}, {"custom", "custom"}};
   for (const auto &row : table) {
     EXPECT_EQ(Value("Lib", row.function), row.text) << row.function;
     EXPECT_EQ(Message(), "") << row.function;
@@ -108,9 +108,11 @@ TEST_F(KELScriptUniverseTest, ResultsBecomeTexts) {
 
 TEST_F(KELScriptUniverseTest, CharactersOutsideTheBasicPlaneCrossBothWays) {
   // The library holds U+1F600 both escaped and as UTF-8.
-  Library("Wide", "function echo(a) { return [a, a.length, '\\uD83D\\uDE00', '\xF0\x9F\x98\x80', a.charCodeAt(0)].join('|'); }\n"
-                  "function lone() { return 'x\\uD800y'; }\n"
-                  "function list(a) { return [a + a, '\\u00e9']; }\n");
+  Library(
+      "Wide",
+      "function echo(a) { return [a, a.length, '\\uD83D\\uDE00', '\xF0\x9F\x98\x80', a.charCodeAt(0)].join('|'); }\n"
+      "function lone() { return 'x\\uD800y'; }\n"
+      "function list(a) { return [a + a, '\\u00e9']; }\n");
   EXPECT_EQ(Value("Wide", "echo", {"\xF0\x9F\x98\x80"}), "\xF0\x9F\x98\x80|2|\xF0\x9F\x98\x80|\xF0\x9F\x98\x80|55357");
   EXPECT_EQ(Value("Wide", "lone"), "x\xEF\xBF\xBDy");
   universe->SetArgumentList({KELUnicodeString("\xF0\xA0\x80\x80")});
@@ -250,8 +252,8 @@ const RunawayCase kRunaways[] = {
      "function run() { throw { get lineNumber() { for (;;) {} }, toString: function () { return 'e'; } }; }",
      "longer than 100 ms", 100},
     {"SlowNativeJoin", "function run() { var a = []; a.length = 4000000000; return a; }", "run", 100},
-    {"GrowingArray", "function run() { var a = []; for (;;) a.push('x'.repeat(100000) + a.length); }",
-     "memory limit", 60000},
+    {"GrowingArray", "function run() { var a = []; for (;;) a.push('x'.repeat(100000) + a.length); }", "memory limit",
+     60000},
     {"DoublingString", "function run() { var s = 'x'; for (;;) s = s + s; }", "memory limit", 60000},
     {"BombThatCatchesItsFailure",
      "function run() { var a = []; for (;;) { try { a.push('y'.repeat(10000) + a.length); } catch (e) {} } }",
@@ -297,9 +299,9 @@ TEST_F(KELScriptUniverseTest, GlobalsHoldOnlyTheStandardLanguageObjects) {
   Library("Probe", "function kind(name) { return typeof globalThis[name]; }\n"
                    "function viaFunction() { return typeof Function('return this')().Duktape; }\n"
                    "function viaConstructor() { return (function () {}).constructor('return typeof require')(); }\n");
-  for (const char *name : {"Duktape", "require", "module", "exports", "print", "alert", "console", "eval", "Proxy",
-                           "Reflect", "Uint8Array", "ArrayBuffer", "DataView", "Buffer", "TextEncoder", "TextDecoder",
-                           "performance", "CBOR"})
+  for (const char *name :
+       {"Duktape", "require", "module", "exports", "print", "alert", "console", "eval", "Proxy", "Reflect",
+        "Uint8Array", "ArrayBuffer", "DataView", "Buffer", "TextEncoder", "TextDecoder", "performance", "CBOR"})
     EXPECT_EQ(Value("Probe", "kind", {name}), "undefined") << name;
   for (const char *name : {"Math", "JSON", "Date", "RegExp", "parseFloat", "encodeURIComponent"})
     EXPECT_NE(Value("Probe", "kind", {name}), "undefined") << name;

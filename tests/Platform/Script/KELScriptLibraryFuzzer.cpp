@@ -39,8 +39,8 @@ std::filesystem::path LibraryFile() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  std::ofstream(LibraryFile(), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char *>(data),
-                                                                         static_cast<std::streamsize>(size));
+  std::ofstream(LibraryFile(), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
   auto *universe = KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(1);
   KELScriptLimits limits;
   limits.timeLimitMs = 20;

@@ -55,8 +55,8 @@ TEST_F(KELSettingFaultTest, AFailingCallFailsTheSaveAndLosesNothing) {
     FaultCall call;
     int error;
   };
-  const Case cases[] = {{FaultCall::Write, EIO},      {FaultCall::Write, ENOSPC}, {FaultCall::Flush, EIO},
-                        {FaultCall::Flush, ENOSPC},   {FaultCall::Rename, EIO},   {FaultCall::Rename, EACCES},
+  const Case cases[] = {{FaultCall::Write, EIO},     {FaultCall::Write, ENOSPC}, {FaultCall::Flush, EIO},
+                        {FaultCall::Flush, ENOSPC},  {FaultCall::Rename, EIO},   {FaultCall::Rename, EACCES},
                         {FaultCall::SyncFolder, EIO}};
   auto faults = std::make_shared<FaultFileLayer>();
   KELSettingStore::SetFileLayer(faults);
@@ -198,7 +198,9 @@ TEST_F(KELSettingFaultTest, ACorruptFileIsKeptAsideAndTheRepositoryStartsEmpty) 
       {"empty", ""},
       {"not the format", "{\"hello\": \"world\"}"},
       {"an array", "[1, 2, 3]"},
-      {"binary", std::string("\x7f" "ELF\x02\x01\x01\x00", 8)},
+      {"binary", std::string("\x7f"
+                             "ELF\x02\x01\x01\x00",
+                             8)},
       {"XML", "<settings><S0>1</S0></settings>"},
   };
   for (std::size_t cut : {std::size_t(1), bytes.size() / 3, bytes.size() / 2, bytes.size() - 3})

@@ -34,8 +34,8 @@ Expected Oracle(const std::vector<Cell> &levels, const Cell &writable, int admin
   std::size_t above = administered < 0 ? levels.size() : static_cast<std::size_t>(administered);
   for (std::size_t i = 0; i < above; ++i)
     if (levels[i].locked)
-      return {levels[i].value, administered < 0 ? 'r' : 'R', true, "Locked by administration level " +
-                                                                       std::to_string(i + 1) + ": " + folders[i]};
+      return {levels[i].value, administered < 0 ? 'r' : 'R', true,
+              "Locked by administration level " + std::to_string(i + 1) + ": " + folders[i]};
   char lock = administered < 0 ? 'v' : (writable.locked ? 'O' : 'V');
   if (writable.value)
     return {writable.value, lock, false, administered < 0 ? "User settings: " + userFolder : "Administered level"};
@@ -91,7 +91,8 @@ TEST_F(KELSettingLayersTest, EveryStackOfUpToThreeLevelsFollowsTheResolutionRule
           WriteCell(User(), repository, "S", user);
           std::vector<std::string> folders = References(count);
           ASSERT_EQ(KELSettingStore::Configure(User().string(), folders,
-                                               administered < 0 ? std::string() : folders[static_cast<std::size_t>(administered)]),
+                                               administered < 0 ? std::string()
+                                                                : folders[static_cast<std::size_t>(administered)]),
                     S_OK);
           Cell writable = administered < 0 ? user : levels[static_cast<std::size_t>(administered)];
           Expected expected = Oracle(levels, writable, administered, folders, User().string());
@@ -117,7 +118,8 @@ TEST_F(KELSettingLayersTest, EveryStackOfUpToThreeLevelsFollowsTheResolutionRule
           KELString typed("typed");
           HRESULT written = r->WriteAttr("S", &typed);
           EXPECT_EQ(SUCCEEDED(written), !expected.lockedAbove);
-          EXPECT_EQ(ReadText(r.get(), "S"), expected.lockedAbove ? expected.value : std::optional<std::string>("typed"));
+          EXPECT_EQ(ReadText(r.get(), "S"),
+                    expected.lockedAbove ? expected.value : std::optional<std::string>("typed"));
           r->Rollback();
           EXPECT_EQ(ReadText(r.get(), "S"), expected.value);
 
@@ -222,7 +224,9 @@ public:
 
   void Reopen() {
     _repository.reset();
-    ASSERT_EQ(KELSettingStore::Configure(_user, _folders, _administered < 0 ? std::string() : _folders[static_cast<std::size_t>(_administered)]),
+    ASSERT_EQ(KELSettingStore::Configure(_user, _folders,
+                                         _administered < 0 ? std::string()
+                                                           : _folders[static_cast<std::size_t>(_administered)]),
               S_OK);
     _repository = std::make_unique<Held<KELSysSettingRepository>>(KELSysSettingRepository::GetRepository("Random", 0));
   }
@@ -312,7 +316,8 @@ TEST_F(KELSettingLayersTest, ARandomSequenceOfOperationsNeverChangesAValueLocked
   // User mode over three levels, and administrator mode at the middle level.
   for (int administered : {-1, 1}) {
     SCOPED_TRACE("administered " + std::to_string(administered));
-    RandomSequence sequence(*this, References(3), User().string(), administered, 1234u + static_cast<unsigned>(administered));
+    RandomSequence sequence(*this, References(3), User().string(), administered,
+                            1234u + static_cast<unsigned>(administered));
     sequence.Setup();
     for (int i = 0; i < 6000 && !HasFatalFailure(); ++i) {
       SCOPED_TRACE("operation " + std::to_string(i));

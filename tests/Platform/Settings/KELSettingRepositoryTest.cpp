@@ -44,8 +44,8 @@ TEST_F(KELSettingRepositoryTest, ARepositoryLivesWhileTheStoreHoldsIt) {
 }
 
 TEST_F(KELSettingRepositoryTest, NamesThatAreNotPlainFileNamesGiveNoRepository) {
-  const char *bad[] = {"", ".", "..", "../Escape", "a/b", "a\\b", "..hidden", ".hidden", "a..b", "tab\tname",
-                       "C:drive", "\xc3\x28"};
+  const char *bad[] = {"",         ".",       "..",   "../Escape", "a/b",     "a\\b",
+                       "..hidden", ".hidden", "a..b", "tab\tname", "C:drive", "\xc3\x28"};
   for (const char *name : bad) {
     SCOPED_TRACE(name);
     EXPECT_EQ(KELSysSettingRepository::GetRepository(name, 0), nullptr);
@@ -69,13 +69,13 @@ TEST_F(KELSettingRepositoryTest, WriteCommitRollbackSaveReset) {
   ASSERT_EQ(KELSettingStore::Configure(User().string(), References(1)), S_OK);
   WriteLayer(Reference(1), "Life", {{"S", TextEntry("ref1")}});
   const Step steps[] = {
-      {Op::Write, "a", "a"},        {Op::Rollback, nullptr, "ref1"}, {Op::Write, "b", "b"},
-      {Op::Commit, nullptr, "b"},   {Op::Write, "c", "c"},           {Op::Rollback, nullptr, "b"},
+      {Op::Write, "a", "a"},           {Op::Rollback, nullptr, "ref1"}, {Op::Write, "b", "b"},
+      {Op::Commit, nullptr, "b"},      {Op::Write, "c", "c"},           {Op::Rollback, nullptr, "b"},
       {Op::Reopen, nullptr, "ref1"}, // never saved: a new process sees the reference value
-      {Op::Write, "d", "d"},        {Op::Save, nullptr, "d"},        {Op::Write, "e", "e"},
+      {Op::Write, "d", "d"},           {Op::Save, nullptr, "d"},        {Op::Write, "e", "e"},
       {Op::Rollback, nullptr, "d"}, // the save is a commit point
-      {Op::Reopen, nullptr, "d"},   {Op::ResetOne, nullptr, "ref1"}, {Op::Rollback, nullptr, "d"},
-      {Op::ResetAll, nullptr, "ref1"}, {Op::Save, nullptr, "ref1"},  {Op::Reopen, nullptr, "ref1"},
+      {Op::Reopen, nullptr, "d"},      {Op::ResetOne, nullptr, "ref1"}, {Op::Rollback, nullptr, "d"},
+      {Op::ResetAll, nullptr, "ref1"}, {Op::Save, nullptr, "ref1"},     {Op::Reopen, nullptr, "ref1"},
   };
   auto repository = std::make_unique<Held<KELSysSettingRepository>>(KELSysSettingRepository::GetRepository("Life", 0));
   int index = 0;
@@ -84,12 +84,26 @@ TEST_F(KELSettingRepositoryTest, WriteCommitRollbackSaveReset) {
     KELSysSettingRepository *r = repository->get();
     const char *names[] = {"S"};
     switch (step.op) {
-    case Op::Write: { KELString v(step.value); EXPECT_EQ(r->WriteAttr("S", &v), S_OK); break; }
-    case Op::Commit: EXPECT_EQ(r->Commit(0), S_OK); break;
-    case Op::Rollback: EXPECT_EQ(r->Rollback(), S_OK); break;
-    case Op::Save: EXPECT_EQ(r->SaveRepository(nullptr), S_OK); break;
-    case Op::ResetOne: EXPECT_EQ(r->ResetToAdminValues(const_cast<char **>(names), 1), S_OK); break;
-    case Op::ResetAll: EXPECT_EQ(r->ResetToAdminValues(nullptr, 0), S_OK); break;
+    case Op::Write: {
+      KELString v(step.value);
+      EXPECT_EQ(r->WriteAttr("S", &v), S_OK);
+      break;
+    }
+    case Op::Commit:
+      EXPECT_EQ(r->Commit(0), S_OK);
+      break;
+    case Op::Rollback:
+      EXPECT_EQ(r->Rollback(), S_OK);
+      break;
+    case Op::Save:
+      EXPECT_EQ(r->SaveRepository(nullptr), S_OK);
+      break;
+    case Op::ResetOne:
+      EXPECT_EQ(r->ResetToAdminValues(const_cast<char **>(names), 1), S_OK);
+      break;
+    case Op::ResetAll:
+      EXPECT_EQ(r->ResetToAdminValues(nullptr, 0), S_OK);
+      break;
     case Op::Reopen:
       repository.reset();
       ASSERT_EQ(KELSettingStore::Configure(User().string(), References(1)), S_OK);

@@ -1,6 +1,6 @@
 //===- KELSettingValueTest.cpp - Values, conversions and the file format --===//
-#include "KELSettingFile.h"
 #include "KELSettingValue.h"
+#include "KELSettingFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,38 +23,96 @@ struct ConversionCase {
 
 KELSettingValue MakeOf(KELSettingType type, double v) {
   switch (type) {
-  case KELSettingType::Int: { int x = static_cast<int>(v); return KELSettingValue::Make(&x, 1); }
-  case KELSettingType::Short: { short x = static_cast<short>(v); return KELSettingValue::Make(&x, 1); }
-  case KELSettingType::UInt: { unsigned x = static_cast<unsigned>(v); return KELSettingValue::Make(&x, 1); }
-  case KELSettingType::Float: { float x = static_cast<float>(v); return KELSettingValue::Make(&x, 1); }
-  case KELSettingType::Double: return KELSettingValue::Make(&v, 1);
-  case KELSettingType::Text: break;
+  case KELSettingType::Int: {
+    int x = static_cast<int>(v);
+    return KELSettingValue::Make(&x, 1);
+  }
+  case KELSettingType::Short: {
+    short x = static_cast<short>(v);
+    return KELSettingValue::Make(&x, 1);
+  }
+  case KELSettingType::UInt: {
+    unsigned x = static_cast<unsigned>(v);
+    return KELSettingValue::Make(&x, 1);
+  }
+  case KELSettingType::Float: {
+    float x = static_cast<float>(v);
+    return KELSettingValue::Make(&x, 1);
+  }
+  case KELSettingType::Double:
+    return KELSettingValue::Make(&v, 1);
+  case KELSettingType::Text:
+    break;
   }
   return KELSettingValue::MakeText("x");
 }
 
 std::optional<double> ReadAs(const KELSettingValue &value, KELSettingType type) {
   switch (type) {
-  case KELSettingType::Int: { int x = 77; if (!value.ConvertTo(&x, 1)) { EXPECT_EQ(x, 77); return std::nullopt; } return x; }
-  case KELSettingType::Short: { short x = 77; if (!value.ConvertTo(&x, 1)) { EXPECT_EQ(x, 77); return std::nullopt; } return x; }
-  case KELSettingType::UInt: { unsigned x = 77; if (!value.ConvertTo(&x, 1)) { EXPECT_EQ(x, 77u); return std::nullopt; } return x; }
-  case KELSettingType::Float: { float x = 77; if (!value.ConvertTo(&x, 1)) { EXPECT_EQ(x, 77.f); return std::nullopt; } return x; }
-  case KELSettingType::Double: { double x = 77; if (!value.ConvertTo(&x, 1)) { EXPECT_EQ(x, 77.0); return std::nullopt; } return x; }
-  case KELSettingType::Text: break;
+  case KELSettingType::Int: {
+    int x = 77;
+    if (!value.ConvertTo(&x, 1)) {
+      EXPECT_EQ(x, 77);
+      return std::nullopt;
+    }
+    return x;
+  }
+  case KELSettingType::Short: {
+    short x = 77;
+    if (!value.ConvertTo(&x, 1)) {
+      EXPECT_EQ(x, 77);
+      return std::nullopt;
+    }
+    return x;
+  }
+  case KELSettingType::UInt: {
+    unsigned x = 77;
+    if (!value.ConvertTo(&x, 1)) {
+      EXPECT_EQ(x, 77u);
+      return std::nullopt;
+    }
+    return x;
+  }
+  case KELSettingType::Float: {
+    float x = 77;
+    if (!value.ConvertTo(&x, 1)) {
+      EXPECT_EQ(x, 77.f);
+      return std::nullopt;
+    }
+    return x;
+  }
+  case KELSettingType::Double: {
+    double x = 77;
+    if (!value.ConvertTo(&x, 1)) {
+      EXPECT_EQ(x, 77.0);
+      return std::nullopt;
+    }
+    return x;
+  }
+  case KELSettingType::Text:
+    break;
   }
   return std::nullopt;
 }
 
 using T = KELSettingType;
 const ConversionCase Conversions[] = {
-    {T::Int, 42, T::Short, 42},          {T::Int, 40000, T::Short, std::nullopt},
-    {T::Int, -1, T::UInt, std::nullopt}, {T::Int, -5, T::Double, -5},
-    {T::Int, 7, T::Float, 7},            {T::Short, -300, T::Int, -300},
-    {T::UInt, 4000000000.0, T::Int, std::nullopt}, {T::UInt, 4000000000.0, T::Double, 4000000000.0},
-    {T::Double, 3.0, T::Int, 3},         {T::Double, 3.5, T::Int, std::nullopt},
-    {T::Double, 1e10, T::Int, std::nullopt}, {T::Double, -2.0, T::UInt, std::nullopt},
-    {T::Double, 0.5, T::Float, 0.5},     {T::Double, 1e300, T::Float, std::nullopt},
-    {T::Float, 0.25, T::Double, 0.25},   {T::Float, 2.0, T::Short, 2},
+    {T::Int, 42, T::Short, 42},
+    {T::Int, 40000, T::Short, std::nullopt},
+    {T::Int, -1, T::UInt, std::nullopt},
+    {T::Int, -5, T::Double, -5},
+    {T::Int, 7, T::Float, 7},
+    {T::Short, -300, T::Int, -300},
+    {T::UInt, 4000000000.0, T::Int, std::nullopt},
+    {T::UInt, 4000000000.0, T::Double, 4000000000.0},
+    {T::Double, 3.0, T::Int, 3},
+    {T::Double, 3.5, T::Int, std::nullopt},
+    {T::Double, 1e10, T::Int, std::nullopt},
+    {T::Double, -2.0, T::UInt, std::nullopt},
+    {T::Double, 0.5, T::Float, 0.5},
+    {T::Double, 1e300, T::Float, std::nullopt},
+    {T::Float, 0.25, T::Double, 0.25},
+    {T::Float, 2.0, T::Short, 2},
     {T::Double, std::nan(""), T::Int, std::nullopt},
 };
 
@@ -85,10 +143,14 @@ TEST(KELSettingValue, TextAndNumbersNeverConvertAndCountsMustMatch) {
 TEST(KELSettingValue, FloatsAndDoublesRoundTripThroughTheFileBitForBit) {
   std::mt19937_64 random(7);
   KELSettingLayer layer;
-  std::vector<std::uint32_t> floatBits = {0, 0x80000000u, 0x7fc00001u, 0x7fa00000u /* signalling NaN */,
+  std::vector<std::uint32_t> floatBits = {0,           0x80000000u, 0x7fc00001u, 0x7fa00000u /* signalling NaN */,
                                           0xff800000u, 0x00000001u, 0x7f7fffffu, 0x3dcccccdu /* 0.1f */};
-  std::vector<std::uint64_t> doubleBits = {0, 0x8000000000000000ull, 0x7ff8000000000123ull, 0x0000000000000001ull,
-                                           0x3fb999999999999aull, 0xfff0000000000000ull};
+  std::vector<std::uint64_t> doubleBits = {0,
+                                           0x8000000000000000ull,
+                                           0x7ff8000000000123ull,
+                                           0x0000000000000001ull,
+                                           0x3fb999999999999aull,
+                                           0xfff0000000000000ull};
   for (int i = 0; i < 2000; ++i) {
     floatBits.push_back(static_cast<std::uint32_t>(random()));
     doubleBits.push_back(random());
@@ -176,19 +238,24 @@ TEST(KELSettingFile, BadFilesAreRejectedWithTheirPosition) {
       {"not an object", "[1, 2, 3]", "at /:"},
       {"other format", "{\"format\": \"XML\", \"version\": 1, \"settings\": {}}", "at /format"},
       {"other version", "{\"format\": \"KELSettings\", \"version\": 2, \"settings\": {}}", "at /version"},
-      {"bad type", "{\"format\": \"KELSettings\", \"version\": 1, \"settings\": {\"A\": {\"type\": \"inu\", \"values\": [1]}}}",
+      {"bad type",
+       "{\"format\": \"KELSettings\", \"version\": 1, \"settings\": {\"A\": {\"type\": \"inu\", \"values\": [1]}}}",
        "at /settings/A/type"},
       {"int out of range",
-       "{\"format\": \"KELSettings\", \"version\": 1, \"settings\": {\"A/B\": {\"type\": \"short\", \"values\": [1, 40000]}}}",
+       "{\"format\": \"KELSettings\", \"version\": 1, \"settings\": {\"A/B\": {\"type\": \"short\", \"values\": [1, "
+       "40000]}}}",
        "at /settings/A~1B/values/1"},
-      {"real for an int", "{\"format\": \"KELSettings\", \"version\": 1, \"settings\": {\"A\": {\"type\": \"int\", \"values\": [1.5]}}}",
+      {"real for an int",
+       "{\"format\": \"KELSettings\", \"version\": 1, \"settings\": {\"A\": {\"type\": \"int\", \"values\": [1.5]}}}",
        "at /settings/A/values/0"},
-      {"too many values", "{\"format\": \"KELSettings\", \"version\": 1, \"settings\": {\"A\": {\"type\": \"int\", \"values\": []}}}",
+      {"too many values",
+       "{\"format\": \"KELSettings\", \"version\": 1, \"settings\": {\"A\": {\"type\": \"int\", \"values\": []}}}",
        "at /settings/A/values"},
       {"bad UTF-8", "{\"format\": \"KELSettings\", \"version\": 1, \"settings\": {\"\xc3\x28\": {}}}", "line 1"},
       {"deep", std::string(5000, '[') + std::string(5000, ']'), "nested deeper"},
       {"float overflow",
-       "{\"format\": \"KELSettings\", \"version\": 1, \"settings\": {\"A\": {\"type\": \"float\", \"values\": [1e39]}}}",
+       "{\"format\": \"KELSettings\", \"version\": 1, \"settings\": {\"A\": {\"type\": \"float\", \"values\": "
+       "[1e39]}}}",
        "at /settings/A/values/0"},
       {"binary", std::string("\x00\x01\x02\xff", 4), "line 1, column 1"},
   };

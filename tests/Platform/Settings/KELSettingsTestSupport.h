@@ -28,7 +28,8 @@ inline KELSettingEntry TextEntry(const std::string &text, bool locked = false) {
 }
 
 /// Writes `layer` as the repository file `<folder>/<repository>.json`.
-inline void WriteLayer(const std::filesystem::path &folder, const std::string &repository, const KELSettingLayer &layer) {
+inline void WriteLayer(const std::filesystem::path &folder, const std::string &repository,
+                       const KELSettingLayer &layer) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / (repository + ".json"), std::ios::binary) << KELSerializeSettingFile(layer);
 }
@@ -59,7 +60,8 @@ template <typename Repository> char LockOf(Repository *repository, const char *s
 }
 
 /// Files of `folder` whose name starts with `prefix`.
-inline std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path &folder, const std::string &prefix) {
+inline std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path &folder,
+                                                            const std::string &prefix) {
   std::vector<std::filesystem::path> found;
   std::error_code error;
   for (const auto &entry : std::filesystem::directory_iterator(folder, error))
@@ -95,10 +97,14 @@ enum class FaultCall { Write, Flush, SyncFolder, Rename };
 
 inline const char *FaultCallName(FaultCall call) {
   switch (call) {
-  case FaultCall::Write: return "write";
-  case FaultCall::Flush: return "flush";
-  case FaultCall::SyncFolder: return "sync";
-  case FaultCall::Rename: return "rename";
+  case FaultCall::Write:
+    return "write";
+  case FaultCall::Flush:
+    return "flush";
+  case FaultCall::SyncFolder:
+    return "sync";
+  case FaultCall::Rename:
+    return "rename";
   }
   return "?";
 }
@@ -135,7 +141,9 @@ public:
     return KELSettingFileLayer::Write(fd, data, shortWrite ? std::min(size, shortWrite) : size);
   }
   int Flush(int fd) override { return Hit(FaultCall::Flush) ? -1 : KELSettingFileLayer::Flush(fd); }
-  int SyncFolder(const char *path) override { return Hit(FaultCall::SyncFolder) ? -1 : KELSettingFileLayer::SyncFolder(path); }
+  int SyncFolder(const char *path) override {
+    return Hit(FaultCall::SyncFolder) ? -1 : KELSettingFileLayer::SyncFolder(path);
+  }
   int Rename(const char *from, const char *to) override {
     if (readOnlyError)
       return Refuse(readOnlyError);
@@ -144,7 +152,9 @@ public:
   int RenameNoReplace(const char *from, const char *to) override {
     return readOnlyError ? Refuse(readOnlyError) : KELSettingFileLayer::RenameNoReplace(from, to);
   }
-  int Unlink(const char *path) override { return readOnlyError ? Refuse(readOnlyError) : KELSettingFileLayer::Unlink(path); }
+  int Unlink(const char *path) override {
+    return readOnlyError ? Refuse(readOnlyError) : KELSettingFileLayer::Unlink(path);
+  }
   int MakeFolder(const char *path, mode_t mode) override {
     return readOnlyError ? Refuse(readOnlyError) : KELSettingFileLayer::MakeFolder(path, mode);
   }

@@ -7,8 +7,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 KELString PathOf(const KELTempDir &dir, const std::string &relative) {

@@ -1,6 +1,6 @@
 //===- KELScopedFeatureSwitchesTest.cpp - Feature switches for a scope ----===//
-#include "KELPlatformQueries.h"
 #include "KELScopedFeatureSwitches.h"
+#include "KELPlatformQueries.h"
 
 #include <gtest/gtest.h>
 

@@ -94,19 +94,20 @@ struct KnownConversion {
 
 TEST(KELKnwConversionTest, UnitsConvertToTheirBaseByDefinition) {
   const KnownConversion table[] = {
-      {"mm", 12.0, 0.012},    {"in", 1.0, 0.0254},        {"ft", 1.0, 0.3048},         {"km", 2.5, 2500.0},
-      {"deg", 180.0, M_PI},   {"grad", 200.0, M_PI},      {"turn", 0.5, M_PI},         {"rad", 1.0, 1.0},
-      {"PERCENTAGE", 25.0, 0.25}, {"PERMILLE", 5.0, 0.005}, {"min", 2.0, 120.0},       {"h", 1.0, 3600.0},
-      {"g", 1500.0, 1.5},     {"lb", 1.0, 0.45359237},    {"mm2", 1e6, 1.0},           {"l", 1.0, 1e-3},
-      {"degC", 100.0, 373.15}, {"degC", -273.15, 0.0},    {"degF", 32.0, 273.15},      {"degF", 212.0, 373.15},
-      {"degR", 9.0, 5.0},     {"K", 300.0, 300.0},
+      {"mm", 12.0, 0.012},        {"in", 1.0, 0.0254},      {"ft", 1.0, 0.3048},    {"km", 2.5, 2500.0},
+      {"deg", 180.0, M_PI},       {"grad", 200.0, M_PI},    {"turn", 0.5, M_PI},    {"rad", 1.0, 1.0},
+      {"PERCENTAGE", 25.0, 0.25}, {"PERMILLE", 5.0, 0.005}, {"min", 2.0, 120.0},    {"h", 1.0, 3600.0},
+      {"g", 1500.0, 1.5},         {"lb", 1.0, 0.45359237},  {"mm2", 1e6, 1.0},      {"l", 1.0, 1e-3},
+      {"degC", 100.0, 373.15},    {"degC", -273.15, 0.0},   {"degF", 32.0, 273.15}, {"degF", 212.0, 373.15},
+      {"degR", 9.0, 5.0},         {"K", 300.0, 300.0},
   };
   auto dictionary = Dictionary();
   for (const auto &row : table) {
     auto unit = dictionary->FindUnit(row.unit);
     ASSERT_TRUE(unit) << row.unit;
     EXPECT_NEAR(unit->ConvertToBaseValue(row.value), row.base, 1e-12 * std::max(1.0, std::fabs(row.base))) << row.unit;
-    EXPECT_NEAR(unit->ConvertFromBaseValue(row.base), row.value, 1e-9 * std::max(1.0, std::fabs(row.value))) << row.unit;
+    EXPECT_NEAR(unit->ConvertFromBaseValue(row.base), row.value, 1e-9 * std::max(1.0, std::fabs(row.value)))
+        << row.unit;
   }
 }
 

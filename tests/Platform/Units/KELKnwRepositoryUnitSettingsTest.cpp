@@ -1,6 +1,6 @@
 //===- KELKnwRepositoryUnitSettingsTest.cpp - Units in the settings store --===//
-#include "KELKnwGlobalFunctions.h"
 #include "KELKnwRepositoryUnitSettings.h"
+#include "KELKnwGlobalFunctions.h"
 
 #include "KELSettingStore.h"
 #include "KELSysSettingRepository.h"

@@ -73,6 +73,7 @@ TEST(KELVidCtlLineEditor, ReportsTextChangesOnceAndRefusesUnknownCompletions) {
   EXPECT_EQ(editor->HandleUserInput(KELVidCtlLineEditor::SelectCompletionEvent, "Grid"), S_OK);
   EXPECT_EQ(editor->HandleUserInput(KELVidCtlLineEditor::EditingFinishedEvent), S_OK);
   EXPECT_EQ(editor->GetText(), KELUnicodeString("Grid"));
-  EXPECT_EQ(reported, (std::vector<std::string>{"GetFocus=", "TextChanged=gr", "TextChanged=Grid", "EditingFinished=Grid"}));
+  EXPECT_EQ(reported,
+            (std::vector<std::string>{"GetFocus=", "TextChanged=gr", "TextChanged=Grid", "EditingFinished=Grid"}));
 }
 } // namespace

@@ -28,7 +28,9 @@ TEST(KELVidCtlListView, SelectionTakesRowPositionsAndReportsChanges) {
   auto list = MakeList();
   std::vector<std::string> reported;
   list->AddCallback(KELVidCtlListView::SelectionChangedEvent,
-                    [&](KELVidWidget &, const KELString &, const KELUnicodeString &value) { reported.push_back(value.ConvertToUTF8()); });
+                    [&](KELVidWidget &, const KELString &, const KELUnicodeString &value) {
+                      reported.push_back(value.ConvertToUTF8());
+                    });
   EXPECT_EQ(list->HandleUserInput(KELVidCtlListView::SelectionChangedEvent, "2"), S_OK);
   EXPECT_EQ(list->HandleUserInput(KELVidCtlListView::SelectionChangedEvent, "2"), S_OK);
   for (const char *bad : {"4", "-1", "two", "", "1x"})

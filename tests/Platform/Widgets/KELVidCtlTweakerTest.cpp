@@ -17,7 +17,6 @@ KELSmartPtr<KELVidCtlTweaker> Make(const char *className) {
   return KELSmartPtr<KELVidCtlTweaker>(tweaker);
 }
 
-
 TEST(KELVidTweakerKinds, EveryNamedClassIsMadeByNameAsItsFamily) {
   struct Case {
     const char *className;
@@ -89,7 +88,8 @@ TEST(KELVidCtlTweakerNumber, BringsValuesInsideEnabledBoundsAndRoundsIntegers) {
       number->SetMinimum(c.minimum);
     if (c.maximumOn)
       number->SetMaximum(c.maximum);
-    EXPECT_EQ(number->HandleUserInput(KELVidCtlTweaker::ValueChangedEvent, c.given), S_OK) << c.className << " " << c.given;
+    EXPECT_EQ(number->HandleUserInput(KELVidCtlTweaker::ValueChangedEvent, c.given), S_OK)
+        << c.className << " " << c.given;
     EXPECT_EQ(number->GetValueText(), KELUnicodeString(c.stored)) << c.className << " " << c.given;
   }
 }
@@ -119,15 +119,20 @@ TEST(KELVidCtlTweakerChoice, TakesOnlyTheIndexesOfItsOptions) {
     HRESULT status;
   };
   const Case cases[] = {
-      {"KELAfrCtlTweakerLineType", "6", S_OK},      {"KELAfrCtlTweakerLineType", "7", E_INVALIDARG},
-      {"KELAfrCtlTweakerLineType8", "7", S_OK},     {"KELAfrCtlTweakerLineType63", "62", S_OK},
-      {"KELAfrCtlTweakerLineType63", "63", E_INVALIDARG}, {"KELAfrCtlTweakerCursor", "9", S_OK},
-      {"KELAfrCtlTweakerArrowType", "4", E_INVALIDARG},   {"KELAfrCtlTweakerSymbolType", "-1", E_INVALIDARG},
+      {"KELAfrCtlTweakerLineType", "6", S_OK},
+      {"KELAfrCtlTweakerLineType", "7", E_INVALIDARG},
+      {"KELAfrCtlTweakerLineType8", "7", S_OK},
+      {"KELAfrCtlTweakerLineType63", "62", S_OK},
+      {"KELAfrCtlTweakerLineType63", "63", E_INVALIDARG},
+      {"KELAfrCtlTweakerCursor", "9", S_OK},
+      {"KELAfrCtlTweakerArrowType", "4", E_INVALIDARG},
+      {"KELAfrCtlTweakerSymbolType", "-1", E_INVALIDARG},
       {"KELAfrCtlTweakerImageCombo", "250", S_OK}, // no options known: any index
   };
   for (const Case &c : cases) {
     auto tweaker = Make(c.className);
-    EXPECT_EQ(tweaker->HandleUserInput(KELVidCtlTweaker::ValueChangedEvent, c.given), c.status) << c.className << " " << c.given;
+    EXPECT_EQ(tweaker->HandleUserInput(KELVidCtlTweaker::ValueChangedEvent, c.given), c.status)
+        << c.className << " " << c.given;
   }
   auto combo = Make("KELAfrCtlTweakerImageCombo");
   combo->SetChoices({"a.png", "b.png"});
@@ -135,7 +140,8 @@ TEST(KELVidCtlTweakerChoice, TakesOnlyTheIndexesOfItsOptions) {
 }
 
 TEST(KELVidCtlTweakerChoice, TheSecondThicknessChooserReportsPositionsFromOne) {
-  for (auto [className, reported] : {std::pair{"KELAfrCtlTweakerLineThickness", "4"}, {"KELAfrCtlTweakerLineThicknessV2", "5"}}) {
+  for (auto [className, reported] :
+       {std::pair{"KELAfrCtlTweakerLineThickness", "4"}, {"KELAfrCtlTweakerLineThicknessV2", "5"}}) {
     auto tweaker = Make(className);
     std::string got;
     tweaker->SetChangeCallback([&](KELVidCtlTweaker &, const KELUnicodeString &value) { got = value.ConvertToUTF8(); });
@@ -152,9 +158,9 @@ TEST(KELVidCtlTweakerColor, TakesThreeOrFourComponents) {
     const char *stored;
   };
   const Case cases[] = {
-      {"255 0 0", S_OK, "255 0 0 255"}, {"10 20 30 40", S_OK, "10 20 30 40"}, {" 1  2 3 ", S_OK, "1 2 3 255"},
-      {"256 0 0", E_INVALIDARG, nullptr}, {"1 2", E_INVALIDARG, nullptr},      {"1 2 3 4 5", E_INVALIDARG, nullptr},
-      {"red", E_INVALIDARG, nullptr},     {"1,2,3", E_INVALIDARG, nullptr},    {"-1 0 0", E_INVALIDARG, nullptr},
+      {"255 0 0", S_OK, "255 0 0 255"},   {"10 20 30 40", S_OK, "10 20 30 40"}, {" 1  2 3 ", S_OK, "1 2 3 255"},
+      {"256 0 0", E_INVALIDARG, nullptr}, {"1 2", E_INVALIDARG, nullptr},       {"1 2 3 4 5", E_INVALIDARG, nullptr},
+      {"red", E_INVALIDARG, nullptr},     {"1,2,3", E_INVALIDARG, nullptr},     {"-1 0 0", E_INVALIDARG, nullptr},
   };
   for (const Case &c : cases) {
     auto tweaker = Make("KELAfrTweakerColorValidation");
@@ -166,7 +172,8 @@ TEST(KELVidCtlTweakerColor, TakesThreeOrFourComponents) {
 TEST(KELVidCtlTweakerKELUnicodeString, APasswordNeverAppearsInTheSnapshot) {
   auto tweaker = Make("KELAfrCtlTweakerPasswordText");
   std::string reported;
-  tweaker->SetChangeCallback([&](KELVidCtlTweaker &, const KELUnicodeString &value) { reported = value.ConvertToUTF8(); });
+  tweaker->SetChangeCallback(
+      [&](KELVidCtlTweaker &, const KELUnicodeString &value) { reported = value.ConvertToUTF8(); });
   ASSERT_EQ(tweaker->HandleUserInput(KELVidCtlTweaker::ValueChangedEvent, "s3cret-pw"), S_OK);
   EXPECT_EQ(reported, "s3cret-pw"); // the field owner gets the value
   nlohmann::json snapshot;

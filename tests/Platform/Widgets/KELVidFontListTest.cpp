@@ -45,7 +45,8 @@ TEST(KELVidFontList, AFolderWithoutFontsOrThatIsMissingGivesNoFamily) {
 
 TEST(KELVidFontList, TheSystemFamiliesHoldTheInstalledDefaultFontAndAreSortedWithoutRepeats) {
   std::vector<std::string> names = Names(KELVidFontList::GetSystemFamilies());
-  EXPECT_NE(std::find(names.begin(), names.end(), "DejaVu Sans"), names.end()) << "the font package is part of the setup";
+  EXPECT_NE(std::find(names.begin(), names.end(), "DejaVu Sans"), names.end())
+      << "the font package is part of the setup";
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
   EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
   EXPECT_EQ(&KELVidFontList::GetSystemFamilies(), &KELVidFontList::GetSystemFamilies()) << "read once per process";

@@ -1,7 +1,7 @@
 //===- KELVidFraDialogTest.cpp - Dialogs and the window manager -----------===//
+#include "KELVidFraDialog.h"
 #include "KELVidCtlButton.h"
 #include "KELVidCtlDlgContainer.h"
-#include "KELVidFraDialog.h"
 #include "KELVidFraWindowManager.h"
 #include "KELVidLayGrid.h"
 
@@ -146,7 +146,8 @@ TEST_F(KELVidFraDialogTest, TheApplicationDialogIsMadeOnceAndHostsEmbeddedPages)
   EXPECT_FALSE(application->IsModal());
 
   auto tweaker = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget("ToolsOptionPage_Sketch"));
-  auto container = KELSmartPtr<KELVidCtlDlgContainer>::Adopt(new KELVidCtlDlgContainer(tweaker.Get(), "DialogPage_Sketch", 0));
+  auto container =
+      KELSmartPtr<KELVidCtlDlgContainer>::Adopt(new KELVidCtlDlgContainer(tweaker.Get(), "DialogPage_Sketch", 0));
   auto page = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(application, "DialogPage_SketchEditor"));
   container->SetMinimumSize({435.0f, 485.0f});
   container->SetEmbededDialog(page.Get());

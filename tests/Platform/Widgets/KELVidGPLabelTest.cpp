@@ -30,13 +30,11 @@ TEST_P(KELVidGPLabelHighlight, KeepsRunsInsideTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, KELVidGPLabelHighlight,
-                         testing::Values(HighlightCase{0, 4, S_OK, {{0, 4}}},
-                                         HighlightCase{5, 7, S_OK, {{5, 7}}},
+                         testing::Values(HighlightCase{0, 4, S_OK, {{0, 4}}}, HighlightCase{5, 7, S_OK, {{5, 7}}},
                                          HighlightCase{5, 50, S_OK, {{5, 7}}}, // cut at the end
                                          HighlightCase{11, 1, S_OK, {{11, 1}}},
                                          HighlightCase{12, 1, E_INVALIDARG, {}}, // starts after the text
-                                         HighlightCase{-1, 3, E_INVALIDARG, {}},
-                                         HighlightCase{2, 0, E_INVALIDARG, {}}),
+                                         HighlightCase{-1, 3, E_INVALIDARG, {}}, HighlightCase{2, 0, E_INVALIDARG, {}}),
                          [](const testing::TestParamInfo<HighlightCase> &info) {
                            return "Case" + std::to_string(info.index);
                          });

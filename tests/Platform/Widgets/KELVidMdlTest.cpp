@@ -29,7 +29,8 @@ protected:
   }
 
   KELSmartPtr<KELVidMdlTree> tree = KELSmartPtr<KELVidMdlTree>::Adopt(new KELVidMdlTree("MainPreferences"));
-  KELSmartPtr<KELVidMdlCompletionProxy> proxy = KELSmartPtr<KELVidMdlCompletionProxy>::Adopt(new KELVidMdlCompletionProxy());
+  KELSmartPtr<KELVidMdlCompletionProxy> proxy =
+      KELSmartPtr<KELVidMdlCompletionProxy>::Adopt(new KELVidMdlCompletionProxy());
   KELVidMdlTreeNode *general, *display, *search, *drafting, *dimensions, *tools;
 };
 
@@ -121,8 +122,12 @@ TEST_F(KELVidMdlTest, MatchModesCompareTheWholeTextOrItsStart) {
     bool matches;
   };
   const Case cases[] = {
-      {Mode::Contains, "10", "1", true},   {Mode::Exact, "10", "1", false},    {Mode::Exact, "1", "1", true},
-      {Mode::Exact, "-1", "1", false},     {Mode::StartsWith, "Grid", "gr", true}, {Mode::StartsWith, "Big grid", "gr", false},
+      {Mode::Contains, "10", "1", true},
+      {Mode::Exact, "10", "1", false},
+      {Mode::Exact, "1", "1", true},
+      {Mode::Exact, "-1", "1", false},
+      {Mode::StartsWith, "Grid", "gr", true},
+      {Mode::StartsWith, "Big grid", "gr", false},
       {Mode::Contains, "Big grid", "gr", true},
   };
   for (const Case &c : cases) {
@@ -165,7 +170,7 @@ TEST_F(KELVidMdlTest, ADerivedProxyMatchesThroughItsOwnRowTexts) {
   flagged->SetFilterText("1");
   EXPECT_TRUE(flagged->IsRowShown({display}));
   EXPECT_TRUE(flagged->IsRowShown({general})); // kept for Display
-  EXPECT_FALSE(flagged->IsRowShown({search}));  // "-1" is not "1"
+  EXPECT_FALSE(flagged->IsRowShown({search})); // "-1" is not "1"
   EXPECT_FALSE(flagged->IsRowShown({dimensions}));
   EXPECT_FALSE(flagged->IsRowShown({tools})); // no element: empty row text
   EXPECT_EQ(flagged->GetRowFilterText({search}), KELUnicodeString("-1"));
@@ -189,7 +194,9 @@ TEST_F(KELVidMdlTest, TheTreeViewShowsAndSelectsOnlyTheRowsThatPass) {
   installed->SetFilterText("dim");
   std::vector<std::string> reported;
   view->AddCallback(KELVidCtlTreeView::SelectionChangedEvent,
-                    [&](KELVidWidget &, const KELString &, const KELUnicodeString &value) { reported.push_back(value.ConvertToUTF8()); });
+                    [&](KELVidWidget &, const KELString &, const KELUnicodeString &value) {
+                      reported.push_back(value.ConvertToUTF8());
+                    });
 
   EXPECT_EQ(view->HandleUserInput(KELVidCtlTreeView::SelectionChangedEvent, "Display"), E_INVALIDARG);
   EXPECT_EQ(view->HandleUserInput(KELVidCtlTreeView::SelectionChangedEvent, "Dimensions"), S_OK);

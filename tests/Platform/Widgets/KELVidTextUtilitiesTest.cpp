@@ -53,7 +53,8 @@ TEST(KELVidTextUtilities, AFontThatCannotBeLoadedGivesAnEstimateAndAMessage) {
     EXPECT_EQ(KELVidTextUtilities::GetDefaultStringSize("").x, 0.0f);
     EXPECT_EQ(KELVidTextUtilities::GetDefaultStringSize("").y, 15.0f);
   }
-  ASSERT_TRUE(KELVidTextUtilities::SetDefaultFont(KELVidTextUtilities::DefaultFontFile, KELVidTextUtilities::DefaultPixelSize));
+  ASSERT_TRUE(
+      KELVidTextUtilities::SetDefaultFont(KELVidTextUtilities::DefaultFontFile, KELVidTextUtilities::DefaultPixelSize));
   EXPECT_TRUE(KELVidTextUtilities::IsUsingFontMetrics());
 }
 
@@ -61,7 +62,8 @@ TEST(KELVidTextUtilities, ALargerPixelSizeMeasuresLarger) {
   float normal = Width("Preferences");
   ASSERT_TRUE(KELVidTextUtilities::SetDefaultFont(KELVidTextUtilities::DefaultFontFile, 24));
   float doubled = Width("Preferences");
-  ASSERT_TRUE(KELVidTextUtilities::SetDefaultFont(KELVidTextUtilities::DefaultFontFile, KELVidTextUtilities::DefaultPixelSize));
+  ASSERT_TRUE(
+      KELVidTextUtilities::SetDefaultFont(KELVidTextUtilities::DefaultFontFile, KELVidTextUtilities::DefaultPixelSize));
   EXPECT_NEAR(doubled, 2.0f * normal, 0.5f);
 }
 } // namespace

@@ -27,15 +27,16 @@ namespace {
 struct Window {
   KELSmartPtr<KELVidFraDialog> dialog = KELSmartPtr<KELVidFraDialog>::Adopt(new KELVidFraDialog("FuzzPanel", true));
   KELSmartPtr<KELVidMdlTree> tree = KELSmartPtr<KELVidMdlTree>::Adopt(new KELVidMdlTree("MainPreferences"));
-  KELSmartPtr<KELVidMdlCompletionProxy> proxy = KELSmartPtr<KELVidMdlCompletionProxy>::Adopt(new KELVidMdlCompletionProxy());
+  KELSmartPtr<KELVidMdlCompletionProxy> proxy =
+      KELSmartPtr<KELVidMdlCompletionProxy>::Adopt(new KELVidMdlCompletionProxy());
   std::vector<KELSmartPtr<KELVidWidget>> widgets;
 
   Window() {
     dialog->SetStandardButtons(KELVidFraDialog::OkButton | KELVidFraDialog::CancelButton);
     dialog->SetAutoClose(true);
-    dialog->AddCallback(KELVidFraDialog::RejectEvent, [](KELVidWidget &sender, const KELString &, const KELUnicodeString &) {
-      sender.RequestDelayedDestruction();
-    });
+    dialog->AddCallback(
+        KELVidFraDialog::RejectEvent,
+        [](KELVidWidget &sender, const KELString &, const KELUnicodeString &) { sender.RequestDelayedDestruction(); });
     tree->GetRoot()->AddChild("General")->AddChild("Display", "Display settings");
     tree->GetRoot()->AddChild("Drafting");
     auto view = KELSmartPtr<KELVidCtlTreeView>::Adopt(new KELVidCtlTreeView("Tree"));

@@ -15,14 +15,16 @@ TEST(KELVidWidget, CallbacksAddedOrRemovedDuringADispatchWaitForTheNextOne) {
   auto button = KELSmartPtr<KELVidCtlButton>::Adopt(new KELVidCtlButton("Apply"));
   std::vector<std::string> calls;
   int second = 0;
-  button->AddCallback(KELVidCtlButton::ClickEvent, [&](KELVidWidget &sender, const KELString &, const KELUnicodeString &) {
+  button->AddCallback(KELVidCtlButton::ClickEvent, [&](KELVidWidget &sender, const KELString &,
+                                                       const KELUnicodeString &) {
     calls.push_back("first");
     sender.RemoveCallback(second);
     sender.AddCallback(KELVidCtlButton::ClickEvent,
                        [&](KELVidWidget &, const KELString &, const KELUnicodeString &) { calls.push_back("added"); });
   });
-  second = button->AddCallback(KELVidCtlButton::ClickEvent,
-                               [&](KELVidWidget &, const KELString &, const KELUnicodeString &) { calls.push_back("second"); });
+  second =
+      button->AddCallback(KELVidCtlButton::ClickEvent, [&](KELVidWidget &, const KELString &,
+                                                           const KELUnicodeString &) { calls.push_back("second"); });
   ASSERT_EQ(button->HandleUserInput(KELVidCtlButton::ClickEvent), S_OK);
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
 }
@@ -50,9 +52,10 @@ TEST(KELVidWidget, MovingAChildTakesItFromItsFormerParent) {
 }
 
 TEST(KELWidgetsRegistration, ViewTemplatesCreateWidgetsByClassName) {
-  for (const char *name : {"KELVidWidget", "KELVidGPLabel", "KELVidCtlButton", "KELVidCtlLineEditor", "KELVidCtlListView",
-                           "KELVidCtlTreeView", "KELVidLayFlow", "KELVidLayGrid", "KELVidFraDialog", "KELVidCtlDlgContainer",
-                           "KELVidMdlTree", "KELVidMdlCompletionProxy", "KELVidCtlTweakerKELUnicodeString"}) {
+  for (const char *name :
+       {"KELVidWidget", "KELVidGPLabel", "KELVidCtlButton", "KELVidCtlLineEditor", "KELVidCtlListView",
+        "KELVidCtlTreeView", "KELVidLayFlow", "KELVidLayGrid", "KELVidFraDialog", "KELVidCtlDlgContainer",
+        "KELVidMdlTree", "KELVidMdlCompletionProxy", "KELVidCtlTweakerKELUnicodeString"}) {
     KELSmartPtr<KELBaseUnknown> made = KELObjectModel::Get().CreateInstance(name);
     ASSERT_TRUE(made) << name;
     EXPECT_TRUE(made->IsA(name));

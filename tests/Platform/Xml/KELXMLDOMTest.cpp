@@ -101,12 +101,12 @@ TEST(KELXMLDOMDocument, QualifiedNameLookupAndNamesOfNodes) {
 }
 
 TEST(KELXMLDOMNode, ChildTraversalValuesAndAttributes) {
-  KELXMLDOMDocument document = ParseOrFail(
-      "<s:settings xmlns:s=\"urn:com:orvane:settings\">"
-      "<s:RepositoryFile>FrameGeneral.json</s:RepositoryFile>"
-      "<s:attribute xmlns:s=\"urn:com:orvane:settings\" kind=\"pref\" name=\"Grid\">"
-      "<role/><!-- note --><detailedRole/>\n  <int><default><value>3</value></default></int>"
-      "</s:attribute></s:settings>");
+  KELXMLDOMDocument document =
+      ParseOrFail("<s:settings xmlns:s=\"urn:com:orvane:settings\">"
+                  "<s:RepositoryFile>FrameGeneral.json</s:RepositoryFile>"
+                  "<s:attribute xmlns:s=\"urn:com:orvane:settings\" kind=\"pref\" name=\"Grid\">"
+                  "<role/><!-- note --><detailedRole/>\n  <int><default><value>3</value></default></int>"
+                  "</s:attribute></s:settings>");
   KELXMLDOMNode repository = document.GetElementsByTagNameNS(SettingsNamespace, "RepositoryFile").Item(0);
   KELXMLDOMNode fileName = repository.GetFirstChild();
   EXPECT_EQ(fileName.GetNodeType(), KELXMLDOMNodeType::Text);
@@ -251,7 +251,9 @@ TEST(KELXMLDOMDocumentBuilder, DocumentTypeDeclarationsExpandNothing) {
   std::string secret = (dir.Path() / "secret.txt").string();
   std::string text = "<?xml version=\"1.0\"?>\n"
                      "<!DOCTYPE a [\n"
-                     "  <!ENTITY file SYSTEM \"file://" + secret + "\">\n"
+                     "  <!ENTITY file SYSTEM \"file://" +
+                     secret +
+                     "\">\n"
                      "  <!ENTITY relative SYSTEM \"secret.txt\">\n"
                      "  <!ENTITY lol \"lol\">\n"
                      "  <!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
@@ -312,5 +314,5 @@ TEST(KELXMLDOMDocumentBuilder, AFifoNamedAsAFileIsRefusedWithoutWaiting) {
   EXPECT_EQ(builder->Parse(KELUnicodeString(fifo.c_str()), document, NoValidation), E_FAIL);
   EXPECT_EQ(builder->GetLastError(),
             KELString(fifo + ": the file cannot be opened: it is not a regular file (a FIFO, device or socket is "
-                              "never read)"));
+                             "never read)"));
 }

@@ -71,7 +71,10 @@ KELUnicodeString TitleOf(KELChoicesTestInstallation &installation, int option) {
 } // namespace
 
 TEST(KELChoiceFields, EveryRadioOptionShowsItsTitleAndHelpBesideItsButton) {
-  struct Case { const char *dataType; const char *xml; };
+  struct Case {
+    const char *dataType;
+    const char *xml;
+  };
   const Case cases[] = {
       {"int", "<int/>"},
       {"string", "<string><enum><value>a</value><value>b</value><value>c</value><value>d</value></enum></string>"},
@@ -98,9 +101,12 @@ TEST(KELChoiceFields, RadioOptionsOfTheMetadataEnumAreTitledByTheirKeyWithoutATi
 }
 
 TEST(KELChoiceFields, ARadioOptionIsReadOnlyFromTheExactNameOfItsField) {
-  struct Case { const char *event; int option; };
+  struct Case {
+    const char *event;
+    int option;
+  };
   const Case cases[] = {
-      {"Radio_Grid3", 3}, {"Radio_Grid0", 0}, {"Grid12", 12}, {"Radio_Grid3x", -1}, {"Radio_Grid03", -1},
+      {"Radio_Grid3", 3}, {"Radio_Grid0", 0},   {"Grid12", 12},       {"Radio_Grid3x", -1}, {"Radio_Grid03", -1},
       {"Radio_Grid", -1}, {"Radio_Grid-1", -1}, {"Radio_Other3", -1}, {"xRadio_Grid3", -1}, {"", -1},
   };
   for (const Case &c : cases)
@@ -110,7 +116,11 @@ TEST(KELChoiceFields, ARadioOptionIsReadOnlyFromTheExactNameOfItsField) {
 TEST(KELChoiceFields, AnImageComboListsTheImageNamesOfItsOptions) {
   const char *resources = "Grid0.ImagePath = \"icons/I_Small.png\";\nGrid1.ImagePath = \"I_Large.png\";\n"
                           "Grid1.ImageStoreValue = \"7\";\nGrid3.ImagePath = \"I_Gap.png\";\n";
-  struct Case { const char *dataType; const char *xml; const char *formItem; };
+  struct Case {
+    const char *dataType;
+    const char *xml;
+    const char *formItem;
+  };
   const Case cases[] = {{"int", "<int/>", "IntControlGrid"}, {"PlaceHolderControl", "", "PlaceHolderControlGrid"}};
   for (const Case &c : cases) {
     KELChoicesTestInstallation installation("", resources);
@@ -148,9 +158,9 @@ TEST(KELChoiceFields, AComboTakesTheChosenTitleFromTheWindow) {
   installation.Send("IntControlGrid", "ListOfUnicodeStringGrid", "Three");
   EXPECT_EQ(installation.Stored("Grid", -1), 3);
   nlohmann::json typed = {{"component", "ControlFrom/IntControlGrid"},
-                           {"event", "ValueChanged"},
-                           {"items", {"ListOfUnicodeStringGrid"}},
-                           {"value", "typed, no title"}};
+                          {"event", "ValueChanged"},
+                          {"items", {"ListOfUnicodeStringGrid"}},
+                          {"value", "typed, no title"}};
   EXPECT_EQ(KELCAfrEventSeam::DispatchEvent(installation.holder.Get(), typed.dump()), E_INVALIDARG)
       << "a text that names no option is refused";
   EXPECT_EQ(installation.Stored("Grid", -1), 3) << "a text that names no option is not written";
@@ -159,7 +169,12 @@ TEST(KELChoiceFields, AComboTakesTheChosenTitleFromTheWindow) {
 TEST(KELChoiceFields, PictureChoosersStoreTheValueOfThePictureChosenInTheWindow) {
   // The window sends the 0-based picture index; the second line thickness
   // chooser reports positions from one, which its control stores as they come.
-  struct Case { const char *representation; const char *field; int index; int stored; };
+  struct Case {
+    const char *representation;
+    const char *field;
+    int index;
+    int stored;
+  };
   const Case cases[] = {
       {"LineType", "LineType_Pen", 2, 3},
       {"LineThickness", "LineThickness_Pen", 4, 5},
@@ -184,8 +199,9 @@ TEST(KELChoiceFields, PictureChoosersStoreTheValueOfThePictureChosenInTheWindow)
 
 TEST(KELChoiceFields, AColourChosenInTheWindowIsStoredAndEndsTheNoColourState) {
   SeamInstallation installation;
-  auto control = installation.Build("int", "Pen", "<int><default><value>0</value><value>0</value><value>0</value>"
-                                                  "<value>255</value></default></int>");
+  auto control = installation.Build("int", "Pen",
+                                    "<int><default><value>0</value><value>0</value><value>0</value>"
+                                    "<value>255</value></default></int>");
   installation.Forward(*control);
   KELCAfrFormItem *formItem = installation.FormItem("IntControlPen");
   formItem->SetNoColorState("ColorPicker_Pen", 1);

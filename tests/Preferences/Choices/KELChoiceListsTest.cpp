@@ -25,7 +25,12 @@ std::vector<KELUnicodeString> ChoicesOf(const KELCAfrFormItemField *field) {
 } // namespace
 
 TEST(KELChoiceOptions, ACountAllowsGapsAndWithoutOneTheOptionsEndAtTheFirstGap) {
-  struct Case { const char *resources; const char *messages; std::vector<int> storedValues; KELListValKELUnicodeString titles; };
+  struct Case {
+    const char *resources;
+    const char *messages;
+    std::vector<int> storedValues;
+    KELListValKELUnicodeString titles;
+  };
   const Case cases[] = {
       {"Grid.MaxIndex = \"3\";\n", "", {0, 1, 3}, {"Zero", "One", "Three"}},
       {"", "", {0, 1}, {"Zero", "One"}},
@@ -60,7 +65,8 @@ TEST(KELCAfrIntControl, AComboShowsTheTitleOfTheStoredValueAndListsEveryTitle) {
   EXPECT_EQ(control->GetValueTexts(), (KELListValKELUnicodeString{"Zero", "One", "Three"}));
   EXPECT_EQ(control->GetValueText(), KELUnicodeString("3"));
   EXPECT_EQ(control->GetValueFieldName(), "ListOfUnicodeStringGrid");
-  EXPECT_EQ(installation.FormItem("IntControlGrid")->GetFieldNames(), (KELListValKELString{"Grid", "ListOfUnicodeStringGrid"}));
+  EXPECT_EQ(installation.FormItem("IntControlGrid")->GetFieldNames(),
+            (KELListValKELString{"Grid", "ListOfUnicodeStringGrid"}));
   KELCAfrFormItemField *field = installation.Field("IntControlGrid", "ListOfUnicodeStringGrid");
   ASSERT_TRUE(field);
   EXPECT_EQ(field->GetValueTypeName(), "KELUnicodeString");
@@ -72,11 +78,16 @@ TEST(KELCAfrIntControl, AComboShowsTheTitleOfTheStoredValueAndListsEveryTitle) {
 }
 
 TEST(KELCAfrIntControl, AComboShowsTheDefaultForAValueThatIsNoOption) {
-  struct Case { const char *resources; int stored; const char *shown; const char *title; };
+  struct Case {
+    const char *resources;
+    int stored;
+    const char *shown;
+    const char *title;
+  };
   const Case cases[] = {
-      {"Grid.MaxIndex = \"3\";\n", 2, "1", "One"},                            // 2 has no title; the default is 1
-      {"Grid.MaxIndex = \"3\";\nGrid.Default = \"1\";\n", 7, "1", "One"},    // a valid default
-      {"Grid.MaxIndex = \"3\";\nGrid.Default = \"2\";\n", 9, "0", "Zero"},   // the default is no option either
+      {"Grid.MaxIndex = \"3\";\n", 2, "1", "One"},                         // 2 has no title; the default is 1
+      {"Grid.MaxIndex = \"3\";\nGrid.Default = \"1\";\n", 7, "1", "One"},  // a valid default
+      {"Grid.MaxIndex = \"3\";\nGrid.Default = \"2\";\n", 9, "0", "Zero"}, // the default is no option either
       {"Grid.MaxIndex = \"3\";\nGrid.Default = \"2\";\n", 1, "1", "One"},
   };
   for (const Case &c : cases) {
@@ -148,7 +159,10 @@ TEST(KELCAfrShortControl, AComboStoresShorts) {
 }
 
 TEST(KELCAfrIntControl, ChoicesWithoutOptionsShowTheMismatchLabelAndTouchNothing) {
-  struct Case { const char *representation; const char *resources; };
+  struct Case {
+    const char *representation;
+    const char *resources;
+  };
   const Case cases[] = {{"Combo", ""}, {"Radio", ""}, {"ImageCombo", "Grid0.ImageStoreValue = \"4\";\n"}};
   for (const Case &c : cases) {
     KELChoicesTestInstallation installation("Other0.Title = \"A\";\n", c.resources);
@@ -190,7 +204,9 @@ TEST(KELCAfrIntControl, ARadioGroupMakesOneFormItemPerOption) {
 }
 
 TEST(KELCAfrIntControl, ARadioClickWritesTheSelectionOnceAndTheDeselectionNothing) {
-  struct Case { bool deselectionFirst; };
+  struct Case {
+    bool deselectionFirst;
+  };
   for (Case c : {Case{true}, Case{false}}) {
     KELChoicesTestInstallation installation(kTitles013, "Grid.MaxIndex = \"3\";\n");
     auto control = installation.Build("int", "Grid", kInt, "Radio");
@@ -209,9 +225,13 @@ TEST(KELCAfrIntControl, ARadioClickWritesTheSelectionOnceAndTheDeselectionNothin
 TEST(KELCAfrIntControl, ARadioChangeTellsItsValueOnlyForASelectionOfAnOption) {
   KELChoicesTestInstallation installation(kTitles013, "Grid.MaxIndex = \"3\";\n");
   auto control = installation.Build("int", "Grid", kInt, "Radio");
-  struct Case { int flag; const char *event; const char *status; };
+  struct Case {
+    int flag;
+    const char *event;
+    const char *status;
+  };
   const Case cases[] = {
-      {1, "Radio_Grid3", "3"}, {0, "Radio_Grid3", "Ignore"}, {1, "Radio_Grid2", "Ignore"}, // 2 is no option
+      {1, "Radio_Grid3", "3"},     {0, "Radio_Grid3", "Ignore"},  {1, "Radio_Grid2", "Ignore"}, // 2 is no option
       {1, "Radio_Grid", "Ignore"}, {1, "Radio_Grid3x", "Ignore"}, {1, "Radio_Other3", "Ignore"},
   };
   for (const Case &c : cases)
@@ -241,13 +261,14 @@ TEST(KELCAfrIntControl, ARadioValueTextSelectsItsOption) {
 TEST(KELCAfrIntControl, WithoutRangeOrRepresentationTheEnumMakesTheRadioOptions) {
   KELChoicesTestInstallation installation;
   installation.Store("Mode", 7);
-  auto control = installation.Build("int", "Mode", "<int><enum><value>a</value><value>b</value><value>c</value></enum></int>");
+  auto control =
+      installation.Build("int", "Mode", "<int><enum><value>a</value><value>b</value><value>c</value></enum></int>");
   EXPECT_EQ(control->GetRepresentationType(), "Radio");
   EXPECT_EQ(StoredValuesOf(control), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(control->GetValueText(), KELUnicodeString("1")) << "7 is no option: the default 1 is shown";
   for (int option = 0; option < 3; ++option)
-    EXPECT_EQ(IntOf(installation.Field(KELString::Format("RadioControl%d", option),
-                                       KELString::Format("Radio_Mode%d", option))
+    EXPECT_EQ(IntOf(installation
+                        .Field(KELString::Format("RadioControl%d", option), KELString::Format("Radio_Mode%d", option))
                         ->GetValue()),
               option == 1 ? 1 : 0);
   EXPECT_EQ(installation.FormItem("RadioControl3"), nullptr);
@@ -255,8 +276,9 @@ TEST(KELCAfrIntControl, WithoutRangeOrRepresentationTheEnumMakesTheRadioOptions)
   EXPECT_EQ(installation.Stored("Mode", -1), 2);
 
   KELChoicesTestInstallation outside;
-  auto defaulted = outside.Build("int", "Mode", "<int><default><value>5</value></default><enum><value>a</value>"
-                                                "<value>b</value></enum></int>");
+  auto defaulted = outside.Build("int", "Mode",
+                                 "<int><default><value>5</value></default><enum><value>a</value>"
+                                 "<value>b</value></enum></int>");
   EXPECT_EQ(defaulted->GetValueText(), KELUnicodeString("0")) << "a default past the enum is 0";
 }
 
@@ -287,7 +309,10 @@ TEST(KELCAfrIntControl, AnImageComboCountsItsImagesAndStoresTheirValues) {
 
 TEST(KELCAfrIntControl, TheChooserRefreshTextMovesAnImageComboToANeighbour) {
   const char *resources = "Pen0.ImagePath = \"a.png\";\nPen1.ImagePath = \"b.png\";\nPen2.ImagePath = \"c.png\";\n";
-  struct Case { const char *shown; int neighbour; };
+  struct Case {
+    const char *shown;
+    int neighbour;
+  };
   for (Case c : {Case{"2", 1}, Case{"1", 0}, Case{"0", 1}}) {
     KELChoicesTestInstallation installation("", resources);
     auto control = installation.Build("int", "Pen", kInt, "ImageCombo");

@@ -34,7 +34,10 @@ std::array<int, 4> StoredColour(const KELChoicesTestInstallation &installation, 
 
 TEST(KELAfrColourText, ReadsTheNumbersAndTheAlphaOnlyAsTheFourth) {
   using C = KELAfrColourText::Components;
-  struct Case { const char *text; C colour; };
+  struct Case {
+    const char *text;
+    C colour;
+  };
   const Case cases[] = {
       {"10 20 30 40", {10, 20, 30, 40}}, {"10 20 30", {10, 20, 0, 255}}, {"  1   2  3 4 ", {1, 2, 3, 4}},
       {"1 2 3 4 5", {1, 2, 3, 4}},       {"", {0, 0, 0, 255}},           {"7", {0, 0, 0, 255}},
@@ -42,8 +45,12 @@ TEST(KELAfrColourText, ReadsTheNumbersAndTheAlphaOnlyAsTheFourth) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(KELAfrColourText::Read(c.text), c.colour) << '"' << c.text << '"';
-  struct Count { const char *text; int taken; };
-  for (Count c : {Count{"10 20 30 40", 4}, Count{"10 20 30", 2}, Count{"1 2 3 4 5", 4}, Count{"", 0}, Count{"7 8", 1}}) {
+  struct Count {
+    const char *text;
+    int taken;
+  };
+  for (Count c :
+       {Count{"10 20 30 40", 4}, Count{"10 20 30", 2}, Count{"1 2 3 4 5", 4}, Count{"", 0}, Count{"7 8", 1}}) {
     int taken = -1;
     KELAfrColourText::Read(c.text, &taken);
     EXPECT_EQ(taken, c.taken) << '"' << c.text << '"';
@@ -53,12 +60,16 @@ TEST(KELAfrColourText, ReadsTheNumbersAndTheAlphaOnlyAsTheFourth) {
 }
 
 TEST(KELCAfrIntControl, AColourShowsTheStoredComponentsOverTheDefaults) {
-  struct Case { const char *metadata; std::vector<int> stored; const char *text; };
+  struct Case {
+    const char *metadata;
+    std::vector<int> stored;
+    const char *text;
+  };
   const Case cases[] = {
       {kThreeDefaults, {}, "10 20 30 255"},
       {"<int/>", {}, "100 100 100 255"},
       {kThreeDefaults, {1, 2, 3}, "1 2 3 255"},
-      {kThreeDefaults, {1, 300, 3}, "1 20 3 255"}, // only components of a colour count
+      {kThreeDefaults, {1, 300, 3}, "1 20 3 255"},    // only components of a colour count
       {kThreeDefaults, {1, 2, 3, 4}, "10 20 30 255"}, // four values for a three-value colour
       {kFourDefaults, {}, "10 20 30 40"},
       {kFourDefaults, {5, 6, 7, 8}, "5 6 7 8"},
@@ -88,10 +99,17 @@ TEST(KELCAfrIntControl, AColourFieldComesBeforeItsLabel) {
 }
 
 TEST(KELCAfrIntControl, AChangedColourIsStoredAndShownAgainByTheNextControl) {
-  struct Case { bool newKind; const char *metadata; int count; const char *text; };
+  struct Case {
+    bool newKind;
+    const char *metadata;
+    int count;
+    const char *text;
+  };
   const Case cases[] = {
-      {true, kThreeDefaults, 3, "40 50 60 255"}, {false, kThreeDefaults, 3, "40 50 60 255"},
-      {true, kFourDefaults, 4, "40 50 60 70"},   {false, kFourDefaults, 4, "40 50 60 70"},
+      {true, kThreeDefaults, 3, "40 50 60 255"},
+      {false, kThreeDefaults, 3, "40 50 60 255"},
+      {true, kFourDefaults, 4, "40 50 60 70"},
+      {false, kFourDefaults, 4, "40 50 60 70"},
   };
   for (const Case &c : cases) {
     KELChoicesTestInstallation installation("", "", c.newKind);
@@ -147,7 +165,12 @@ TEST(KELCAfrIntControl, ColourValueTextsGoBothWays) {
 }
 
 TEST(KELCAfrIntControl, ABlackColourLeftUnsetShowsTheNoColourState) {
-  struct Case { std::vector<int> stored; const char *resources; int unsetEntry; bool noColour; };
+  struct Case {
+    std::vector<int> stored;
+    const char *resources;
+    int unsetEntry;
+    bool noColour;
+  };
   const Case cases[] = {
       {{0, 0, 0}, "", 1, true},
       {{0, 0, 0}, "", 0, false},
@@ -161,7 +184,8 @@ TEST(KELCAfrIntControl, ABlackColourLeftUnsetShowsTheNoColourState) {
     KELChoicesTestInstallation installation("", c.resources);
     installation.StoreValues("Pen", c.stored.data(), 3);
     if (c.unsetEntry >= 0) {
-      auto unset = KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("UnsetColorButtonSetting"));
+      auto unset =
+          KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("UnsetColorButtonSetting"));
       unsigned int flag = static_cast<unsigned int>(c.unsetEntry);
       ASSERT_EQ(unset->WriteSetting("ChoTest_Pen", &flag), S_OK);
     }
@@ -172,11 +196,17 @@ TEST(KELCAfrIntControl, ABlackColourLeftUnsetShowsTheNoColourState) {
 }
 
 TEST(KELCAfrPlaceHolderControl, ABlackColourLeftUnsetShowsTheNoColourState) {
-  struct Case { const char *colour; int unsetEntry; bool noColour; };
-  const Case cases[] = {{"0 0 0 255", 1, true}, {"0 0 0 255", 256, true}, {"0 0 0 255", 0, false}, {"0 0 1 255", 1, false}};
+  struct Case {
+    const char *colour;
+    int unsetEntry;
+    bool noColour;
+  };
+  const Case cases[] = {
+      {"0 0 0 255", 1, true}, {"0 0 0 255", 256, true}, {"0 0 0 255", 0, false}, {"0 0 1 255", 1, false}};
   for (const Case &c : cases) {
     KELChoicesTestInstallation installation(std::string("Pen.Default = \"") + c.colour + "\";\n");
-    auto unset = KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("UnsetColorButtonSetting"));
+    auto unset =
+        KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("UnsetColorButtonSetting"));
     unsigned int flag = static_cast<unsigned int>(c.unsetEntry);
     ASSERT_EQ(unset->WriteSetting("ChoTest_Pen", &flag), S_OK);
     installation.Build("PlaceHolderControl", "Pen", "", "ColorCombo");

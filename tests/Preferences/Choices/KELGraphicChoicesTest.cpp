@@ -28,17 +28,19 @@ std::string VariantResource(const Chooser &chooser) {
 
 TEST(KELCAfrIntControl, PictureChoosersShowTheStoredValuesOfTheirRangeOnly) {
   // A stored value outside the range shows the default 1 (position 0 or 1).
-  struct Case { const Chooser &chooser; int stored; int position; const char *text; };
+  struct Case {
+    const Chooser &chooser;
+    int stored;
+    int position;
+    const char *text;
+  };
   const Case cases[] = {
-      {kLineType7, 7, 6, "7"},   {kLineType7, 8, 0, "1"},   {kLineType7, 0, 0, "1"},
-      {kLineType8, 8, 7, "8"},   {kLineType8, 9, 0, "1"},
-      {kLineType63, 9, 8, "9"},  {kLineType63, 63, 62, "63"}, {kLineType63, 64, 0, "1"},
-      {kThickness, 55, 54, "55"}, {kThickness, 56, 0, "1"},
-      {kThicknessV2, 55, 54, "55"}, {kThicknessV2, 0, 0, "1"},
-      {kSymbol, 9, 8, "9"},      {kSymbol, 10, 0, "1"},
-      {kCursor, 0, 0, "0"},      {kCursor, 9, 9, "9"},     {kCursor, 10, 1, "1"},
-      {kArrow, 3, 3, "3"},       {kArrow, 4, 1, "1"},
-      {kCentre, 0, 0, "0"},      {kCentre, -1, 1, "1"},
+      {kLineType7, 7, 6, "7"},    {kLineType7, 8, 0, "1"},  {kLineType7, 0, 0, "1"},      {kLineType8, 8, 7, "8"},
+      {kLineType8, 9, 0, "1"},    {kLineType63, 9, 8, "9"}, {kLineType63, 63, 62, "63"},  {kLineType63, 64, 0, "1"},
+      {kThickness, 55, 54, "55"}, {kThickness, 56, 0, "1"}, {kThicknessV2, 55, 54, "55"}, {kThicknessV2, 0, 0, "1"},
+      {kSymbol, 9, 8, "9"},       {kSymbol, 10, 0, "1"},    {kCursor, 0, 0, "0"},         {kCursor, 9, 9, "9"},
+      {kCursor, 10, 1, "1"},      {kArrow, 3, 3, "3"},      {kArrow, 4, 1, "1"},          {kCentre, 0, 0, "0"},
+      {kCentre, -1, 1, "1"},
   };
   for (const Case &c : cases) {
     KELChoicesTestInstallation installation("", VariantResource(c.chooser));
@@ -58,11 +60,15 @@ TEST(KELCAfrIntControl, PictureChoosersShowTheStoredValuesOfTheirRangeOnly) {
 }
 
 TEST(KELCAfrIntControl, PictureChoosersStoreWhatTheirPositionsStandFor) {
-  struct Case { const Chooser &chooser; int reported; int stored; };
+  struct Case {
+    const Chooser &chooser;
+    int reported;
+    int stored;
+  };
   const Case cases[] = {
-      {kLineType7, 4, 5}, {kLineType63, 40, 41}, {kThickness, 0, 1}, {kSymbol, 8, 9},
-      {kThicknessV2, 4, 4}, // this chooser reports positions from 1
-      {kCursor, 4, 4},    {kArrow, 0, 0},      {kCentre, 3, 3},
+      {kLineType7, 4, 5}, {kLineType63, 40, 41}, {kThickness, 0, 1},
+      {kSymbol, 8, 9},    {kThicknessV2, 4, 4}, // this chooser reports positions from 1
+      {kCursor, 4, 4},    {kArrow, 0, 0},        {kCentre, 3, 3},
   };
   for (const Case &c : cases) {
     KELChoicesTestInstallation installation("", VariantResource(c.chooser));
@@ -78,11 +84,16 @@ TEST(KELCAfrIntControl, PictureChoosersStoreWhatTheirPositionsStandFor) {
 TEST(KELCAfrIntControl, PictureChooserValueTextsAreShownAtTheirPositions) {
   // Under the newer repository kind a line type outside its chooser is shown
   // as the first line type.
-  struct Case { const Chooser &chooser; const char *text; int position; const char *valueText; };
+  struct Case {
+    const Chooser &chooser;
+    const char *text;
+    int position;
+    const char *valueText;
+  };
   const Case cases[] = {
-      {kLineType7, "5", 4, "5"},    {kLineType7, "12", 0, "1"},   {kLineType63, "12", 11, "12"},
-      {kThicknessV2, "5", 4, "5"},  {kThicknessV2, "60", 0, "1"}, {kThickness, "12", 11, "12"},
-      {kSymbol, "3", 2, "3"},       {kCursor, "3", 3, "3"},       {kCentre, "2", 2, "2"},
+      {kLineType7, "5", 4, "5"},   {kLineType7, "12", 0, "1"},   {kLineType63, "12", 11, "12"},
+      {kThicknessV2, "5", 4, "5"}, {kThicknessV2, "60", 0, "1"}, {kThickness, "12", 11, "12"},
+      {kSymbol, "3", 2, "3"},      {kCursor, "3", 3, "3"},       {kCentre, "2", 2, "2"},
   };
   for (const Case &c : cases) {
     KELChoicesTestInstallation installation("", VariantResource(c.chooser));
@@ -125,7 +136,11 @@ TEST(KELCAfrUIntControl, ADateChooserShowsTheStoredValue) {
 }
 
 TEST(KELCAfrIntControl, ACheckBoxShowsZeroOrOne) {
-  struct Case { const char *metadata; int stored; int shown; };
+  struct Case {
+    const char *metadata;
+    int stored;
+    int shown;
+  };
   const Case cases[] = {
       {"<int><default><value>0</value></default></int>", 1, 1},
       {"<int><default><value>0</value></default></int>", -1, 0}, // no setting

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 TEST(KELAfrMessageLookup, FailurePhrasesInTheirOrder) {
-  struct Case { const char *error; bool failed; };
+  struct Case {
+    const char *error;
+    bool failed;
+  };
   const Case cases[] = {
       {"Display.Title not defined in catalog MePreferences", true},
       {"GetCatalogMsg() called with a bad key format", true},
@@ -22,8 +25,7 @@ TEST(KELAfrMessageLookup, FailurePhrasesInTheirOrder) {
 
 TEST(KELAfrMessageLookup, FindTellsAMissingKeyFromAnEmptyMessage) {
   KELTempDir installation;
-  installation.Write("msgcatalog/English/MePreferences.KELNls",
-                     "Display.Title = \"Display\";\nEmpty.Title = \"\";\n");
+  installation.Write("msgcatalog/English/MePreferences.KELNls", "Display.Title = \"Display\";\nEmpty.Title = \"\";\n");
   KELCatalogPath::Configure((installation.Path() / "msgcatalog").string(), "English");
   EXPECT_EQ(KELAfrMessageLookup::Find("MePreferences", "Display.Title"), KELUnicodeString("Display"));
   EXPECT_EQ(KELAfrMessageLookup::Find("MePreferences", "Empty.Title"), KELUnicodeString(""));

@@ -10,9 +10,7 @@
 namespace {
 class KELAfrRepositoryTest : public testing::Test {
 protected:
-  void SetUp() override {
-    ASSERT_EQ(KELSettingStore::Configure((folder.Path() / "user").string(), {}), S_OK);
-  }
+  void SetUp() override { ASSERT_EQ(KELSettingStore::Configure((folder.Path() / "user").string(), {}), S_OK); }
   KELTempDir folder;
 };
 } // namespace

@@ -40,17 +40,38 @@ TEST(KELAfrMagnitudeField, StorageUnitsConvertValuesAndRanges) {
   };
   const Case cases[] = {
       {"Magnitude=LENGTH", "", "LENGTH", 0.25, "m", false, 0.25, 0.5, 0.5, {1, 500, 2}, 1, 500, 2},
-      {"Magnitude=length and more words", "mm", "LENGTH", 12, "mm", true, 0.012, 0.02, 20, {1, 500, 2}, 0.001,
-       0.5, 0.002},
+      {"Magnitude=length and more words",
+       "mm",
+       "LENGTH",
+       12,
+       "mm",
+       true,
+       0.012,
+       0.02,
+       20,
+       {1, 500, 2},
+       0.001,
+       0.5,
+       0.002},
       {"Magnitude=PERCENTAGE", "", "DIMENSIONLESS", 25, "PERCENTAGE", false, 0.25, 0.4, 40, {0, 100, 5}, 0, 1, 0.05},
       // Percent is the storage unit of a percentage whatever the override says.
-      {"Magnitude=PERCENTAGE", "mm", "DIMENSIONLESS", 25, "PERCENTAGE", false, 0.25, 0.4, 40, {0, 100, 5}, 0, 1,
-       0.05},
+      {"Magnitude=PERCENTAGE", "mm", "DIMENSIONLESS", 25, "PERCENTAGE", false, 0.25, 0.4, 40, {0, 100, 5}, 0, 1, 0.05},
       // An unknown override leaves the base unit storing the value.
       {"Magnitude=LENGTH", "parsec", "LENGTH", 3, "m", false, 3, 4, 4, {0, 10, 1}, 0, 10, 1},
       // A step is a difference: the offset of degrees Celsius stays out of it.
-      {"Magnitude=TEMPERATURE", "degC", "TEMPERATURE", 20, "degC", true, 293.15, 300.15, 27, {-10, 40, 5}, 263.15,
-       313.15, 5},
+      {"Magnitude=TEMPERATURE",
+       "degC",
+       "TEMPERATURE",
+       20,
+       "degC",
+       true,
+       293.15,
+       300.15,
+       27,
+       {-10, 40, 5},
+       263.15,
+       313.15,
+       5},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.moreInfo) + " / " + c.overrideUnit);
@@ -85,12 +106,9 @@ TEST(KELAfrMagnitudeField, TheMoreInfoNamesTheMagnitude) {
     const char *name;
   };
   const Case cases[] = {
-      {"Magnitude=LENGTH", true, "LENGTH"},
-      {"Magnitude=  angle RuntimeValues", true, "ANGLE"},
-      {"Magnitude=\ttime", true, "TIME"},
-      {"Magnitude=", false, ""},
-      {"RuntimeValues", false, ""},
-      {"Size=LENGTH", false, "LENGTH"},
+      {"Magnitude=LENGTH", true, "LENGTH"}, {"Magnitude=  angle RuntimeValues", true, "ANGLE"},
+      {"Magnitude=\ttime", true, "TIME"},   {"Magnitude=", false, ""},
+      {"RuntimeValues", false, ""},         {"Size=LENGTH", false, "LENGTH"},
   };
   for (const Case &c : cases) {
     KELAfrMagnitudeField field(KELUnicodeString("Len"), c.moreInfo);

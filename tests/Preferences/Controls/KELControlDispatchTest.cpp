@@ -9,7 +9,13 @@ using Family = Dispatch::Family;
 using Path = Dispatch::Path;
 
 TEST(KELAfrControlDispatch, RepresentationTypesChooseTheFieldsOfEachFamily) {
-  struct Case { Family family; const char *representation; const char *moreInfo; bool boundsDiffer; Path path; };
+  struct Case {
+    Family family;
+    const char *representation;
+    const char *moreInfo;
+    bool boundsDiffer;
+    Path path;
+  };
   const Case cases[] = {
       // "Magnitude=" comes before any representation type, except for texts.
       {Family::Integer, "Combo", "Magnitude=LENGTH", false, Path::Magnitude},
@@ -52,13 +58,22 @@ TEST(KELAfrControlDispatch, RepresentationTypesChooseTheFieldsOfEachFamily) {
 }
 
 TEST(KELCAfrPreferenceControl, DataTypesChooseTheControlClassIgnoringCase) {
-  struct Case { const char *dataType; const char *className; };
+  struct Case {
+    const char *dataType;
+    const char *className;
+  };
   const Case cases[] = {
-      {"boolean", "KELCAfrBooleanControl"}, {"int", "KELCAfrIntControl"},       {"SHORT", "KELCAfrShortControl"},
-      {"uint", "KELCAfrUIntControl"},       {"Float", "KELCAfrFloatControl"},   {"double", "KELCAfrDoubleControl"},
-      {"string", "KELCAfrStringControl"},   {"placeholdercontrol", "KELCAfrPlaceHolderControl"},
+      {"boolean", "KELCAfrBooleanControl"},
+      {"int", "KELCAfrIntControl"},
+      {"SHORT", "KELCAfrShortControl"},
+      {"uint", "KELCAfrUIntControl"},
+      {"Float", "KELCAfrFloatControl"},
+      {"double", "KELCAfrDoubleControl"},
+      {"string", "KELCAfrStringControl"},
+      {"placeholdercontrol", "KELCAfrPlaceHolderControl"},
       {"urn", nullptr}, // the item reads it as "string" before asking
-      {"polygon", nullptr},                 {"", nullptr},
+      {"polygon", nullptr},
+      {"", nullptr},
   };
   for (const Case &c : cases) {
     const char *className = KELCAfrPreferenceControl::ClassNameForDataType(c.dataType);

@@ -56,8 +56,8 @@ TEST(KELMagnitudeFields, AnOverrideUnitInMillimetresStoresMillimetres) {
   KELControlsTestInstallation installation(
       "", "Len.OverrideStorageUnit = \" mm \";\nLen.Min = \"1\";\nLen.Max = \"500\";\nLen.StepValue = \"2\";\n");
   installation.Store("Len", 12);
-  auto control = installation.Build("int", "Len", "<int><min>0</min><max>1000</max></int>", "",
-                                    "Magnitude=length and more words");
+  auto control =
+      installation.Build("int", "Len", "<int><min>0</min><max>1000</max></int>", "", "Magnitude=length and more words");
   ASSERT_TRUE(control->GetParameter());
   EXPECT_TRUE(control->IsStorageUnitOverridden());
   EXPECT_EQ(control->GetStorageUnit()->GetName(), "mm");
@@ -85,8 +85,8 @@ TEST(KELMagnitudeFields, AnOverrideUnitInMillimetresStoresMillimetres) {
 TEST(KELMagnitudeFields, WithoutAnOverrideTheSettingHoldsBaseValues) {
   KELControlsTestInstallation installation;
   installation.Store("Len", 0.25);
-  auto control = installation.Build("double", "Len", "<double><min>0</min><max>10</max></double>", "",
-                                    "Magnitude=LENGTH");
+  auto control =
+      installation.Build("double", "Len", "<double><min>0</min><max>10</max></double>", "", "Magnitude=LENGTH");
   ASSERT_TRUE(control->GetParameter());
   EXPECT_FALSE(control->IsStorageUnitOverridden());
   EXPECT_DOUBLE_EQ(control->GetParameter()->GetValue(), 0.25);
@@ -145,8 +145,7 @@ TEST(KELMagnitudeFields, UnknownNamesAreReportedAndFallBack) {
     testing::internal::CaptureStdout();
     auto control = installation.Build("double", "Len", "<double/>", "", "Magnitude=LENGTH");
     std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("Unit with name: PARSEC is not found in KNW Dictionary \n"), std::string::npos)
-        << printed;
+    EXPECT_NE(printed.find("Unit with name: PARSEC is not found in KNW Dictionary \n"), std::string::npos) << printed;
     EXPECT_FALSE(control->IsStorageUnitOverridden());
     ASSERT_TRUE(control->GetParameter());
     EXPECT_DOUBLE_EQ(control->GetParameter()->GetValue(), 3.0) << "the base unit stores the value";

@@ -11,12 +11,17 @@
 #include <cstdlib>
 
 TEST(KELAfrNumberText, ConvertToNumExReadsOnlyWholeNumbers) {
-  struct Case { const char *text; bool reads; double value; };
+  struct Case {
+    const char *text;
+    bool reads;
+    double value;
+  };
   const Case cases[] = {
-      {"2.5", true, 2.5},      {" -0.125 ", true, -0.125}, {"+3", true, 3},     {"1e3", true, 1000},
-      {".5", true, 0.5},       {"7.", true, 7},             {"", false, 0},      {"  ", false, 0},
-      {"1,5", false, 0},       {"12abc", false, 0},         {"nan", false, 0},   {"inf", false, 0},
-      {"--1", false, 0},       {"1e999", false, 0},         {"e5", false, 0},
+      {"2.5", true, 2.5},  {" -0.125 ", true, -0.125}, {"+3", true, 3},
+      {"1e3", true, 1000}, {".5", true, 0.5},          {"7.", true, 7},
+      {"", false, 0},      {"  ", false, 0},           {"1,5", false, 0},
+      {"12abc", false, 0}, {"nan", false, 0},          {"inf", false, 0},
+      {"--1", false, 0},   {"1e999", false, 0},        {"e5", false, 0},
   };
   for (const Case &c : cases) {
     double value = -42;
@@ -29,9 +34,14 @@ TEST(KELAfrNumberText, ConvertToNumExReadsOnlyWholeNumbers) {
 }
 
 TEST(KELAfrNumberText, RealsFallBackToWhatLeReadsAtTheStart) {
-  struct Case { const char *text; bool reads; double value; };
+  struct Case {
+    const char *text;
+    bool reads;
+    double value;
+  };
   const Case cases[] = {
-      {"0.1", true, 0.1}, {"12abc", true, 12}, {"1,5", true, 1}, {"-1.0", true, -1.0}, {"abc", false, 0}, {"", false, 0},
+      {"0.1", true, 0.1},   {"12abc", true, 12}, {"1,5", true, 1},
+      {"-1.0", true, -1.0}, {"abc", false, 0},   {"", false, 0},
   };
   for (const Case &c : cases) {
     double value = 3;
@@ -65,12 +75,17 @@ TEST(KELAfrNumberText, Formats) {
 }
 
 TEST(KELAfrNumberText, ResourceTextsWithCommaOrApostropheBecomeDecimalPoints) {
-  struct Case { const char *text; const char *normalised; };
+  struct Case {
+    const char *text;
+    const char *normalised;
+  };
   const Case cases[] = {
-      {"2.5", "2.5"},     // a number already
-      {"2,5", "2.5"},     {"1,000,5", "1.000.5"}, {",5", ",5"}, // a leading comma is no decimal comma
-      {"2'5", "2.5"},     {"'5", "'5"},           {",2'5", ",2.5"}, // comma first: apostrophes are looked at
-      {"abc", "abc"},     {"", ""},
+      {"2.5", "2.5"}, // a number already
+      {"2,5", "2.5"},   {"1,000,5", "1.000.5"},
+      {",5", ",5"}, // a leading comma is no decimal comma
+      {"2'5", "2.5"},   {"'5", "'5"},
+      {",2'5", ",2.5"}, // comma first: apostrophes are looked at
+      {"abc", "abc"},   {"", ""},
   };
   for (const Case &c : cases)
     EXPECT_EQ(KELAfrNumberText::Normalise(c.text), c.normalised) << c.text;

@@ -83,7 +83,11 @@ TEST(KELCAfrIntControl, WithoutARangeAnUndefItemIsARadioGroupAndWithOneASpinBox)
 }
 
 TEST(KELCAfrIntControl, DefaultsComeFromTheResourceElseTheMetadata) {
-  struct Case { const char *resources; const char *metadata; const char *shown; };
+  struct Case {
+    const char *resources;
+    const char *metadata;
+    const char *shown;
+  };
   const Case cases[] = {
       {"", "<int><min>0</min><max>100</max><default><value>40</value></default></int>", "40"},
       {"Grid.Default = \"60\";\n", "<int><min>0</min><max>100</max><default><value>40</value></default></int>", "60"},
@@ -232,9 +236,15 @@ TEST(KELCAfrDoubleControl, AStoredMinusOneCountsAsNotStored) {
 }
 
 TEST(KELCAfrDoubleControl, ReversedOrEqualResourceBounds) {
-  struct Case { const char *resources; double stored; bool hasMin; bool hasMax; double shown; };
+  struct Case {
+    const char *resources;
+    double stored;
+    bool hasMin;
+    bool hasMax;
+    double shown;
+  };
   const Case cases[] = {
-      {"Tolerance.Min = \"10\";\nTolerance.Max = \"5\";\n", 3, false, false, 1.0}, // reversed: off, and 1.0
+      {"Tolerance.Min = \"10\";\nTolerance.Max = \"5\";\n", 3, false, false, 1.0},  // reversed: off, and 1.0
       {"Tolerance.Min = \"4\";\nTolerance.Max = \"4\";\n", 9, false, false, 4},     // equal: clamped, then off
       {"Tolerance.Min = \"0,5\";\nTolerance.Max = \"7'5\";\n", 9, true, true, 7.5}, // normalised texts
   };
@@ -376,7 +386,10 @@ TEST(KELCAfrPreferenceControl, RadioHelpTextsStopAtTheFirstMissingTitleUnlessACo
   const char *messages = "Opt0.Title = \"A\";\nOpt1.Title = \"B\";\nOpt3.Title = \"D\";\n"
                          "Opt0.ShortHelp = \"help 0\";\nOpt1.ShortHelp = \"help 1\";\n"
                          "Opt2.ShortHelp = \"help 2\";\nOpt3.ShortHelp = \"help 3\";\n";
-  struct Case { const char *resources; bool thirdHasHelp; };
+  struct Case {
+    const char *resources;
+    bool thirdHasHelp;
+  };
   for (const Case &c : {Case{"", false}, Case{"Opt.MaxIndex = \"3\";\n", true}}) {
     KELControlsTestInstallation installation(messages, c.resources);
     for (int i = 0; i < 4; ++i) {
@@ -476,11 +489,12 @@ TEST(KELCAfrPreferenceControl, ListsOfRuntimeValuesReplaceTheListOnlyWhenTheScri
              "function styles() { return ['Outline', 'Glow']; }\nfunction none() { return []; }\n");
   setenv("KELInstallationRoot", root.Path().c_str(), 1);
   KELEnvironment::ForgetKeptValues();
-  struct Case { const char *function; KELListValKELUnicodeString expected; };
+  struct Case {
+    const char *function;
+    KELListValKELUnicodeString expected;
+  };
   const Case cases[] = {
-      {"styles", {"Outline", "Glow"}},
-      {"none", {"kept"}},
-      {"", {"kept"}}, // no function named: nothing is called
+      {"styles", {"Outline", "Glow"}}, {"none", {"kept"}}, {"", {"kept"}}, // no function named: nothing is called
   };
   for (const Case &c : cases) {
     std::string resources = std::string("Style.InitCombo = \"") + c.function + "\";\nStyle.LibName = \"CtlLists\";\n";

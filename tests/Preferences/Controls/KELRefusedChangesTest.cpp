@@ -49,10 +49,8 @@ struct Window : KELControlsTestInstallation {
   }
 
   Sent Send(const std::string &formItem, const std::string &field, const nlohmann::json &value) {
-    nlohmann::json event = {{"component", "ControlFrom/" + formItem},
-                            {"event", "ValueChanged"},
-                            {"items", {field}},
-                            {"value", value}};
+    nlohmann::json event = {
+        {"component", "ControlFrom/" + formItem}, {"event", "ValueChanged"}, {"items", {field}}, {"value", value}};
     KELString error;
     HRESULT status = KELCAfrEventSeam::DispatchEvent(holder.Get(), event.dump(), &error);
     return {status, error.Str()};
@@ -90,20 +88,20 @@ TEST(KELRefusedChanges, EveryKindOfFieldRefusesABadValueWithItsReasonAndWritesNo
   const Case cases[] = {
       {"out of range", "int", "<int><min>0</min><max>30</max></int>", "", "", "IntControlRecent", "SpinnerRecent",
        StoredType::Int, 999, "999 is above the maximum, 30."},
-      {"below the minimum", "int", "<int><min>0</min><max>30</max></int>", "", "", "IntControlRecent",
-       "SpinnerRecent", StoredType::Int, "-3", "-3 is below the minimum, 0."},
+      {"below the minimum", "int", "<int><min>0</min><max>30</max></int>", "", "", "IntControlRecent", "SpinnerRecent",
+       StoredType::Int, "-3", "-3 is below the minimum, 0."},
       {"fraction for an integer", "int", "<int><min>0</min><max>30</max></int>", "", "", "IntControlRecent",
        "SpinnerRecent", StoredType::Int, 2.5, "2.5 is not a whole number."},
-      {"text for a number", "int", "<int><min>0</min><max>30</max></int>", "", "", "IntControlRecent",
-       "SpinnerRecent", StoredType::Int, "many", "\"many\" is not a number."},
-      {"wrong sign for an unsigned", "uint", "<uint><min>0</min><max>9</max></uint>", "", "", "UIntControlRecent", "SpinnerRecent", StoredType::UInt,
-       -5, "-5 is below the minimum, 0."},
-      {"fraction for an unsigned", "uint", "<uint><min>0</min><max>9</max></uint>", "", "", "UIntControlRecent", "SpinnerRecent", StoredType::UInt, 1.5,
-       "1.5 is not a whole number."},
+      {"text for a number", "int", "<int><min>0</min><max>30</max></int>", "", "", "IntControlRecent", "SpinnerRecent",
+       StoredType::Int, "many", "\"many\" is not a number."},
+      {"wrong sign for an unsigned", "uint", "<uint><min>0</min><max>9</max></uint>", "", "", "UIntControlRecent",
+       "SpinnerRecent", StoredType::UInt, -5, "-5 is below the minimum, 0."},
+      {"fraction for an unsigned", "uint", "<uint><min>0</min><max>9</max></uint>", "", "", "UIntControlRecent",
+       "SpinnerRecent", StoredType::UInt, 1.5, "1.5 is not a whole number."},
       {"unsigned slider", "uint", "<uint><min>0</min><max>9</max></uint>", "Slider", "", "UIntControlRecent",
        "SpinnerRecent", StoredType::UInt, "-1", "-1 is below the minimum, 0."},
-      {"real above its maximum", "double", "<double><min>0</min><max>1</max></double>", "", "",
-       "DoubleControlRecent", "SpinnerRecent", StoredType::Double, "5", "5 is above the maximum, 1."},
+      {"real above its maximum", "double", "<double><min>0</min><max>1</max></double>", "", "", "DoubleControlRecent",
+       "SpinnerRecent", StoredType::Double, "5", "5 is above the maximum, 1."},
       {"real given text", "double", "<double><min>0</min><max>1</max></double>", "", "", "DoubleControlRecent",
        "SpinnerRecent", StoredType::Double, "0,5x", "\"0,5x\" is not a number."},
       {"7 for a check box", "int", "<int/>", "Bool", "", "IntControlRecent", "Boolean_Recent", StoredType::Int, 7,
@@ -114,9 +112,8 @@ TEST(KELRefusedChanges, EveryKindOfFieldRefusesABadValueWithItsReasonAndWritesNo
        "DoubleControlRecent", "KNW_Recent", StoredType::Double, "5 mm", "is above the maximum"},
       {"magnitude in a foreign unit", "double", "<double><min>0</min><max>1</max></double>", "", "Magnitude=LENGTH",
        "DoubleControlRecent", "KNW_Recent", StoredType::Double, "5 deg", "\"deg\" is not a unit of this field."},
-      {"colour that is none", "int",
-       "<int><default><value>1</value><value>2</value><value>3</value></default></int>", "", "", "IntControlRecent",
-       "ColorPicker_Recent", StoredType::Int, "1 2", "\"1 2\" is not a colour"},
+      {"colour that is none", "int", "<int><default><value>1</value><value>2</value><value>3</value></default></int>",
+       "", "", "IntControlRecent", "ColorPicker_Recent", StoredType::Int, "1 2", "\"1 2\" is not a colour"},
   };
   for (const Case &c : cases) {
     Window window;
@@ -247,13 +244,16 @@ TEST(KELRefusedChanges, AUnitFieldReadsTheNumberInTheCatalogLanguagesForm) {
 }
 
 TEST(KELRefusedChanges, AUnitFieldTakesTheSymbolsTheWindowShows) {
-  struct Case { const char *moreInfo; const char *typed; double stored; };
-  const Case cases[] = {{"Magnitude=PERCENTAGE", "45 %", 45}, {"Magnitude=PERCENTAGE", "12.5%", 12.5},
-                        {"Magnitude=ANGLE", "30°", 30}};
+  struct Case {
+    const char *moreInfo;
+    const char *typed;
+    double stored;
+  };
+  const Case cases[] = {
+      {"Magnitude=PERCENTAGE", "45 %", 45}, {"Magnitude=PERCENTAGE", "12.5%", 12.5}, {"Magnitude=ANGLE", "30°", 30}};
   for (const Case &c : cases) {
     Window window("", "Part.OverrideStorageUnit = \"deg\";\n");
-    auto control = window.Build("double", "Part", "<double><min>0</min><max>100</max></double>", "Spinner",
-                                c.moreInfo);
+    auto control = window.Build("double", "Part", "<double><min>0</min><max>100</max></double>", "Spinner", c.moreInfo);
     ASSERT_TRUE(control && control->GetParameter()) << c.typed;
     window.Forward(*control);
     Sent sent = window.Send("DoubleControlPart", "KNW_Part", c.typed);
@@ -263,16 +263,24 @@ TEST(KELRefusedChanges, AUnitFieldTakesTheSymbolsTheWindowShows) {
 }
 
 TEST(KELRefusedChanges, NumbersAreWrittenWithoutExponentWhereAUserWouldNot) {
-  struct Case { double value; const char *text; };
-  const Case cases[] = {{0.00001, "0.00001"}, {1234567.5, "1234567.5"}, {-3, "-3"}, {0.1 + 0.2, "0.3"},
-                        {1e20, "1e+20"}, {0, "0"}};
+  struct Case {
+    double value;
+    const char *text;
+  };
+  const Case cases[] = {{0.00001, "0.00001"}, {1234567.5, "1234567.5"}, {-3, "-3"},
+                        {0.1 + 0.2, "0.3"},   {1e20, "1e+20"},          {0, "0"}};
   for (const Case &c : cases)
     EXPECT_EQ(KELCAfrFormItemCheck::PlainNumber(c.value), KELUnicodeString(c.text)) << c.text;
 }
 
 TEST(KELRefusedChanges, AComboKeepsOnlyItsChoicesAndRefusesATypedTextItCannotStore) {
-  const char *titles = "Grid0.Title = \"Zero\";\nGrid1.Title = \"One\";\nGrid3.Title = \"Three\";\nGrid.MaxIndex = \"3\";\n";
-  struct Case { const char *dataType; const char *xml; const char *formItem; };
+  const char *titles =
+      "Grid0.Title = \"Zero\";\nGrid1.Title = \"One\";\nGrid3.Title = \"Three\";\nGrid.MaxIndex = \"3\";\n";
+  struct Case {
+    const char *dataType;
+    const char *xml;
+    const char *formItem;
+  };
   const Case cases[] = {
       {"int", "<int/>", "IntControlGrid"},
       {"string", "<string><enum><value>a</value><value>b</value><value>c</value><value>d</value></enum></string>",

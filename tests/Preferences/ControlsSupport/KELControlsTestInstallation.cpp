@@ -52,8 +52,8 @@ KELCAfrPreferenceControl::Arguments KELControlsTestInstallation::ArgumentsFor(co
                                                                               const KELXMLDOMNode &node,
                                                                               const char *representation,
                                                                               const char *moreInfo, int indent) {
-  return KELCAfrPreferenceControl::Arguments{form.Get(), setting,  &page, node, nullptr, nullptr,
-                                             representation, moreInfo, 60,    indent};
+  return KELCAfrPreferenceControl::Arguments{form.Get(), setting,        &page,    node, nullptr,
+                                             nullptr,    representation, moreInfo, 60,   indent};
 }
 
 KELSmartPtr<KELCAfrPreferenceControl> KELControlsTestInstallation::Build(const char *dataType, const char *setting,

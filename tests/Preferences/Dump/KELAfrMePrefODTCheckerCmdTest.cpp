@@ -1,6 +1,6 @@
 //===- KELAfrMePrefODTCheckerCmdTest.cpp - The command that dumps the last page -===//
-#include "KELAfrDumpRegistration.h"
 #include "KELAfrMePrefODTCheckerCmd.h"
+#include "KELAfrDumpRegistration.h"
 #include "KELCAfrPreferencesManager.h"
 #include "KELObjectModel.h"
 #include "KELSettingStore.h"

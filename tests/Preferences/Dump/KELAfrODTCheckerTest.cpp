@@ -166,8 +166,7 @@ TEST_F(KELAfrODTCheckerTest, DifferencesOfShapeHaveTheirCodes) {
        "      <Item Name=\"Grid\"/>\n",
        "An attribute is in one of the two files only.\n" + std::string("%FILES%") +
            "Page : \"Grid\"\nNode missing in Replay file : Item Value=\"10\"\n"},
-      {"attributes in the replay only", "    <ItemGrp>\n    </ItemGrp>\n",
-       "    <ItemGrp Name=\"G\">\n    </ItemGrp>\n",
+      {"attributes in the replay only", "    <ItemGrp>\n    </ItemGrp>\n", "    <ItemGrp Name=\"G\">\n    </ItemGrp>\n",
        "An element has attributes in one of the two files only.\n" + std::string("%FILES%") +
            "Page : \"\"\nNode missing in Replay file  : ItemGrp Name=\"G\"\n"},
       {"attributes in the capture only", "      <Item Name=\"Grid\"/>\n", "      <Item/>\n",

@@ -121,7 +121,10 @@ TEST_F(KELAfrODTCheckpointWriterTest, WithoutACaptureDirectoryNothingIsWrittenNo
   KELRecord::GetMain().SetMode(KELRecordMode::Replay);
   KELAfrODTCheckpointWriter writer(_report.Stream(), kShortForm);
   bool asked = false;
-  EXPECT_EQ(writer.WriteODTCheckpoint([&asked] { asked = true; return std::vector<KELAfrPrefDumpPage>{}; }),
+  EXPECT_EQ(writer.WriteODTCheckpoint([&asked] {
+    asked = true;
+    return std::vector<KELAfrPrefDumpPage>{};
+  }),
             static_cast<long>(E_FAIL));
   EXPECT_FALSE(asked);
   EXPECT_FALSE(fs::exists(_folder.Path() / "out"));
@@ -139,8 +142,8 @@ TEST_F(KELAfrODTCheckpointWriterTest, AnUpdatingReplayRewritesTheCaptureFileWith
 
   EXPECT_EQ(writer.WriteODTCheckpoint(Found("8")), S_OK);
   EXPECT_EQ(_folder.Read(Ref(number)), kShortForm.DumpText({Page("8")}, KELAfrPrefDumpForm::Checkpoint).Str());
-  EXPECT_EQ(writer.GetReplayFile(), KELString((_folder.Path() / "out/S_MePrefODTChecker_Ref_").string() +
-                                              std::to_string(number) + ".xml"));
+  EXPECT_EQ(writer.GetReplayFile(),
+            KELString((_folder.Path() / "out/S_MePrefODTChecker_Ref_").string() + std::to_string(number) + ".xml"));
   EXPECT_FALSE(fs::exists(_folder.Path() / "out"));
   EXPECT_TRUE(_exitCodes.empty());
 }
@@ -148,7 +151,11 @@ TEST_F(KELAfrODTCheckpointWriterTest, AnUpdatingReplayRewritesTheCaptureFileWith
 TEST_F(KELAfrODTCheckpointWriterTest, ARunThatIsNeitherCapturedNorReplayedWritesNothing) {
   KELAfrODTCheckpointWriter writer(_report.Stream(), kShortForm);
   bool asked = false;
-  EXPECT_EQ(writer.WriteODTCheckpoint([&asked] { asked = true; return std::vector<KELAfrPrefDumpPage>{}; }), S_OK);
+  EXPECT_EQ(writer.WriteODTCheckpoint([&asked] {
+    asked = true;
+    return std::vector<KELAfrPrefDumpPage>{};
+  }),
+            S_OK);
   EXPECT_FALSE(asked);
   EXPECT_FALSE(fs::exists(_folder.Path() / "ref"));
   EXPECT_FALSE(fs::exists(_folder.Path() / "out"));

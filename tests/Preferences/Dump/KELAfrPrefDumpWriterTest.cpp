@@ -32,12 +32,10 @@ KELAfrPrefDumpPage FixturePage() {
   page.path = "MechanicalDesign/Sketcher/SketcherPage.xml";
   page.children = {
       Item("GridSpacing", "10.5", "Spinner", "Grid spacing"),
-      Container(KELAfrPrefDumpNodeKind::ItemGroup,
-                {combo, Container(KELAfrPrefDumpNodeKind::ItemGroup, {label})}),
+      Container(KELAfrPrefDumpNodeKind::ItemGroup, {combo, Container(KELAfrPrefDumpNodeKind::ItemGroup, {label})}),
       other,
-      Container(KELAfrPrefDumpNodeKind::MoreOptions, {Item("ExportFolder", "/data/exports", "FolderChooser",
-                                                           "Export folder"),
-                                                      enabled}),
+      Container(KELAfrPrefDumpNodeKind::MoreOptions,
+                {Item("ExportFolder", "/data/exports", "FolderChooser", "Export folder"), enabled}),
   };
   return page;
 }
@@ -131,8 +129,8 @@ TEST_F(KELAfrPrefDumpWriterTest, TheFormIsAskedAtEachItem) {
 
 TEST_F(KELAfrPrefDumpWriterTest, NestedContainersKeepTheirIndentationAndOtherNodesAreSkippedWithTheirChildren) {
   auto inner = Container(KELAfrPrefDumpNodeKind::ItemGroup, {Item("X", "1")});
-  auto outer = Container(KELAfrPrefDumpNodeKind::ItemGroup,
-                         {inner, Container(KELAfrPrefDumpNodeKind::MoreOptions, {})});
+  auto outer =
+      Container(KELAfrPrefDumpNodeKind::ItemGroup, {inner, Container(KELAfrPrefDumpNodeKind::MoreOptions, {})});
   auto other = Container(KELAfrPrefDumpNodeKind::Other, {Item("Y", "2")});
   EXPECT_EQ(kShortForm.ItemsText({outer, other}), KELString("    <ItemGrp>\n"
                                                             "    <ItemGrp>\n"
@@ -174,15 +172,15 @@ TEST_F(KELAfrPrefDumpWriterTest, TheFileIsWrittenWholeAndClosedWithOrWithoutAPag
   KELString path((folder.Path() / "dump.xml").string());
   int before = OpenFileCount();
 
-  ASSERT_EQ(kShortForm.WriteFile(path, [] { return std::vector<KELAfrPrefDumpPage>{FixturePage()}; },
-                                 KELAfrPrefDumpForm::Checkpoint),
+  ASSERT_EQ(kShortForm.WriteFile(
+                path, [] { return std::vector<KELAfrPrefDumpPage>{FixturePage()}; }, KELAfrPrefDumpForm::Checkpoint),
             S_OK);
   EXPECT_EQ(OpenFileCount(), before);
   EXPECT_EQ(folder.Read("dump.xml"), kShortForm.DumpText({FixturePage()}, KELAfrPrefDumpForm::Checkpoint).Str());
 
   // No page found: a dump without a page, still a complete file.
-  ASSERT_EQ(kShortForm.WriteFile(path, [] { return std::vector<KELAfrPrefDumpPage>{}; },
-                                 KELAfrPrefDumpForm::Checkpoint),
+  ASSERT_EQ(kShortForm.WriteFile(
+                path, [] { return std::vector<KELAfrPrefDumpPage>{}; }, KELAfrPrefDumpForm::Checkpoint),
             S_OK);
   EXPECT_EQ(OpenFileCount(), before);
   EXPECT_EQ(folder.Read("dump.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -194,8 +192,13 @@ TEST_F(KELAfrPrefDumpWriterTest, AFileThatCannotBeOpenedFailsBeforeThePageIsLook
   KELTempDir folder;
   bool asked = false;
   KELString path((folder.Path() / "missing/folder/dump.xml").string());
-  EXPECT_EQ(kShortForm.WriteFile(path, [&asked] { asked = true; return std::vector<KELAfrPrefDumpPage>{}; },
-                                 KELAfrPrefDumpForm::Command),
+  EXPECT_EQ(kShortForm.WriteFile(
+                path,
+                [&asked] {
+                  asked = true;
+                  return std::vector<KELAfrPrefDumpPage>{};
+                },
+                KELAfrPrefDumpForm::Command),
             E_FAIL);
   EXPECT_FALSE(asked);
   EXPECT_FALSE(std::filesystem::exists(path.Str()));

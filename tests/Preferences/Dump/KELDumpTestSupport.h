@@ -43,8 +43,8 @@ inline std::filesystem::path DumpTestData() {
 
 /// The sample installation's message catalogs, in `language`.
 inline void UseSampleCatalogs(const char *language = "English") {
-  KELCatalogPath::Configure((DumpTestData() / "../../../sample/application/resources/msgcatalog").lexically_normal().string(),
-                            language);
+  KELCatalogPath::Configure(
+      (DumpTestData() / "../../../sample/application/resources/msgcatalog").lexically_normal().string(), language);
 }
 
 /// Sets (or, with null, unsets) an environment variable and makes the

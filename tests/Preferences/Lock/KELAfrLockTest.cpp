@@ -65,7 +65,8 @@ struct LockTemplate {
     static int counter = 0;
     name = KELString::Format("LockTestInstance%d", ++counter);
     KELICAfrComponent *made = nullptr;
-    if (FAILED(KELCAfrComponentServices::KELCAfrInstantiateComponent("PreferenceWindow.xml", "ControlWithLock", name, &made)))
+    if (FAILED(KELCAfrComponentServices::KELCAfrInstantiateComponent("PreferenceWindow.xml", "ControlWithLock", name,
+                                                                     &made)))
       return;
     instance = KELSmartPtr<KELICAfrComponent>::Adopt(made);
     if (KELSmartPtr<KELICAfrComponent> element = instance->FindChild("L"))
@@ -99,7 +100,8 @@ class KELAfrLockTest : public testing::Test {
 protected:
   void SetUp() override {
     KELAfrPreferencesRegisterClasses();
-    std::string sample = (std::filesystem::path(TestData()) / "../../../sample/resources/CAfrComponents").lexically_normal().string();
+    std::string sample =
+        (std::filesystem::path(TestData()) / "../../../sample/resources/CAfrComponents").lexically_normal().string();
     KELCAfrComponentServices::SetComponentDirectories({KELString(sample)});
     KELCatalogPath::Configure(TestData() + "/fixtures/msgcatalog", "English");
     top.Write("LockRepo.json", R"({"format": "KELSettings", "version": 1, "settings": {
@@ -118,7 +120,9 @@ protected:
   }
 
   void UseUserMode() { ASSERT_EQ(KELSettingStore::Configure(user.Path().string(), Levels()), S_OK); }
-  void UseAdministratorMode() { ASSERT_EQ(KELSettingStore::Configure(user.Path().string(), Levels(), SiteFolder()), S_OK); }
+  void UseAdministratorMode() {
+    ASSERT_EQ(KELSettingStore::Configure(user.Path().string(), Levels(), SiteFolder()), S_OK);
+  }
   std::vector<std::string> Levels() const { return {top.Path().string(), SiteFolder()}; }
   std::string SiteFolder() const { return site.Path().string(); }
 
@@ -168,9 +172,9 @@ TEST_F(KELAfrLockTest, LockCharactersMapToIconEditabilityAndVisibility) {
     int activation;
   };
   const Case cases[] = {
-      {'O', "CheckLock", 1, 1, 1, true, 1},      {'R', "CheckUnlock", 1, 0, 0, true, 1},
-      {'V', "CheckUnlock", 1, 1, 1, true, 0},    {'o', "CheckUnlock", 1, 1, 0, false, 1},
-      {'r', "CheckHighLock", 0, 0, 1, true, 1},  {'v', "CheckUnlock", 1, 1, 0, false, 0},
+      {'O', "CheckLock", 1, 1, 1, true, 1},     {'R', "CheckUnlock", 1, 0, 0, true, 1},
+      {'V', "CheckUnlock", 1, 1, 1, true, 0},   {'o', "CheckUnlock", 1, 1, 0, false, 1},
+      {'r', "CheckHighLock", 0, 0, 1, true, 1}, {'v', "CheckUnlock", 1, 1, 0, false, 0},
       {'?', "CheckUnlock", 1, 1, 0, false, 0}, // any other character counts as 'v'
   };
   for (const char *referencePath : {static_cast<const char *>(nullptr), "", "/admin/level"}) {
@@ -254,7 +258,8 @@ TEST_F(KELAfrLockTest, FirstInitLockOfALockedSettingAppliesTheLock) {
 
   ASSERT_EQ(Open()->SaveRepository(nullptr), S_OK);
   nlohmann::json saved = nlohmann::json::parse(site.Read("LockRepo.json"));
-  EXPECT_EQ(saved["settings"]["SiteLocked"], nlohmann::json::parse(R"({"type": "int", "values": [7], "locked": true})"));
+  EXPECT_EQ(saved["settings"]["SiteLocked"],
+            nlohmann::json::parse(R"({"type": "int", "values": [7], "locked": true})"));
 
   // A second InitLock finds the lock active already and applies nothing.
   lock->InitLock("SiteLocked", nullptr, Open().Get(), nullptr);
@@ -265,7 +270,8 @@ TEST_F(KELAfrLockTest, ToolTipNamesWhereTheValueComesFrom) {
   UseUserMode();
   KELSmartPtr<KELAfrLock> locked = MakeLock();
   locked->InitLock("TopLocked", nullptr, Open().Get(), nullptr);
-  EXPECT_EQ(locked->GetToolTip().ConvertToUTF8(), kPrefix + ("Locked by administration level 1: " + top.Path().string()));
+  EXPECT_EQ(locked->GetToolTip().ConvertToUTF8(),
+            kPrefix + ("Locked by administration level 1: " + top.Path().string()));
 
   UseAdministratorMode();
   KELSmartPtr<KELAfrLock> free = MakeLock();
@@ -437,7 +443,8 @@ TEST_F(KELAfrLockTest, AnUnreadableLockLeavesTheIndicatorUnusableAndTheControlEd
 
 TEST_F(KELAfrLockTest, EitherRepositoryKindServes) {
   UseUserMode();
-  auto older = KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository(kRepository, 0, 1, nullptr));
+  auto older =
+      KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository(kRepository, 0, 1, nullptr));
   ASSERT_TRUE(older);
   KELSmartPtr<KELAfrLock> lock = MakeLock();
   lock->InitLock("TopLocked", older.Get(), nullptr, nullptr);
@@ -488,9 +495,10 @@ TEST_F(KELAfrLockTest, TheViewShowsTheLockAndKeepsAHiddenIndicatorHidden) {
 struct LockButtonClick {
   std::string check;
   HRESULT operator()(LockTemplate &made) const {
-    return KELCAfrEventSeam::DispatchEvent(made.instance.Get(), nlohmann::json{{"component", "L"}, {"widget", "LockButton"},
-                                                                               {"event", "SetCheckState"}, {"value", check}}
-                                                                    .dump());
+    return KELCAfrEventSeam::DispatchEvent(
+        made.instance.Get(),
+        nlohmann::json{{"component", "L"}, {"widget", "LockButton"}, {"event", "SetCheckState"}, {"value", check}}
+            .dump());
   }
 };
 
@@ -540,8 +548,8 @@ TEST_F(KELAfrLockTest, AUsersLockButtonCannotUnlockAnAdministratorsLock) {
   ASSERT_EQ(made.form->CreateChild("KELCAfrFormItem", "Field", nullptr, &madeItem), S_OK);
   KELSmartPtr<KELICAfrComponent> item = KELSmartPtr<KELICAfrComponent>::Adopt(madeItem);
   KELString error;
-  EXPECT_EQ(KELCAfrEventSeam::DispatchEvent(made.instance.Get(), R"({"component": "ControlFrom/Field", "event": "Click"})",
-                                            &error),
+  EXPECT_EQ(KELCAfrEventSeam::DispatchEvent(made.instance.Get(),
+                                            R"({"component": "ControlFrom/Field", "event": "Click"})", &error),
             E_ACCESSDENIED);
   EXPECT_NE(error.Str().find("disabled"), std::string::npos) << error.Str();
 
@@ -551,7 +559,8 @@ TEST_F(KELAfrLockTest, AUsersLockButtonCannotUnlockAnAdministratorsLock) {
   free.instance->RefreshView();
   EXPECT_EQ(LockButtonClick{"1"}(free), E_ACCESSDENIED);
   EXPECT_EQ(StoreLock("Free"), 'v');
-  EXPECT_FALSE(FAILED(KELCAfrEventSeam::DispatchEvent(free.instance.Get(), R"({"component": "ControlFrom", "event": "Click"})")))
+  EXPECT_FALSE(
+      FAILED(KELCAfrEventSeam::DispatchEvent(free.instance.Get(), R"({"component": "ControlFrom", "event": "Click"})")))
       << "a control its user may change takes events";
 }
 
@@ -561,8 +570,8 @@ TEST_F(KELAfrLockTest, AWidgetEventNamingNoWidgetIsRefusedWithItsName) {
   ASSERT_TRUE(made.lock);
   made.instance->RefreshView();
   KELString error;
-  EXPECT_EQ(KELCAfrEventSeam::DispatchEvent(made.instance.Get(),
-                                            R"({"component": "L", "widget": "NoSuchButton", "event": "Click"})", &error),
+  EXPECT_EQ(KELCAfrEventSeam::DispatchEvent(
+                made.instance.Get(), R"({"component": "L", "widget": "NoSuchButton", "event": "Click"})", &error),
             E_FAIL);
   EXPECT_NE(error.Str().find("NoSuchButton"), std::string::npos) << error.Str();
 }
@@ -585,9 +594,12 @@ TEST_F(KELAfrLockTest, DescribedPropertiesAndTheirNotices) {
   for (const KELSYPPropertyDescription &property : meta->GetOwnProperties())
     described.push_back({property.name.Str(), property.typeName.Str(), property.readOnly});
   std::vector<Property> expected = {
-      {"EnableWidget", "int", true},           {"Mode", "int", true},
-      {"ActivationWidget", "int", false},      {"Name", "KELUnicodeString", false},
-      {"NormalIcon", "KELUnicodeString", false}, {"ControlIcon", "KELUnicodeString", false},
+      {"EnableWidget", "int", true},
+      {"Mode", "int", true},
+      {"ActivationWidget", "int", false},
+      {"Name", "KELUnicodeString", false},
+      {"NormalIcon", "KELUnicodeString", false},
+      {"ControlIcon", "KELUnicodeString", false},
       {"ToolTip", "KELUnicodeString", true},
   };
   EXPECT_EQ(described, expected);

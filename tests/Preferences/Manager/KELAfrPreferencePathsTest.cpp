@@ -30,9 +30,18 @@ TEST(KELAfrPreferencePathsTest, APositionPrefixIsOneOrTwoDigitsAndAnUnderscore) 
     const char *trimmed;
   };
   const Case cases[] = {
-      {"3_Display", 3, "Display"}, {"12_X", 12, "X"},      {"0_Zero", 0, "Zero"},   {"3_", 3, ""},
-      {"99_", 99, ""},             {"123_X", -1, "123_X"}, {"A_B", -1, "A_B"},     {"1X_Y", -1, "1X_Y"},
-      {"_3_X", -1, "_3_X"},        {"3", -1, "3"},         {"12", -1, "12"},       {"", -1, ""},
+      {"3_Display", 3, "Display"},
+      {"12_X", 12, "X"},
+      {"0_Zero", 0, "Zero"},
+      {"3_", 3, ""},
+      {"99_", 99, ""},
+      {"123_X", -1, "123_X"},
+      {"A_B", -1, "A_B"},
+      {"1X_Y", -1, "1X_Y"},
+      {"_3_X", -1, "_3_X"},
+      {"3", -1, "3"},
+      {"12", -1, "12"},
+      {"", -1, ""},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(Paths::PositionOf(c.name), c.position) << c.name;
@@ -50,12 +59,15 @@ TEST(KELAfrPreferencePathsTest, PagesTakeTheSlotTheyAskForOrTheNextFreeOne) {
   };
   const Case cases[] = {
       {"two pages asking for one slot keep their order; a later page moves up",
-       {"3_Alpha.xml", "3_Disp.xml", "4_X.xml"}, "3_Alpha.xml, 3_Disp.xml, 4_X.xml"},
+       {"3_Alpha.xml", "3_Disp.xml", "4_X.xml"},
+       "3_Alpha.xml, 3_Disp.xml, 4_X.xml"},
       {"a later page asking for a taken slot goes above the one that took it",
-       {"4_X.xml", "3_A.xml", "3_B.xml"}, "3_A.xml, 4_X.xml, 3_B.xml"},
+       {"4_X.xml", "3_A.xml", "3_B.xml"},
+       "3_A.xml, 4_X.xml, 3_B.xml"},
       {"two digits count as one number", {"12_Late.xml", "2_Early.xml"}, "2_Early.xml, 12_Late.xml"},
       {"pages without a position and slot 0 follow in their order",
-       {"B.xml", "0_Zero.xml", "5_E.xml", "A.xml"}, "5_E.xml, B.xml, 0_Zero.xml, A.xml"},
+       {"B.xml", "0_Zero.xml", "5_E.xml", "A.xml"},
+       "5_E.xml, B.xml, 0_Zero.xml, A.xml"},
       {"no pages", {}, ""},
   };
   for (const Case &c : cases)

@@ -4,10 +4,10 @@
 #include "KELAfrModelRoot.h"
 #include "KELAfrPageRegistry.h"
 #include "KELAfrPrefItem.h"
-#include "KELBoxingOfint.h"
 #include "KELAfrRepository.h"
-#include "KELCAfrPreferencePage.h"
+#include "KELBoxingOfint.h"
 #include "KELCAfrMePreferencesECMASUniverse.h"
+#include "KELCAfrPreferencePage.h"
 #include "KELCAfrPreferencesController.h"
 #include "KELCAfrToolbar.h"
 #include "KELCAfrWindow.h"
@@ -103,7 +103,8 @@ TEST_F(KELManagerTest, RegistersItsClassesControllerAndEvent) {
 
   KELSmartPtr<KELBaseUnknown> controller = model.CreateInstance("KELCAfrPreferencesController");
   ASSERT_TRUE(controller);
-  KELSmartPtr<KELICAfrComponentController> asController = KELQueryInterface<KELICAfrComponentController>(controller.Get());
+  KELSmartPtr<KELICAfrComponentController> asController =
+      KELQueryInterface<KELICAfrComponentController>(controller.Get());
   ASSERT_TRUE(asController);
   EXPECT_TRUE(controller->IsAKindOf("KELAdapterCAfrComponentController"));
   EXPECT_EQ(asController->OnComponentEvent(nullptr), E_FAIL);
@@ -135,7 +136,9 @@ TEST_F(KELManagerTest, TheTeardownReleasesWhatTheWindowUsed) {
   BuiltManager();
   ASSERT_NE(KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(1), nullptr);
   KELICAfrComponent *made = nullptr;
-  ASSERT_EQ(Services::KELCAfrInstantiateComponent("PreferenceWindow.xml", "ControlWithoutLock", "MyToggleButton", &made), S_OK);
+  ASSERT_EQ(
+      Services::KELCAfrInstantiateComponent("PreferenceWindow.xml", "ControlWithoutLock", "MyToggleButton", &made),
+      S_OK);
   KELSmartPtr<KELICAfrComponent>::Adopt(made);
   Manager::DestroyManager(0);
   EXPECT_EQ(KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(0), nullptr) << "the script engine goes";
@@ -177,8 +180,8 @@ TEST_F(KELManagerTest, TheTestWindowNeedsARecordedRunAndTheTestVariable) {
     EXPECT_EQ(printed.find("\n ************ MainPreferences Tree ") != std::string::npos, replaying);
     EXPECT_EQ(printed.find("\n ************ AllPreferences Tree ") != std::string::npos, replaying)
         << "a replay prints both trees";
-    auto *toolbar = dynamic_cast<KELCAfrToolbar *>(
-        manager->GetComponentFromPath(manager->GetWindow(), "Toolbar", '/').Get());
+    auto *toolbar =
+        dynamic_cast<KELCAfrToolbar *>(manager->GetComponentFromPath(manager->GetWindow(), "Toolbar", '/').Get());
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toolbar->GetButtons().Locate("ODTChecker") != 0, c.checkpointButton);
     EXPECT_EQ(GlobalVariable("$IsCAfrPrefODTMode"), c.odtMode);
@@ -199,7 +202,8 @@ TEST_F(KELManagerTest, AMissingWindowFileStopsTheBuild) {
 
 /// Writes the expand options of the search into "PreferencesSearchOptions".
 void WriteExpandOptions(std::optional<int> expandOption, std::optional<int> pages) {
-  auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
+  auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(
+      KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
   ASSERT_TRUE(options);
   if (expandOption) {
     ASSERT_EQ(options->WriteAttr("PageExpandOptions", &*expandOption), S_OK);
@@ -229,8 +233,8 @@ TEST_F(KELManagerTest, PagesToExpandComesFromTheEnvironmentThenTheSearchOptions)
       {"5", 0, std::nullopt, true, 0},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << "environment \"" << c.environment << "\", option "
-                                    << c.expandOption.value_or(-9) << ", a2x " << c.a2x);
+    SCOPED_TRACE(testing::Message() << "environment \"" << c.environment << "\", option " << c.expandOption.value_or(-9)
+                                    << ", a2x " << c.a2x);
     ASSERT_EQ(KELSettingStore::Configure(_settings.Path().string(), {}), S_OK);
     WriteExpandOptions(c.expandOption, c.pages);
     setenv("PREFERENCE_PAGES_TO_EXPAND", c.environment, 1);
@@ -265,7 +269,9 @@ class ExpandedPage {
 public:
   ExpandedPage() {
     KELICAfrComponent *made = nullptr;
-    EXPECT_EQ(Services::KELCAfrInstantiateComponent("MainPreferences/General2/Search.xml", "Searchsettings", "SearchComID", &made), S_OK)
+    EXPECT_EQ(Services::KELCAfrInstantiateComponent("MainPreferences/General2/Search.xml", "Searchsettings",
+                                                    "SearchComID", &made),
+              S_OK)
         << Services::GetLastError();
     _component = KELSmartPtr<KELICAfrComponent>::Adopt(made);
     _page = _component ? dynamic_cast<KELCAfrPreferencePage *>(_component->GetModel()) : nullptr;

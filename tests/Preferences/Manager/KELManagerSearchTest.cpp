@@ -17,11 +17,10 @@ using Paths = std::vector<std::string>;
 const char *kDisplay = "MainPreferences/General/Display/3_Disp.xml";
 const char *kLines = "MainPreferences/General/2_B.xml";
 
-const char *kEnglishIndex =
-    "SystemPath=MainPreferences/General/Display/3_Disp.xml@#@PageName=Disp#PageTitle=display@#@"
-    "ItemName=Grid#ItemTitle=gridcolour@#@ItemName=Text#ItemTitle=textcolour@#@\n"
-    "SystemPath=MainPreferences/General/2_B.xml@#@PageName=B#PageTitle=linecolour@#@"
-    "ItemName=Style#ItemTitle=linetype@#@\n";
+const char *kEnglishIndex = "SystemPath=MainPreferences/General/Display/3_Disp.xml@#@PageName=Disp#PageTitle=display@#@"
+                            "ItemName=Grid#ItemTitle=gridcolour@#@ItemName=Text#ItemTitle=textcolour@#@\n"
+                            "SystemPath=MainPreferences/General/2_B.xml@#@PageName=B#PageTitle=linecolour@#@"
+                            "ItemName=Style#ItemTitle=linetype@#@\n";
 
 Paths ToPaths(const KELListValKELUnicodeString &list) {
   Paths paths;
@@ -122,10 +121,8 @@ TEST_F(KELManagerSearchTest, EachLanguageFoldsTheTextAndTheIndexAlike) {
     bool found;
   };
   const Case cases[] = {
-      {"German", "schriftgröße", "Groesse", true},
-      {"German", "schriftgroesse", "Größe", true},
-      {"French", "cœurdumodèle", "Coeur du modele", true},
-      {"Russian", "ёлка", "елка", true},
+      {"German", "schriftgröße", "Groesse", true},         {"German", "schriftgroesse", "Größe", true},
+      {"French", "cœurdumodèle", "Coeur du modele", true}, {"Russian", "ёлка", "елка", true},
       {"English", "schriftgröße", "groesse", false}, // English folds nothing
   };
   for (const Case &c : cases) {

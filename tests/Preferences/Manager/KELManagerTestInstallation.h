@@ -46,7 +46,8 @@ protected:
   void SetUp() override {
     KELAfrPreferencesRegisterClasses();
     UseCatalogFolders(CatalogFolders());
-    for (const char *name : {"PREFERENCE_PAGES_TO_EXPAND", "AFR_TEST_PREFERENCES", "Preference_TreeFiltering_ON", "KELA2XMode"})
+    for (const char *name :
+         {"PREFERENCE_PAGES_TO_EXPAND", "AFR_TEST_PREFERENCES", "Preference_TreeFiltering_ON", "KELA2XMode"})
       unsetenv(name);
     KELEnvironment::ForgetKeptValues();
     ASSERT_EQ(KELSettingStore::Configure(_settings.Path().string(), {}), S_OK);
@@ -58,7 +59,8 @@ protected:
     for (const char *name : {"$DUMP_Reset_Condition", "$MePreferenceNewTreeFormat", "$IsCAfrPrefODTMode"})
       KELCAfrVariablesServices::DeleteGlobalVariable(name);
     KELRecord::GetMain().SetMode(KELRecordMode::None);
-    for (const char *name : {"PREFERENCE_PAGES_TO_EXPAND", "AFR_TEST_PREFERENCES", "Preference_TreeFiltering_ON", "KELA2XMode"})
+    for (const char *name :
+         {"PREFERENCE_PAGES_TO_EXPAND", "AFR_TEST_PREFERENCES", "Preference_TreeFiltering_ON", "KELA2XMode"})
       unsetenv(name);
     KELEnvironment::ForgetKeptValues();
   }

@@ -57,10 +57,12 @@ TEST_F(KELNewTreeFormatTest, BothTreeFormatsListAPageOnce) {
   manager->FormPageListAtPath("MainPreferences\\Part Design-2");
   const char *expected = "1_C.xml, 2_B.xml, 5_E.xml, 10_D.xml, A.xml, NewA.xml";
   EXPECT_EQ(Join(manager->GetPageListAtPath("MainPreferences\\General")), expected);
-  EXPECT_EQ(Join(manager->GetPageListAtPath("MainPreferences\\General\\")), expected) << "one trailing separator is dropped";
+  EXPECT_EQ(Join(manager->GetPageListAtPath("MainPreferences\\General\\")), expected)
+      << "one trailing separator is dropped";
   EXPECT_EQ(Manager::GetPathKeymap()["NewA.xml"], KELUnicodeString("MainPreferences.General"))
       << "a later listing replaces the node of a page";
-  EXPECT_FALSE(Manager::GetPathKeymap().count("A.xml")) << "listed names are looked up at the top of the component folders";
+  EXPECT_FALSE(Manager::GetPathKeymap().count("A.xml"))
+      << "listed names are looked up at the top of the component folders";
 }
 
 TEST_F(KELNewTreeFormatTest, BuildPublishesTheFormatAndPlacesAddOnsInTheSearchLayout) {
@@ -79,7 +81,8 @@ TEST_F(KELNewTreeFormatTest, BuildPublishesTheFormatAndPlacesAddOnsInTheSearchLa
 }
 
 TEST_F(KELNewTreeFormatTest, TheNumberOfPagesCountsWithTheExpandAllSwitch) {
-  auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
+  auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(
+      KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
   ASSERT_TRUE(options);
   int expandOption = 1, pages = 7;
   ASSERT_EQ(options->WriteAttr("PageExpandOptions", &expandOption), S_OK);
@@ -106,7 +109,8 @@ TEST_F(KELNewTreeFormatTest, TheWindowOpensOnProfileWithTheTreesNotSelectable) {
   KELSYPValue selectable;
   ASSERT_EQ(trees->GetProperty("SelectableFlag", selectable), S_OK);
   EXPECT_EQ(selectable.ToText(), "0");
-  KELSmartPtr<KELICAfrList> main = KELQueryInterface<KELICAfrList>(KELCAfrEventSeam::FindByChain(manager->GetWindow(), kSearchMainChain).Get());
+  KELSmartPtr<KELICAfrList> main =
+      KELQueryInterface<KELICAfrList>(KELCAfrEventSeam::FindByChain(manager->GetWindow(), kSearchMainChain).Get());
   ASSERT_TRUE(main);
   ASSERT_EQ(main->GetSelection().size(), 1u);
   EXPECT_EQ(dynamic_cast<KELAfrModelBase *>(main->GetSelection().front().Get())->GetName(), "Profile");
@@ -114,8 +118,10 @@ TEST_F(KELNewTreeFormatTest, TheWindowOpensOnProfileWithTheTreesNotSelectable) {
 
 TEST_F(KELNewTreeFormatTest, SeveralSelectedNodesShowTheirPagesOneNodeAfterTheOther) {
   Manager *manager = BuiltManager();
-  nlohmann::json event = {{"window", "pPreferenceContainer"}, {"component", kSearchMainChain},
-                          {"event", "SelectionChanged"}, {"items", {"Display", "General2"}}};
+  nlohmann::json event = {{"window", "pPreferenceContainer"},
+                          {"component", kSearchMainChain},
+                          {"event", "SelectionChanged"},
+                          {"items", {"Display", "General2"}}};
   ASSERT_EQ(KELCAfrEventSeam::DispatchEvent(nullptr, event.dump()), S_OK);
   EXPECT_EQ(manager->GetActivePath(), "MainPreferences\\General2") << "the last node listed";
   std::string shown = ShownPages(manager);

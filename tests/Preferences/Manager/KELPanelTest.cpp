@@ -3,8 +3,8 @@
 
 #include "KELAfrModelBase.h"
 #include "KELAfrPageRegistry.h"
-#include "KELAfrPreferencesSave.h"
 #include "KELAfrPrefItem.h"
+#include "KELAfrPreferencesSave.h"
 #include "KELAfrRepository.h"
 #include "KELCAfrComponentControllerArg.h"
 #include "KELCAfrEventSeam.h"
@@ -66,8 +66,8 @@ protected:
     KELManagerTest::SetUp();
     UseCatalogFolders(Fixture("panel/msgcatalog"));
     KELAfrPageRegistry::SetLastExpandedPagePath(KELUnicodeString());
-    for (const KELString &event : {Notifications::SETTINGS_APPLIED(), Notifications::SETTINGS_SAVED(),
-                                   Notifications::SETTINGS_CANCLED()})
+    for (const KELString &event :
+         {Notifications::SETTINGS_APPLIED(), Notifications::SETTINGS_SAVED(), Notifications::SETTINGS_CANCLED()})
       _listener->AddCallback(Notifications::GetPreferencesNotificationManager(), event,
                              [this, event](KELBaseUnknown *, KELNotification *) { _heard.push_back(event.Str()); });
   }
@@ -81,8 +81,8 @@ protected:
   /// Sends one event to the window through the event seam, as the browser does.
   static HRESULT Send(const std::string &component, const char *event, nlohmann::json items = nlohmann::json::array(),
                       nlohmann::json value = nullptr) {
-    nlohmann::json message = {{"window", "pPreferenceContainer"}, {"component", component}, {"event", event},
-                              {"items", items}};
+    nlohmann::json message = {
+        {"window", "pPreferenceContainer"}, {"component", component}, {"event", event}, {"items", items}};
     if (!value.is_null())
       message["value"] = value;
     return KELCAfrEventSeam::DispatchEvent(nullptr, message.dump());
@@ -104,7 +104,8 @@ protected:
   /// The names of the nodes selected in the tree at `chain`.
   static std::string SelectionOf(const std::string &chain) {
     KELSmartPtr<KELICAfrComponent> window = Services::KELCAfrGetComponent("pPreferenceContainer");
-    KELSmartPtr<KELICAfrList> tree = KELQueryInterface<KELICAfrList>(KELCAfrEventSeam::FindByChain(window.Get(), chain.c_str()).Get());
+    KELSmartPtr<KELICAfrList> tree =
+        KELQueryInterface<KELICAfrList>(KELCAfrEventSeam::FindByChain(window.Get(), chain.c_str()).Get());
     std::string names;
     for (const auto &model : tree ? tree->GetSelection() : std::vector<KELSmartPtr<KELBaseUnknown>>())
       if (auto *node = dynamic_cast<KELAfrModelBase *>(model.Get()))
@@ -124,14 +125,16 @@ protected:
     if (!instance)
       return {};
     ControlForm form{item->GetInstanceName().Str(), FindFormItem(*instance, ""), ""};
-    auto *formItem = dynamic_cast<KELCAfrFormItem *>(KELCAfrEventSeam::FindByChain(instance.Get(), form.chain.c_str()).Get());
+    auto *formItem =
+        dynamic_cast<KELCAfrFormItem *>(KELCAfrEventSeam::FindByChain(instance.Get(), form.chain.c_str()).Get());
     if (formItem && !formItem->GetFieldNames().IsEmpty()) // the label first, the value last
       form.field = formItem->GetFieldNames()[formItem->GetFieldNames().Size()].Str();
     return form;
   }
   static std::string FindFormItem(const KELICAfrComponent &component, const std::string &chain) {
     for (const auto &child : component.GetChildren()) {
-      std::string childChain = chain.empty() ? child->GetComponentName().Str() : chain + "/" + child->GetComponentName().Str();
+      std::string childChain =
+          chain.empty() ? child->GetComponentName().Str() : chain + "/" + child->GetComponentName().Str();
       if (dynamic_cast<KELCAfrFormItem *>(child.Get()))
         return childChain;
       std::string below = FindFormItem(*child, childChain);
@@ -145,8 +148,11 @@ protected:
   static HRESULT Type(const char *identifier, const char *setting, int value) {
     ControlForm form = ControlOf(identifier, setting);
     EXPECT_FALSE(form.field.empty()) << "no control form of " << setting;
-    nlohmann::json message = {{"window", form.instance}, {"component", form.chain}, {"event", "ValueChanged"},
-                              {"items", {form.field}}, {"value", value}};
+    nlohmann::json message = {{"window", form.instance},
+                              {"component", form.chain},
+                              {"event", "ValueChanged"},
+                              {"items", {form.field}},
+                              {"value", value}};
     return KELCAfrEventSeam::DispatchEvent(nullptr, message.dump());
   }
 
@@ -156,14 +162,16 @@ protected:
     return value;
   }
   static KELUnicodeString RememberedPage() {
-    auto frame = KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("FrameGeneral", 0, 1, nullptr));
+    auto frame =
+        KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("FrameGeneral", 0, 1, nullptr));
     KELUnicodeString page("<none>");
     if (frame)
       frame->ReadSetting("LastActivePage", &page);
     return page;
   }
   static void Remember(const char *page) {
-    auto frame = KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("FrameGeneral", 0, 1, nullptr));
+    auto frame =
+        KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("FrameGeneral", 0, 1, nullptr));
     ASSERT_TRUE(frame);
     KELUnicodeString text(page);
     ASSERT_EQ(frame->WriteSetting("LastActivePage", &text), S_OK);
@@ -338,9 +346,9 @@ TEST_F(KELPanelTest, EventsReachOnlyTheirHandlers) {
     std::string component;
     const char *event;
   };
-  for (const Case &c : {Case{kMainTree, "Apply"}, Case{kMainTree, "Ok"}, Case{"Toolbar", "TabPageSelected"},
-                        Case{"Toolbar", "SelectionChanged"}, Case{"FormHorizontal", "ValueChanged"},
-                        Case{"Toolbar", "Unknown"}}) {
+  for (const Case &c :
+       {Case{kMainTree, "Apply"}, Case{kMainTree, "Ok"}, Case{"Toolbar", "TabPageSelected"},
+        Case{"Toolbar", "SelectionChanged"}, Case{"FormHorizontal", "ValueChanged"}, Case{"Toolbar", "Unknown"}}) {
     SCOPED_TRACE(c.component + " " + c.event);
     EXPECT_EQ(Send(c.component, c.event, {"Shared"}), S_OK) << "ignored";
   }
@@ -414,7 +422,8 @@ TEST_F(KELPanelTest, ApplyThenCloseKeepsTheAppliedValueOnDisk) {
   EXPECT_EQ(Stored("PanelGrid", "Spacing"), 21);
   EXPECT_NE(_settings.Read("PanelGrid.json").find("21"), std::string::npos);
   EXPECT_EQ(_settings.Read("PanelGrid.json").find("22"), std::string::npos);
-  EXPECT_EQ(_heard, (std::vector<std::string>{Notifications::SETTINGS_APPLIED().Str(), Notifications::SETTINGS_CANCLED().Str()}));
+  EXPECT_EQ(_heard, (std::vector<std::string>{Notifications::SETTINGS_APPLIED().Str(),
+                                              Notifications::SETTINGS_CANCLED().Str()}));
 }
 
 TEST_F(KELPanelTest, AFailedSaveLeavesTheWindowOpenAndTheValuesInPlace) {
@@ -486,9 +495,10 @@ TEST_F(KELPanelTest, ResetOpensOneOptionDialogUntilItIsRejected) {
   EXPECT_EQ(dialog->GetEscapeButton(), 16);
   EXPECT_TRUE(dialog->IsAutoClose());
   EXPECT_TRUE(dialog->IsCompact());
-  EXPECT_EQ(RadioButtonsOf(*dialog), (std::map<std::string, std::string>{{"ResetPage", "Reset Current Pages(1)"},
-                                                                         {"ResetNode", "Reset Pages At Present Node(0)"},
-                                                                         {"ResetAll", "Reset All(0)"}}));
+  EXPECT_EQ(RadioButtonsOf(*dialog),
+            (std::map<std::string, std::string>{{"ResetPage", "Reset Current Pages(1)"},
+                                                {"ResetNode", "Reset Pages At Present Node(0)"},
+                                                {"ResetAll", "Reset All(0)"}}));
   EXPECT_EQ(Controller()->GetResetMode(), KELUnicodeString("RP"));
   ASSERT_EQ(dialog->FindDescendant("ResetAll")->HandleUserInput(KELVidCtlButton::ClickEvent), S_OK);
   EXPECT_EQ(Controller()->GetResetMode(), KELUnicodeString("RA"));
@@ -544,7 +554,8 @@ TEST_F(KELPanelTest, ABrokenPageFileShowsItsErrorInPlaceOfThePageAndInTheMessage
   std::filesystem::copy(Fixture("panel"), installation.Path(), std::filesystem::copy_options::recursive);
   const std::string page = (installation.Path() / "CAfrComponents/MainPreferences/General/2_View.xml").string();
   installation.Write("CAfrComponents/MainPreferences/General/2_View.xml",
-                     "<CAfrComponents>\n  <Class Name=\"Viewsettings\">\n    <Component Class=\"KELCAfrComponent\"\n</CAfrComponents>\n");
+                     "<CAfrComponents>\n  <Class Name=\"Viewsettings\">\n    <Component "
+                     "Class=\"KELCAfrComponent\"\n</CAfrComponents>\n");
   UseCatalogFolders((installation.Path() / "msgcatalog").string());
   auto brokenShown = [](Manager &manager) {
     std::vector<KELSmartPtr<KELICAfrComponent>> found;
@@ -617,7 +628,8 @@ TEST_F(KELPanelTest, AWindowFileWhoseConditionsLeaveNoTreeSaysSo) {
 TEST_F(KELPanelTest, AWindowFileThatCannotBeReadIsTold) {
   KELTempDir installation;
   std::filesystem::copy(Fixture("panel"), installation.Path(), std::filesystem::copy_options::recursive);
-  installation.Write("CAfrComponents/PreferenceWindow.xml", "<CAfrComponents>\n  <Class Name=\"KELCAfrWindowDialog\">\n");
+  installation.Write("CAfrComponents/PreferenceWindow.xml",
+                     "<CAfrComponents>\n  <Class Name=\"KELCAfrWindowDialog\">\n");
   UseCatalogFolders((installation.Path() / "msgcatalog").string());
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();

@@ -11,8 +11,10 @@ using Manager = KELCAfrPreferencesManager;
 using Services = KELCAfrComponentServices;
 using List = KELListValKELString;
 
-const char *kMainChain = "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees/MyPreferencesTree1/MainPreferences";
-const char *kAllChain = "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees/MyPreferencesTree2/AllPreferences";
+const char *kMainChain =
+    "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees/MyPreferencesTree1/MainPreferences";
+const char *kAllChain =
+    "FormHorizontal/TreeFrom/PreferencesCategories/MyPreferencesTrees/MyPreferencesTree2/AllPreferences";
 
 std::string Join(const List &list) {
   std::string joined;
@@ -54,8 +56,9 @@ TEST_F(KELManagerTest, PageListsFollowThePositionPrefixes) {
 }
 
 TEST_F(KELManagerTest, TrimtoOrigionalNameRemovesOnlyAPositionPrefix) {
-  const std::pair<const char *, const char *> cases[] = {
-      {"3_Display", "Display"}, {"12_X", "X"}, {"A_B", "A_B"}, {"123_X", "123_X"}, {"Display", "Display"}, {"1X_Y", "1X_Y"}};
+  const std::pair<const char *, const char *> cases[] = {{"3_Display", "Display"}, {"12_X", "X"},
+                                                         {"A_B", "A_B"},           {"123_X", "123_X"},
+                                                         {"Display", "Display"},   {"1X_Y", "1X_Y"}};
   for (auto [name, expected] : cases) {
     KELString trimmed = name;
     Manager::TrimtoOrigionalName(trimmed);
@@ -66,10 +69,12 @@ TEST_F(KELManagerTest, TrimtoOrigionalNameRemovesOnlyAPositionPrefix) {
 TEST_F(KELManagerTest, AddOnPagesAreListedWithTheirLocations) {
   Manager *manager = Manager::GetPreferencesManager();
   manager->CreateADKPreferencesList();
-  EXPECT_EQ(Join(manager->GetADKPageFiles()), "ExtraTools.xml, GeneralAddon.xml, LostAddon.xml, OddAddon.xml, SheetAddon.xml");
-  EXPECT_EQ(Join(manager->GetADKLocations()),
-            "MainPreferences\\Tools\\Extra, MainPreferences\\General\\Display, , MainPreferences\\General\\Displays\\Deep, "
-            "AllPreferences\\MechanicalDesign\\Sheet")
+  EXPECT_EQ(Join(manager->GetADKPageFiles()),
+            "ExtraTools.xml, GeneralAddon.xml, LostAddon.xml, OddAddon.xml, SheetAddon.xml");
+  EXPECT_EQ(
+      Join(manager->GetADKLocations()),
+      "MainPreferences\\Tools\\Extra, MainPreferences\\General\\Display, , MainPreferences\\General\\Displays\\Deep, "
+      "AllPreferences\\MechanicalDesign\\Sheet")
       << "a page without a location catalog has an empty location";
   EXPECT_EQ(manager->GetPendingADKPageFiles(), manager->GetADKPageFiles());
   EXPECT_EQ(manager->GetPendingADKLocations(), manager->GetADKLocations());
@@ -102,7 +107,8 @@ TEST_F(KELManagerTest, BuildCreatesTheMissingNodesOfAddOnPages) {
   KELAfrModelRoot *sheet = NodeAt(manager, std::string(kAllChain) + "/MechanicalDesign/Sheet");
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->GetDisplay(), KELUnicodeString("Sheet Metal"));
-  EXPECT_EQ(Join(ChildNames(NodeAt(manager, std::string(kAllChain) + "/MechanicalDesign"))), "PartDesign, Sketcher, AssemblyDesign, Drafting, Sheet");
+  EXPECT_EQ(Join(ChildNames(NodeAt(manager, std::string(kAllChain) + "/MechanicalDesign"))),
+            "PartDesign, Sketcher, AssemblyDesign, Drafting, Sheet");
 
   EXPECT_EQ(Join(ChildNames(NodeAt(manager, std::string(kMainChain) + "/General/Display"))), "")
       << "a page located at an existing node needs no new node";
@@ -116,7 +122,8 @@ TEST_F(KELManagerTest, TheNextExistingNodeSkipsTheSubtreeAndKeepsThePath) {
   Manager *manager = BuiltManager();
   ASSERT_NE(manager->GetWindow(), nullptr);
   KELString path = "MainPreferences\\General\\Display";
-  KELAfrModelBase *next = manager->GetNextExistingNode(NodeAt(manager, std::string(kMainChain) + "/General/Display"), path);
+  KELAfrModelBase *next =
+      manager->GetNextExistingNode(NodeAt(manager, std::string(kMainChain) + "/General/Display"), path);
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->GetName(), "Performance");
   EXPECT_EQ(path, "MainPreferences\\General");
@@ -147,7 +154,7 @@ TEST_F(KELManagerTest, DisplayPathsAndLetterCaseComeFromTheTreeCatalogs) {
       {"mainpreferences\\general", "MainPreferences/General"},
       {"MAINPREFERENCES/GENERAL2/Extra", "MainPreferences/General2/Extra"},
       {"AllPreferences\\partdesign", "AllPreferences/PartDesign"},
-      {"AllPreferences\\general", "AllPreferences/general"}, // the All catalog has no General
+      {"AllPreferences\\general", "AllPreferences/general"},       // the All catalog has no General
       {"allpreferences\\partdesign", "allpreferences/partdesign"}, // the tree is told by its exact name
       {" mainpreferences / display ", "MainPreferences/Display"},
   };
@@ -205,8 +212,8 @@ TEST_F(KELManagerTest, TheWalkFindsEveryPageFileAndVisitsTreeDirectories) {
     copies += file == "MainPreferences/General/A.xml";
   EXPECT_EQ(copies, 1) << "a page in two component folders is listed once";
   EXPECT_FALSE(files.Locate("MainPreferences/General/notes.txt"));
-  for (const char *directory : {"MainPreferences/General/", "MainPreferences/General/Display/", "MainPreferences/General2/",
-                                "AllPreferences/Infrastructure/"})
+  for (const char *directory : {"MainPreferences/General/", "MainPreferences/General/Display/",
+                                "MainPreferences/General2/", "AllPreferences/Infrastructure/"})
     EXPECT_TRUE(visited.count(directory)) << directory;
   EXPECT_FALSE(visited.count("ADKPreferences/")) << "only directories of the trees are visited";
   EXPECT_FALSE(visited.count(""));
@@ -226,7 +233,8 @@ TEST_F(KELManagerTest, RefreshTreeRebuildsTheTreesWithTheirAddOnNodes) {
     EXPECT_EQ(Join(ChildNames(main)), "General, General2, Tools");
     EXPECT_TRUE(NodeAt(manager, std::string(kMainChain) + "/Tools/Extra"));
     EXPECT_TRUE(NodeAt(manager, std::string(kAllChain) + "/MechanicalDesign/Sheet"));
-    KELSmartPtr<KELICAfrComponent> treeForm = manager->GetComponentFromPath(manager->GetWindow(), "FormHorizontal/TreeFrom", '/');
+    KELSmartPtr<KELICAfrComponent> treeForm =
+        manager->GetComponentFromPath(manager->GetWindow(), "FormHorizontal/TreeFrom", '/');
     ASSERT_TRUE(treeForm);
     int tabs = 0;
     for (const auto &child : treeForm->GetChildren())
@@ -250,9 +258,11 @@ TEST_F(KELManagerTest, PrintTreeStructureListsNodesAndTheirPages) {
   const std::string expected[] = {
       "\n ************ MainPreferences Tree \n [item] Main[MainPreferences] (MainPreferences) ",
       "\n     [item.0] General Settings[General] (MainPreferences/General) "
-      "\n" + pageIndent + "     -1_C.xml\n" + pageIndent + "     -2_B.xml",
+      "\n" +
+          pageIndent + "     -1_C.xml\n" + pageIndent + "     -2_B.xml",
       "\n         [item.0.0] Display[Display] (MainPreferences/General/Display) "
-      "\n" + pageIndent + "         -3_Alpha.xml",
+      "\n" +
+          pageIndent + "         -3_Alpha.xml",
       "         -GeneralAddon.xml\n         [item.0.1] Performance[Performance] (MainPreferences/General/Performance) ",
       "\n     [item.2] Add-on Tools[Tools] (MainPreferences/Tools) ",
       "\n         [item.2.0] Extra Things[Extra] (MainPreferences/Tools/Extra) ",

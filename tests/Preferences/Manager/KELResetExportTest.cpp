@@ -60,10 +60,14 @@ protected:
     return R"({"format": "KELSettings", "version": 1, "settings": {)" + text + "}}";
   }
 
-  static KELUserSettingsManager *Editors() { return KELUserSettingsManager::GetEditorManager(KELIUserSettings::InterfaceName); }
+  static KELUserSettingsManager *Editors() {
+    return KELUserSettingsManager::GetEditorManager(KELIUserSettings::InterfaceName);
+  }
 
   static HRESULT Press(const char *button) {
-    nlohmann::json message = {{"window", "pPreferenceContainer"}, {"component", "Toolbar"}, {"event", button},
+    nlohmann::json message = {{"window", "pPreferenceContainer"},
+                              {"component", "Toolbar"},
+                              {"event", button},
                               {"items", nlohmann::json::array()}};
     return KELCAfrEventSeam::DispatchEvent(nullptr, message.dump());
   }
@@ -116,8 +120,9 @@ protected:
   std::string OnDisk(const char *repository, const char *setting) const {
     std::string text = _settings.Read(std::string(repository) + ".json");
     nlohmann::json file = nlohmann::json::parse(text.empty() ? "{}" : text);
-    return file.contains("settings") && file["settings"].contains(setting) ? file["settings"][setting]["values"][0].dump()
-                                                                          : "none";
+    return file.contains("settings") && file["settings"].contains(setting)
+               ? file["settings"][setting]["values"][0].dump()
+               : "none";
   }
 
   KELTempDir _reference;
@@ -232,7 +237,8 @@ TEST_F(KELResetExportTest, ResettingAllAppliesTheUsersProfileLast) {
   Change("PanelGrid", "Spacing", 33);
   Change("PanelView", "Level", 7);
   {
-    auto chosen = KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("UserProfileRepository"));
+    auto chosen =
+        KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("UserProfileRepository"));
     ASSERT_TRUE(chosen);
     KELUnicodeString name("Team");
     ASSERT_EQ(chosen->WriteAttr("ProfileName", &name), S_OK);
@@ -300,7 +306,8 @@ TEST_F(KELResetExportTest, DumpingAllWritesEveryPageAndChangesNoValue) {
   const std::string shared = _macros.Read("MainPreferences-Shared-Shared.KELMacro");
   EXPECT_NE(shared.find("repository \"PanelShared\"\nset \"Width\" int 120"), std::string::npos) << shared;
   EXPECT_NE(shared.find("repository \"PanelExtra\"\nset \"Height\" int 50"), std::string::npos)
-      << "an item's own repository\n" << shared;
+      << "an item's own repository\n"
+      << shared;
   EXPECT_NE(_macros.Read("MainPreferences-Empty-Inner-Deep-Deep.KELMacro").find("Depth"), std::string::npos);
   EXPECT_NE(_macros.Read("AllPreferences-Infrastructure-Infra.KELMacro"), "");
   EXPECT_FALSE(Services::KELCAfrGetComponent("SharedComID")) << "pages made for the export are deleted";

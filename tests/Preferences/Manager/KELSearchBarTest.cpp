@@ -52,15 +52,16 @@ protected:
     return strip ? dynamic_cast<Toggle *>(strip->GetModel()) : nullptr;
   }
   static KELUnicodeString Read(Toggle &toggle, const char *property) {
-    KELSmartPtr<KELISYPIntrospectable> described = KELQueryInterface<KELISYPIntrospectable>(static_cast<KELSYPObject *>(&toggle));
+    KELSmartPtr<KELISYPIntrospectable> described =
+        KELQueryInterface<KELISYPIntrospectable>(static_cast<KELSYPObject *>(&toggle));
     KELSYPValue value;
     if (!described || FAILED(described->GetPropertyValue(property, value)))
       return "(unreadable)";
     return value.ToText();
   }
 
-  KELScopedFeatureSwitches _switches{{"MEPREFERENCES_SEARCH", 1}, {"PrefrerenceSearch", 1},
-                                     {"MePref_ExpanAll_CollapseAll", 1}};
+  KELScopedFeatureSwitches _switches{
+      {"MEPREFERENCES_SEARCH", 1}, {"PrefrerenceSearch", 1}, {"MePref_ExpanAll_CollapseAll", 1}};
   KELTempDir _index;
 };
 

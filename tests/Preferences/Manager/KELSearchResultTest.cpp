@@ -22,14 +22,13 @@ using Services = KELCAfrComponentServices;
 /// One record per page of fixtures/result; "colour" finds the one-page
 /// components of Alpha, Beta and Other, "shade" the form Trio (three pages)
 /// and then Gamma's page.
-const char *kIndex =
-    "SystemPath=AllPreferences/Other/1_O1.xml@#@PageName=O1#PageTitle=colourother@#@\n"
-    "SystemPath=MainPreferences/Alpha/1_A1.xml@#@PageName=A1#PageTitle=colourone@#@\n"
-    "SystemPath=MainPreferences/Alpha/2_A2.xml@#@PageName=A2#PageTitle=colourtwo@#@\n"
-    "SystemPath=MainPreferences/Beta/1_B1.xml@#@PageName=B1#PageTitle=colourthree@#@\n"
-    "SystemPath=MainPreferences/Beta/2_Trio.xml@#@PageName=T1#PageTitle=shadefirst@#@"
-    "PageName=T2#PageTitle=shadesecond@#@PageName=T3#PageTitle=shadethird@#@\n"
-    "SystemPath=MainPreferences/Gamma/1_G1.xml@#@PageName=G1#PageTitle=shadeplain@#@\n";
+const char *kIndex = "SystemPath=AllPreferences/Other/1_O1.xml@#@PageName=O1#PageTitle=colourother@#@\n"
+                     "SystemPath=MainPreferences/Alpha/1_A1.xml@#@PageName=A1#PageTitle=colourone@#@\n"
+                     "SystemPath=MainPreferences/Alpha/2_A2.xml@#@PageName=A2#PageTitle=colourtwo@#@\n"
+                     "SystemPath=MainPreferences/Beta/1_B1.xml@#@PageName=B1#PageTitle=colourthree@#@\n"
+                     "SystemPath=MainPreferences/Beta/2_Trio.xml@#@PageName=T1#PageTitle=shadefirst@#@"
+                     "PageName=T2#PageTitle=shadesecond@#@PageName=T3#PageTitle=shadethird@#@\n"
+                     "SystemPath=MainPreferences/Gamma/1_G1.xml@#@PageName=G1#PageTitle=shadeplain@#@\n";
 
 const char *kTrio = "MainPreferences_Beta_2_TrioComID";
 
@@ -170,8 +169,7 @@ TEST_F(KELSearchResultTest, EndingASearchGivesAFormBackItsRecordedPattern) {
   ASSERT_EQ(Expanded(manager), "B1=0 T1=0 T2=1 T3=0");
 
   Search(manager, "shade");
-  EXPECT_EQ(manager->GetExpandStatesBeforeSearch(),
-            (KELListValKELString{kTrio, KELString(kTrio) + "_*#010"}));
+  EXPECT_EQ(manager->GetExpandStatesBeforeSearch(), (KELListValKELString{kTrio, KELString(kTrio) + "_*#010"}));
   EXPECT_EQ(Expanded(manager), "T1=1 T2=1 T3=1 G1=1");
 
   Search(manager, "");
@@ -210,8 +208,8 @@ TEST_F(KELSearchResultTest, OnlyThePagesBelowTheRestoredPathAreExpandedAgain) {
   manager->SetActivePath("MainPreferences\\Beta");
   PagesOf("MainPreferences_Beta_1_B1ComID").at(0)->SetExpandFlag(true);
   manager->RecordExpandStateOfPagesBeforeSearch();
-  for (const char *identifier : {"MainPreferences_Alpha_1_A1ComID", "MainPreferences_Alpha_2_A2ComID",
-                                 "MainPreferences_Beta_1_B1ComID"})
+  for (const char *identifier :
+       {"MainPreferences_Alpha_1_A1ComID", "MainPreferences_Alpha_2_A2ComID", "MainPreferences_Beta_1_B1ComID"})
     PagesOf(identifier).at(0)->SetExpandFlag(false);
 
   manager->RestoreExpandStateOfPagesBeforeSearch("MainPreferences/Beta");

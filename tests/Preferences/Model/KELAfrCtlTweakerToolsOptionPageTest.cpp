@@ -114,7 +114,10 @@ TEST_F(KELAfrCtlTweakerToolsOptionPageTest, AnEditorWithoutASizeGetsTheDefaultMi
 }
 
 TEST_F(KELAfrCtlTweakerToolsOptionPageTest, ANameWithoutThePrefixOrAnUnknownPageEmbedsNoEditor) {
-  struct Case { const char *name; const char *page; };
+  struct Case {
+    const char *name;
+    const char *page;
+  };
   for (const Case &c : {Case{"ProbePage", "ProbePage"}, Case{"ToolsOptionPage_NoSuchPage", "NoSuchPage"},
                         Case{"xToolsOptionPage_ToolsOptionPage_P", "ToolsOptionPage_P"}}) {
     KELSmartPtr<Tweaker> tweaker = Made(c.name);
@@ -133,7 +136,10 @@ TEST_F(KELAfrCtlTweakerToolsOptionPageTest, ANameWithoutThePrefixOrAnUnknownPage
 TEST_F(KELAfrCtlTweakerToolsOptionPageTest, TheWindowsButtonsReachTheEditorUntilTheTweakerGoes) {
   using Notices = KELCAfrMePreferencesNotificationManager;
   KELSmartPtr<Tweaker> tweaker = Made("ToolsOptionPage_ProbePage");
-  struct Case { KELString event; Calls calls; };
+  struct Case {
+    KELString event;
+    Calls calls;
+  };
   const Case cases[] = {
       {Notices::SETTINGS_APPLIED(), {"apply 0"}},
       {Notices::SETTINGS_SAVED(), {"apply 0", "close"}},

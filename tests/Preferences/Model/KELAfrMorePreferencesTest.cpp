@@ -122,7 +122,8 @@ TEST_F(KELAfrMorePreferencesTest, LabelsAndToolTipsComeFromTheCatalogsWithDefaul
     ASSERT_EQ(button->HandleUserInput(KELVidCtlButton::ClickEvent), S_OK);
     EXPECT_EQ(button->GetText(), KELUnicodeString(c.expanded)) << c.name << ": the view reads the texts right away";
     EXPECT_EQ(button->GetProperty("ToolTip"), KELUnicodeString(c.expandedTip)) << c.name;
-    EXPECT_EQ(section->GetMoreLabel(), KELUnicodeString(c.collapsed)) << c.name << ": the view had the one expanded read";
+    EXPECT_EQ(section->GetMoreLabel(), KELUnicodeString(c.collapsed))
+        << c.name << ": the view had the one expanded read";
   }
 }
 

@@ -17,7 +17,8 @@
 #include <vector>
 
 namespace {
-const char *const kLongTitle = "A title far too long to sit in one column of a horizontal group without a border, by far";
+const char *const kLongTitle =
+    "A title far too long to sit in one column of a horizontal group without a border, by far";
 
 KELSmartPtr<KELAfrPrefItemGroup> MakeGroup() {
   KELSmartPtr<KELBaseUnknown> made = KELObjectModel::Get().CreateInstance("KELAfrPrefItemGroup");
@@ -115,12 +116,23 @@ TEST_F(KELAfrPrefItemGroupTest, IsRegisteredWithItsPropertiesAndCollection) {
     const char *name;
     bool readOnly;
   };
-  const std::vector<Described> expected = {
-      {"Name", false},        {"Resource", false},     {"Items", true},           {"Align", false},
-      {"Border", false},      {"Visibility", false},   {"EnableFlag", false},     {"EnableWidget", true},
-      {"Mode", true},         {"ContainerSencitivity", true}, {"ActivationWidget", false}, {"Lock", false},
-      {"Title", false},       {"RepositoryName", false}, {"IconName", false},     {"ToolTip", true},
-      {"NormalIcon", true}};
+  const std::vector<Described> expected = {{"Name", false},
+                                           {"Resource", false},
+                                           {"Items", true},
+                                           {"Align", false},
+                                           {"Border", false},
+                                           {"Visibility", false},
+                                           {"EnableFlag", false},
+                                           {"EnableWidget", true},
+                                           {"Mode", true},
+                                           {"ContainerSencitivity", true},
+                                           {"ActivationWidget", false},
+                                           {"Lock", false},
+                                           {"Title", false},
+                                           {"RepositoryName", false},
+                                           {"IconName", false},
+                                           {"ToolTip", true},
+                                           {"NormalIcon", true}};
   const auto &own = meta->GetOwnProperties();
   ASSERT_EQ(own.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -203,14 +215,14 @@ TEST_F(KELAfrPrefItemGroupTest, LabelAlignmentAcrossGroupsFollowsEachLayout) {
     const KELAfrPrefItem &item;
     int width;
   };
-  for (const Expectation &e : {Expectation{"outer, narrow", *narrow, wide->GetLabelWidth()},
-                               Expectation{"outer, wide", *wide, wide->GetLabelWidth()},
-                               Expectation{"vertical group", *v1, v2->GetLabelWidth()},
-                               Expectation{"vertical group, widest", *v2, v2->GetLabelWidth()},
-                               Expectation{"framed row left alone", *r1, untouched},
-                               Expectation{"framed row left alone, second", *r2, untouched},
-                               Expectation{"section", *s1, s2->GetLabelWidth()},
-                               Expectation{"section, widest", *s2, s2->GetLabelWidth()}})
+  for (const Expectation &e :
+       {Expectation{"outer, narrow", *narrow, wide->GetLabelWidth()},
+        Expectation{"outer, wide", *wide, wide->GetLabelWidth()},
+        Expectation{"vertical group", *v1, v2->GetLabelWidth()},
+        Expectation{"vertical group, widest", *v2, v2->GetLabelWidth()},
+        Expectation{"framed row left alone", *r1, untouched},
+        Expectation{"framed row left alone, second", *r2, untouched}, Expectation{"section", *s1, s2->GetLabelWidth()},
+        Expectation{"section, widest", *s2, s2->GetLabelWidth()}})
     EXPECT_EQ(e.item.GetAppliedLabelWidth(), e.width) << e.what;
 
   // A framed horizontal group aligning itself gives its items the label
@@ -259,7 +271,8 @@ class KELAfrGroupLockTest : public KELAfrPrefItemGroupTest {
 protected:
   void SetUp() override {
     KELAfrPrefItemGroupTest::SetUp();
-    ASSERT_EQ(KELSettingStore::Configure(userFolder.Path().string(), {site.Path().string()}, site.Path().string()), S_OK);
+    ASSERT_EQ(KELSettingStore::Configure(userFolder.Path().string(), {site.Path().string()}, site.Path().string()),
+              S_OK);
   }
 
   char LockOf(const char *setting) {

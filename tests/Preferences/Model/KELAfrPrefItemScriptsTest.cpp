@@ -94,7 +94,10 @@ TEST_F(KELAfrPrefItemScriptsTest, InputValueReferencesGiveTheValuesOfTheNamedIte
   KELSmartPtr<KELAfrPrefItem> margin = AddItem(*page, "Margin");
   page->SetExpandFlag(true);
   ASSERT_TRUE(width->GetControl() && height->GetControl());
-  struct Case { const char *text; KELListValKELUnicodeString expected; };
+  struct Case {
+    const char *text;
+    KELListValKELUnicodeString expected;
+  };
   const Case cases[] = {
       {"InputValue:Width InputValue:Height", {"4", "3"}},
       {"InputValue:Height InputValue:Width", {"3", "4"}},
@@ -139,7 +142,12 @@ TEST_F(KELAfrPrefItemScriptsTest, AValidationAcceptsCorrectsOrRefusesTheValueEnt
   KELSmartPtr<KELAfrPrefItem> margin = AddItem(*page, "Margin");
   page->SetExpandFlag(true);
   ASSERT_EQ(margin->HasUpdateValidation(), 1);
-  struct Case { int entered; const char *shown; int stored; bool refused; };
+  struct Case {
+    int entered;
+    const char *shown;
+    int stored;
+    bool refused;
+  };
   const Case cases[] = {
       {20, "20", 20, false}, // taken as it is: the control writes it
       {12, "10", 10, false}, // corrected: the correction is shown and written
@@ -154,7 +162,8 @@ TEST_F(KELAfrPrefItemScriptsTest, AValidationAcceptsCorrectsOrRefusesTheValueEnt
     EXPECT_EQ(Shown(*margin), KELUnicodeString(c.shown)) << c.entered;
     EXPECT_EQ(margin->GetControlValue(), KELUnicodeString(c.shown)) << c.entered;
     EXPECT_EQ(Stored("Margin"), c.stored) << c.entered;
-    EXPECT_EQ(margin->GetRefusal(), c.refused ? KELUnicodeString("A margin of -3 is out of range.") : KELUnicodeString())
+    EXPECT_EQ(margin->GetRefusal(),
+              c.refused ? KELUnicodeString("A margin of -3 is out of range.") : KELUnicodeString())
         << c.entered;
     EXPECT_EQ(heard, (std::vector<std::string>{"ControlValue", "ValueChanged"})) << c.entered;
     EXPECT_FALSE(margin->IsValidating());
@@ -173,7 +182,8 @@ TEST_F(KELAfrPrefItemScriptsTest, AValidationStoppedAtItsLimitsRefusesTheValueAn
     std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(Shown(*item), KELUnicodeString("10")) << setting << ": the old value stays shown, not an empty one";
     EXPECT_EQ(Stored(setting), std::nullopt) << setting << ": nothing is written";
-    EXPECT_EQ(item->GetRefusal(), KELUnicodeString("The value \"50\" could not be checked and was not kept.")) << setting;
+    EXPECT_EQ(item->GetRefusal(), KELUnicodeString("The value \"50\" could not be checked and was not kept."))
+        << setting;
     EXPECT_NE(printed.find(setting), std::string::npos) << printed;
 
     Enter(*margin, next);
@@ -214,16 +224,21 @@ TEST_F(KELAfrPrefItemScriptsTest, AMissingValidationFunctionIsReportedAndRefuses
   page->SetExpandFlag(true);
   testing::internal::CaptureStdout();
   EXPECT_TRUE(width->CallScriptFunction({"1"}, "OnUpdateValidation").IsEmpty());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Function name with key: \" Width.OnUpdateValidation \" OR Library name with key: \"Width.LibName \"not found "
-            "in resource File: 'ScriptTest'\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStdout(),
+      "Function name with key: \" Width.OnUpdateValidation \" OR Library name with key: \"Width.LibName \"not found "
+      "in resource File: 'ScriptTest'\n");
 }
 
 TEST_F(KELAfrPrefItemScriptsTest, RuntimeValuesComeFromTheInitFunctionOfTheControlType) {
-  struct Case { const char *setting; const char *type; KELListValKELUnicodeString expected; };
+  struct Case {
+    const char *setting;
+    const char *type;
+    KELListValKELUnicodeString expected;
+  };
   const Case cases[] = {
-      {"Style", "Spinner", {"7"}},    // Style.Init
-      {"Style", "Combo", {"a", "b"}}, // Style.InitCombo
+      {"Style", "Spinner", {"7"}},     // Style.Init
+      {"Style", "Combo", {"a", "b"}},  // Style.InitCombo
       {"Height", "Spinner", {"kept"}}, // a function that yields nothing
       {"Width", "Spinner", {"kept"}},  // no function named
   };

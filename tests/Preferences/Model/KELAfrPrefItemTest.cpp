@@ -36,8 +36,9 @@ TEST_F(KELAfrPrefItemTest, TemplateFollowsTheLockAndIconFlags) {
     const char *templateName;
   };
   KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
-  for (Case c : {Case{false, false, false, "ControlWithoutLock"}, Case{true, false, false, "ControlWithLock"},
-                 Case{true, true, false, "ControlWithoutLockAndIcon"}, Case{false, true, true, "ControlWithoutLockOnlyIcon"}}) {
+  for (Case c :
+       {Case{false, false, false, "ControlWithoutLock"}, Case{true, false, false, "ControlWithLock"},
+        Case{true, true, false, "ControlWithoutLockAndIcon"}, Case{false, true, true, "ControlWithoutLockOnlyIcon"}}) {
     KELSmartPtr<KELAfrPrefItem> item = AddItem(*page, "GridSpacing");
     item->SetWithLock(c.lock);
     item->SetWithoutLockAndIcon(c.withoutLockAndIcon);
@@ -161,10 +162,10 @@ TEST_F(KELAfrPrefItemTest, PropertySettersAnnounceChangesAsDescribed) {
     bool announced;
   };
   for (Case c : {Case{"Align", "0", false}, Case{"Align", "1", true}, Case{"Lock", "0", false}, Case{"Lock", "1", true},
-                 Case{"Name", "GridSpacing", false}, Case{"Name", "Tolerance", true}, Case{"UserDefinedCtr", "Slider", false},
-                 Case{"MoreInfo", "RuntimeValues", false}, Case{"RepositoryName", "Other", false},
-                 Case{"Visibility", "1", true}, Case{"Visibility", "1", true}, Case{"Resource", "", false},
-                 Case{"IconName", "I_Item", true}, Case{"IconName", "I_Item", false}}) {
+                 Case{"Name", "GridSpacing", false}, Case{"Name", "Tolerance", true},
+                 Case{"UserDefinedCtr", "Slider", false}, Case{"MoreInfo", "RuntimeValues", false},
+                 Case{"RepositoryName", "Other", false}, Case{"Visibility", "1", true}, Case{"Visibility", "1", true},
+                 Case{"Resource", "", false}, Case{"IconName", "I_Item", true}, Case{"IconName", "I_Item", false}}) {
     heard.clear();
     ASSERT_EQ(properties->SetPropertyFromText(c.property, c.value), S_OK) << c.property;
     EXPECT_EQ(heard == std::vector<std::string>{c.property}, c.announced) << c.property << "=" << c.value;
@@ -184,8 +185,8 @@ TEST_F(KELAfrPrefItemTest, RadioLabelsMeasureTheirWidestOption) {
     int expected;
   };
   for (Case c : {Case{"Choice", "Radio", width("A considerably longer option title") + 5}, // .MaxIndex 2
-                 Case{"Open", "Radio", width("Second option, the widest of them") + 5},   // up to the first missing title
-                 Case{"Open", "Combo", width("Open") + 5}}) {                               // combo options are not measured
+                 Case{"Open", "Radio", width("Second option, the widest of them") + 5}, // up to the first missing title
+                 Case{"Open", "Combo", width("Open") + 5}}) { // combo options are not measured
     KELSmartPtr<KELAfrPrefItem> item = AddItem(*page, c.setting, c.type);
     EXPECT_EQ(item->GetLabelWidth(), c.expected) << c.setting << " " << c.type;
   }
@@ -273,7 +274,8 @@ TEST_F(KELAfrPrefItemTest, ResetWritesTheDefaultProfileValueOverTheAdministrator
   int stored = 44;
   double ratio = 2.5;
   page->GetSysSettingRepository()->WriteAttr("GridSpacing", &stored);
-  auto extraRepository = KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("ExtraRepo", 0));
+  auto extraRepository =
+      KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("ExtraRepo", 0));
   extraRepository->WriteAttr("Extra", &ratio);
 
   page->ResetPage();

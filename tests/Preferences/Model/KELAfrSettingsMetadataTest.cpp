@@ -17,15 +17,15 @@ TEST_F(KELAfrSettingsMetadataTest, FindsTheDataTypeOfEachSetting) {
     const char *dataType;
     const char *nodeName; // empty: no node
   };
-  for (Case c : {Case{"GridSpacing", "int", "int"},        // "role" and "detailedRole" are skipped
-                 Case{"gridspacing", "int", "int"},        // setting names compared ignoring case
-                 Case{"Tolerance", "double", "double"},    // a comment is not the data type
-                 Case{"Label", "urn", "urn"},              // the item reads "urn" as "string"
-                 Case{"Shape", "polygon", "polygon"},      // any element name is a data type
-                 Case{"scale", "float", "float"},          // the first of two attributes naming it
-                 Case{"second", "double", "double"},       // any XML attribute's value names the setting
-                 Case{"OnlyRoles", "", "attribute"},       // no data-type element: the attribute itself
-                 Case{"OutsideNamespace", "", ""},         // not an attribute of the settings namespace
+  for (Case c : {Case{"GridSpacing", "int", "int"},     // "role" and "detailedRole" are skipped
+                 Case{"gridspacing", "int", "int"},     // setting names compared ignoring case
+                 Case{"Tolerance", "double", "double"}, // a comment is not the data type
+                 Case{"Label", "urn", "urn"},           // the item reads "urn" as "string"
+                 Case{"Shape", "polygon", "polygon"},   // any element name is a data type
+                 Case{"scale", "float", "float"},       // the first of two attributes naming it
+                 Case{"second", "double", "double"},    // any XML attribute's value names the setting
+                 Case{"OnlyRoles", "", "attribute"},    // no data-type element: the attribute itself
+                 Case{"OutsideNamespace", "", ""},      // not an attribute of the settings namespace
                  Case{"Missing", "", ""}}) {
     KELString found;
     KELXMLDOMNode node = page->FindSettingNode(c.setting, found);
@@ -65,7 +65,8 @@ TEST_F(KELAfrSettingsMetadataTest, EveryCatalogFolderIsSearchedWithSettingsMetad
   KELCatalogPath::Configure(Fixtures() + "/msgcatalog;" + Fixtures() + "/second/msgcatalog", "English");
   EXPECT_EQ(KELAfrSettingsMetadata::SearchFolders(),
             KELString(Fixtures() + "/SettingsMetadata;" + Fixtures() + "/second/SettingsMetadata"));
-  for (auto [repository, setting, type] : {std::tuple{"ModelRepo", "Scale", "float"}, std::tuple{"SecondRepo", "Elsewhere", "short"}}) {
+  for (auto [repository, setting, type] :
+       {std::tuple{"ModelRepo", "Scale", "float"}, std::tuple{"SecondRepo", "Elsewhere", "short"}}) {
     KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", repository);
     page->LoadSettingsMetadata();
     KELString dataType;

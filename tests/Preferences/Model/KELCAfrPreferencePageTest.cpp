@@ -47,7 +47,7 @@ TEST_F(KELCAfrPreferencePageTest, DescribesItsPropertiesInOrder) {
       readOnly.push_back(property.name.Str());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Name", "Resource", "Items", "ExpandFlag", "SearchStatus", "Title",
-                                              "RepositoryName", "CurrentPageName", "IconName", "PageTreePath"}));
+                                             "RepositoryName", "CurrentPageName", "IconName", "PageTreePath"}));
   EXPECT_EQ(readOnly, (std::vector<std::string>{"Items", "CurrentPageName", "PageTreePath"}));
   EXPECT_EQ(introspectable->GetMetaClass()->GetParentName(), "KELAfrModelRoot");
   EXPECT_EQ(introspectable->SetPropertyFromText("RepositoryName", "OtherRepo"), S_OK);
@@ -81,7 +81,8 @@ TEST_F(KELCAfrPreferencePageTest, ExpandingBuildsOnceRegistersTheVisitAndTheHelp
   EXPECT_TRUE(page->GetModelView()) << "the view is built on expansion";
   EXPECT_TRUE(item->GetTemplateInstance()) << "the item built its control form";
   EXPECT_EQ(heard, (std::vector<std::string>{"ExpandFlag", "ChangeValue"}));
-  const KELUnicodeString expected(":HelpRsc::WHURL:Docs/PreferencesMap/ppage.htm:PHURL:Docs/PreferencesUAPanelMap/ppage.htm");
+  const KELUnicodeString expected(
+      ":HelpRsc::WHURL:Docs/PreferencesMap/ppage.htm:PHURL:Docs/PreferencesUAPanelMap/ppage.htm");
   EXPECT_EQ(manager.GetLongHelpID(), expected);
   EXPECT_EQ(KELAfrContextualHelp::Get().GetCurrentHelpId(), expected);
 }
@@ -132,13 +133,14 @@ TEST_F(KELCAfrPreferencePageTest, HelpIdComesFromWebHelpOrLongHelpIdOrTheDefault
     const char *resource;
     const char *helpId;
   };
-  for (Case c : {Case{"HelpPage", "ModelTest",
-                      ":HelpRsc::WHURL:Docs/PreferencesMap/ppage.htm:PHURL:Docs/PreferencesUAPanelMap/ppage.htm"},
-                 Case{"OnlyLongHelp", "ModelTest", ":HelpRsc::Only"},
-                 Case{"Plain", "ModelTest",
-                      ":HelpRsc::WHURL:PreferencesMap/preferences-c-ov.htm:PHURL:PreferencesUAPanelMap/preferences-c-ov.htm"},
-                 Case{"HelpPage", "",
-                      ":HelpRsc::WHURL:PreferencesMap/preferences-c-ov.htm:PHURL:PreferencesUAPanelMap/preferences-c-ov.htm"}})
+  for (Case c :
+       {Case{"HelpPage", "ModelTest",
+             ":HelpRsc::WHURL:Docs/PreferencesMap/ppage.htm:PHURL:Docs/PreferencesUAPanelMap/ppage.htm"},
+        Case{"OnlyLongHelp", "ModelTest", ":HelpRsc::Only"},
+        Case{"Plain", "ModelTest",
+             ":HelpRsc::WHURL:PreferencesMap/preferences-c-ov.htm:PHURL:PreferencesUAPanelMap/preferences-c-ov.htm"},
+        Case{"HelpPage", "",
+             ":HelpRsc::WHURL:PreferencesMap/preferences-c-ov.htm:PHURL:PreferencesUAPanelMap/preferences-c-ov.htm"}})
     EXPECT_EQ(MakePage(c.name, "ModelRepo", c.resource)->ComputeHelpId(), KELUnicodeString(c.helpId)) << c.name;
 }
 
@@ -232,7 +234,9 @@ TEST_F(KELCAfrPreferencePageTest, TreePathComesFromTheManager) {
   EXPECT_TRUE(page->GetPageTreePath().IsEmpty()) << "without a manager";
   UseManager();
   KELICAfrComponent *made = nullptr;
-  ASSERT_EQ(KELCAfrComponentServices::KELCAfrInstantiateComponent("ModelPages/HelpPage.xml", "HelpPage", "ModelHelpPage", &made), S_OK)
+  ASSERT_EQ(KELCAfrComponentServices::KELCAfrInstantiateComponent("ModelPages/HelpPage.xml", "HelpPage",
+                                                                  "ModelHelpPage", &made),
+            S_OK)
       << KELCAfrComponentServices::GetLastError();
   auto component = KELSmartPtr<KELICAfrComponent>::Adopt(made);
   auto *filePage = dynamic_cast<KELCAfrPreferencePage *>(component->GetModel());

@@ -71,7 +71,7 @@ std::vector<std::string> LinesOf(const KELSYPMetaClass &meta) {
 
 // The classes that have a factory, with the descriptions an instance answers
 // by (the node base has none of its own: a root node stands for it).
-const char *const kInstantiable[] = {"KELAfrModelRoot", "KELAfrLock", "KELAfrMorePreferences",
+const char *const kInstantiable[] = {"KELAfrModelRoot",       "KELAfrLock",     "KELAfrMorePreferences",
                                      "KELCAfrPreferencePage", "KELAfrPrefItem", "KELAfrPrefItemGroup"};
 
 // A value of a type other than `typeName`, one that no setter of that type
@@ -136,14 +136,17 @@ TEST_F(KELModelClassDescriptions, BoolPropertiesStoreZeroOrOne) {
     const char *property;
   };
   // Among them the item's "Visibility", whose accessors take an int.
-  const Case cases[] = {{"KELAfrPrefItem", "Visibility"}, {"KELAfrPrefItem", "Lock"},
-                        {"KELAfrPrefItemGroup", "Visibility"}, {"KELAfrModelRoot", "EnableFlag"},
+  const Case cases[] = {{"KELAfrPrefItem", "Visibility"},
+                        {"KELAfrPrefItem", "Lock"},
+                        {"KELAfrPrefItemGroup", "Visibility"},
+                        {"KELAfrModelRoot", "EnableFlag"},
                         {"KELCAfrPreferencePage", "SearchStatus"}};
   for (const Case &c : cases) {
     KELSmartPtr<KELISYPIntrospectable> object = Instance(c.className);
     ASSERT_TRUE(object) << c.className;
     for (int given : {0, 7, -2}) {
-      ASSERT_EQ(object->SetPropertyValue(c.property, KELSYPValue::Int(given)), S_OK) << c.className << "." << c.property;
+      ASSERT_EQ(object->SetPropertyValue(c.property, KELSYPValue::Int(given)), S_OK)
+          << c.className << "." << c.property;
       KELSYPValue stored;
       ASSERT_EQ(object->GetPropertyValue(c.property, stored), S_OK);
       EXPECT_EQ(stored, KELSYPValue::Int(given != 0)) << c.className << "." << c.property << " given " << given;
@@ -152,7 +155,8 @@ TEST_F(KELModelClassDescriptions, BoolPropertiesStoreZeroOrOne) {
 }
 
 TEST_F(KELModelClassDescriptions, CollectionPropertyIsTheNodeItself) {
-  for (const char *className : {"KELAfrModelRoot", "KELCAfrPreferencePage", "KELAfrPrefItemGroup", "KELAfrMorePreferences"}) {
+  for (const char *className :
+       {"KELAfrModelRoot", "KELCAfrPreferencePage", "KELAfrPrefItemGroup", "KELAfrMorePreferences"}) {
     KELSmartPtr<KELISYPIntrospectable> object = Instance(className);
     ASSERT_TRUE(object) << className;
     KELSYPValue items;

@@ -71,7 +71,8 @@ TEST_F(KELModelOlderRepositoryTest, AGroupLockOpensItsRepositoryOfTheOlderKind) 
   ASSERT_NE(group->GetGroupLock(), nullptr);
 
   group->SetActivationWidget(1);
-  auto repository = KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("ModelRepo", 0, 1, nullptr));
+  auto repository =
+      KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("ModelRepo", 0, 1, nullptr));
   KELSettingInfo info;
   char lock = '?';
   ASSERT_EQ(repository->GetInfo("GridSpacing", &info), S_OK);

@@ -214,7 +214,9 @@ TEST_F(KELModelSearchTest, APageExpandedWhileASearchIsActiveIsFiltered) {
 
 TEST_F(KELModelSearchTest, LeavingAResultNamesThePageFileOrTheGroupsNodeWithSlashes) {
   KELICAfrComponent *made = nullptr;
-  ASSERT_EQ(KELCAfrComponentServices::KELCAfrInstantiateComponent("ModelPages/HelpPage.xml", "HelpPage", "ModelHelpPage", &made), S_OK)
+  ASSERT_EQ(KELCAfrComponentServices::KELCAfrInstantiateComponent("ModelPages/HelpPage.xml", "HelpPage",
+                                                                  "ModelHelpPage", &made),
+            S_OK)
       << KELCAfrComponentServices::GetLastError();
   auto component = KELSmartPtr<KELICAfrComponent>::Adopt(made);
   auto *page = dynamic_cast<KELCAfrPreferencePage *>(component->GetModel());

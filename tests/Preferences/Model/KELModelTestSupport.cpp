@@ -19,7 +19,8 @@ std::string KELModelTest::Fixtures() {
 
 void KELModelTest::SetUp() {
   KELAfrPreferencesRegisterClasses();
-  std::string sample = (std::filesystem::path(Fixtures()) / "../../../../sample/resources/CAfrComponents").lexically_normal().string();
+  std::string sample =
+      (std::filesystem::path(Fixtures()) / "../../../../sample/resources/CAfrComponents").lexically_normal().string();
   KELCAfrComponentServices::SetComponentDirectories({KELString(Fixtures() + "/CAfrComponents"), KELString(sample)});
   KELCatalogPath::Configure(Fixtures() + "/msgcatalog", "English");
   ASSERT_EQ(KELSettingStore::Configure(userFolder.Path().string(), {Fixtures() + "/reference"}), S_OK);
@@ -39,7 +40,8 @@ void KELModelTest::TearDown() {
   KELSettingStore::Configure(userFolder.Path().string(), {});
 }
 
-KELSmartPtr<KELCAfrPreferencePage> KELModelTest::MakePage(const char *name, const char *repository, const char *resource) {
+KELSmartPtr<KELCAfrPreferencePage> KELModelTest::MakePage(const char *name, const char *repository,
+                                                          const char *resource) {
   KELSmartPtr<KELBaseUnknown> made = KELObjectModel::Get().CreateInstance("KELCAfrPreferencePage");
   KELSmartPtr<KELCAfrPreferencePage> page(dynamic_cast<KELCAfrPreferencePage *>(made.Get()));
   page->SetName(name);

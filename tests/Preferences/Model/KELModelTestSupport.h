@@ -1,9 +1,9 @@
 //===- KELModelTestSupport.h - A small installation for the model tests -*- C++ -*-===//
 #pragma once
 
+#include "KELAfrAccentFolding.h"
 #include "KELAfrModelRoot.h"
 #include "KELAfrMorePreferences.h"
-#include "KELAfrAccentFolding.h"
 #include "KELAfrPrefItem.h"
 #include "KELAfrPrefItemGroup.h"
 #include "KELCAfrPreferencePage.h"
@@ -54,7 +54,8 @@ protected:
   static std::string Fixtures();
   static KELSmartPtr<KELCAfrPreferencePage> MakePage(const char *name, const char *repository,
                                                      const char *resource = "ModelTest");
-  static KELSmartPtr<KELAfrPrefItem> AddItem(KELAfrModelBase &parent, const char *setting, const char *type = "Spinner");
+  static KELSmartPtr<KELAfrPrefItem> AddItem(KELAfrModelBase &parent, const char *setting,
+                                             const char *type = "Spinner");
   static KELSmartPtr<KELAfrPrefItemGroup> AddGroup(KELAfrModelBase &parent, const char *repository);
   static KELSmartPtr<KELAfrMorePreferences> AddSection(KELAfrModelBase &parent, const char *name);
   /// Announces the test manager to the pages.

@@ -48,14 +48,13 @@ TEST_F(KELSearchIndexEntriesTest, APageWritesItsEntryThenItsChildrenDepthFirst) 
   bare->SetName("NoCatalogTitle");
   bare->SetTitle("Shown Title");
 
-  EXPECT_EQ(Written([&] { page->WriteSearchIndexEntries(); }),
-            "PageName=Display#PageTitle=displayoptions@#@"
-            "ItemName=Plain#ItemTitle=showgrid@#@"
-            "GroupName=LineGroup#GroupTitle=linetype@#@"
-            "GroupName=LineMore#GroupTitle=line type@#@"
-            "GroupName=Inner#GroupTitle=inner options@#@"
-            "ItemName=Deep#ItemTitle=deepdown@#@"
-            "GroupName=NoCatalogTitle#GroupTitle=showntitle@#@")
+  EXPECT_EQ(Written([&] { page->WriteSearchIndexEntries(); }), "PageName=Display#PageTitle=displayoptions@#@"
+                                                               "ItemName=Plain#ItemTitle=showgrid@#@"
+                                                               "GroupName=LineGroup#GroupTitle=linetype@#@"
+                                                               "GroupName=LineMore#GroupTitle=line type@#@"
+                                                               "GroupName=Inner#GroupTitle=inner options@#@"
+                                                               "ItemName=Deep#ItemTitle=deepdown@#@"
+                                                               "GroupName=NoCatalogTitle#GroupTitle=showntitle@#@")
       << "a group or section with a resource file takes its catalog title (its shown title when the catalog "
          "lacks it); a section keeps its blanks and writes the sections nested in it";
 }
@@ -73,7 +72,8 @@ TEST_F(KELSearchIndexEntriesTest, AnItemsTitleFollowsItsControlsRepresentation) 
       {"Bounded", "Radio", "Bounded", "ItemName=Bounded#ItemTitle=;:a;:b;:c@#@"},
       {"Open", "Radio", "Open", "ItemName=Open#ItemTitle=;:first;:second@#@"},
       {"Gapped", "Radio", "Gapped", "ItemName=Gapped#ItemTitle=;:zero;:;:two;:@#@"},
-      {"Bounded", "Radio", "Choose One", "ItemName=Bounded#ItemTitle=chooseone@#@ItemName=Bounded#ItemTitle=;:a;:b;:c@#@"},
+      {"Bounded", "Radio", "Choose One",
+       "ItemName=Bounded#ItemTitle=chooseone@#@ItemName=Bounded#ItemTitle=;:a;:b;:c@#@"},
       {"Missing", "Spinner", "Missing Setting", "ItemName=Missing#ItemTitle=missingsetting@#@"},
   };
   std::vector<KELSmartPtr<KELAfrPrefItem>> items;
@@ -117,7 +117,8 @@ TEST_F(KELSearchIndexEntriesTest, ACustomControlIsIndexedByTheTextsItsViewShows)
   auto second = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(custom->GetModelView(), "Second"));
   second->SetText("Twice");
   EXPECT_EQ(custom->CollectViewTexts(), KELUnicodeString(";:Tweak Me;:Twice"));
-  EXPECT_EQ(EntryOf(*custom), "ItemName=Spacing#ItemTitle=gridspacing@#@ItemName=Spacing#ItemTitle=custom_control:;:tweakme;:twice@#@")
+  EXPECT_EQ(EntryOf(*custom),
+            "ItemName=Spacing#ItemTitle=gridspacing@#@ItemName=Spacing#ItemTitle=custom_control:;:tweakme;:twice@#@")
       << "the label shown beside the custom view comes first";
 }
 } // namespace

@@ -61,7 +61,10 @@ TEST(KELAfrAccentFolding, EveryLetterOfEachTableHasItsReplacement) {
 
 TEST(KELAfrAccentFolding, LeavesTextWithoutTableLettersByteForByte) {
   // A replacement character from invalid input and letters of other scripts pass unchanged.
-  EXPECT_EQ(Fold("French", "a\xEF\xBF\xBD" "b 日本 ё"), "a\xEF\xBF\xBD" "b 日本 ё");
+  EXPECT_EQ(Fold("French", "a\xEF\xBF\xBD"
+                           "b 日本 ё"),
+            "a\xEF\xBF\xBD"
+            "b 日本 ё");
 }
 
 // The table of the process is chosen at its first use, an empty text included,

@@ -36,10 +36,12 @@ TEST(KELAfrSearchIndexReader, CutsBeforeEverySystemPathAfterTheFirstByte) {
     Records records;
   };
   const Case cases[] = {
-      {"two files", "SystemPath=a.xml@#@PageName=A#PageTitle=a@#@\nSystemPath=b.xml@#@\n",
+      {"two files",
+       "SystemPath=a.xml@#@PageName=A#PageTitle=a@#@\nSystemPath=b.xml@#@\n",
        {"SystemPath=a.xml@#@PageName=A#PageTitle=a@#@\n", "SystemPath=b.xml@#@\n"}},
       {"text before the first path is a record", "junk SystemPath=a@#@", {"junk ", "SystemPath=a@#@"}},
-      {"the mark alone cuts, without its =", "SystemPath=a@#@ItemName=SystemPathX#ItemTitle=x@#@",
+      {"the mark alone cuts, without its =",
+       "SystemPath=a@#@ItemName=SystemPathX#ItemTitle=x@#@",
        {"SystemPath=a@#@ItemName=", "SystemPathX#ItemTitle=x@#@"}},
       {"empty file", "", {}},
       {"a NUL first byte", std::string("\0SystemPath=a@#@", 16), {}},
@@ -58,9 +60,9 @@ TEST(KELAfrSearchIndexReader, ScansEntriesAndTellsThemApartByTheirKeys) {
                              "ItemName=Colour#ItemTitle=;:red;:green@#@"
                              "ItemName=NoTitle@#@"
                              "\n";
-  EXPECT_EQ(Entries(record), (Records{"path|MainPreferences/General/Display.xml|", "page|Display|display",
-                                      "group|Lines|linetype", "group|More|line type", "item|Colour|;:red;:green",
-                                      "other||", "other||"}));
+  EXPECT_EQ(Entries(record),
+            (Records{"path|MainPreferences/General/Display.xml|", "page|Display|display", "group|Lines|linetype",
+                     "group|More|line type", "item|Colour|;:red;:green", "other||", "other||"}));
 }
 
 TEST(KELAfrSearchIndexReader, EntriesCutAtTheirFirstHashAndRemoveTheirKeys) {
@@ -129,7 +131,8 @@ TEST(KELAfrSearchIndexReader, ReadsAFileWholeAndTellsWhatItGot) {
   small.fileBytes = 10;
   testing::internal::CaptureStderr();
   EXPECT_EQ(Reader::ReadFile(path, records, small), S_FALSE);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            path + ": search index refused: its " + std::to_string(content.size()) + " bytes are more than the 10 bytes allowed\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), path + ": search index refused: its " +
+                                                        std::to_string(content.size()) +
+                                                        " bytes are more than the 10 bytes allowed\n");
   EXPECT_TRUE(records.empty());
 }

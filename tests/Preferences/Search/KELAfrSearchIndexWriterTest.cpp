@@ -93,7 +93,8 @@ TEST(KELAfrSearchIndexWriter, TwoPagesOfOneFileWriteTwoRecordsThatReadBack) {
 // A NUL inside a text would end the file for every reader: it is left out.
 TEST(KELAfrSearchIndexWriter, LeavesNulCharactersOut) {
   const std::string title("Ti\0tle", 6);
-  EXPECT_EQ(KELAfrSearchIndexWriter::EntryText(Kind::Item, KELString(std::string("N\0m", 3)), KELUnicodeString(std::string_view(title))),
+  EXPECT_EQ(KELAfrSearchIndexWriter::EntryText(Kind::Item, KELString(std::string("N\0m", 3)),
+                                               KELUnicodeString(std::string_view(title))),
             "ItemName=Nm#ItemTitle=title@#@");
 }
 

@@ -36,8 +36,8 @@ TEST(KELAfrSearchOptions, DecideFilteringAndPagesToExpand) {
 TEST(KELAfrSearchOptions, ReadsTheAttributesOfTheRepository) {
   KELTempDir folder;
   ASSERT_EQ(KELSettingStore::Configure((folder.Path() / "user").string(), {}), S_OK);
-  auto repository =
-      KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
+  auto repository = KELSmartPtr<KELSysSettingRepository>::Adopt(
+      KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
   ASSERT_TRUE(repository);
   const int filtering = 1, expand = 1;
   repository->WriteAttr("TreeFiltering", &filtering, 1);

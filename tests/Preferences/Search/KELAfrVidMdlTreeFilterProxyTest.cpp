@@ -1,7 +1,7 @@
 //===- KELAfrVidMdlTreeFilterProxyTest.cpp - A preference tree's filtering view model -===//
-#include "KELAfrPreferencesRegistration.h"
-#include "KELAfrPrefItemGroup.h"
 #include "KELAfrVidMdlTreeFilterProxy.h"
+#include "KELAfrPrefItemGroup.h"
+#include "KELAfrPreferencesRegistration.h"
 #include "KELCheckFailure.h"
 #include "KELObjectModel.h"
 #include "KELVidMdlTree.h"
@@ -21,7 +21,9 @@ protected:
     for (int align : {1, -1}) {
       auto group = KELSmartPtr<KELAfrPrefItemGroup>::Adopt(new KELAfrPrefItemGroup());
       group->SetAlign(align);
-      _tree->GetRoot()->AddChild(KELString::Format("Group%d", align))->SetElement(static_cast<KELSYPObject *>(group.Get()));
+      _tree->GetRoot()
+          ->AddChild(KELString::Format("Group%d", align))
+          ->SetElement(static_cast<KELSYPObject *>(group.Get()));
       _groups.push_back(group);
     }
     _tree->GetRoot()->AddChild("Bare");

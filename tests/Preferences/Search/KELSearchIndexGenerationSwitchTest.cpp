@@ -10,8 +10,10 @@ TEST_F(KELIndexGenerationTest, PagesOfTheSameBaseNameUnderTwoTreesAreBothWritten
   manager->BuildIndex();
   const std::string index = Read(IndexPath());
   EXPECT_NE(index.find("SystemPath=MainPreferences/General/1_Tool.xml@#@PageName=Tool#"), std::string::npos) << index;
-  EXPECT_NE(index.find("SystemPath=AllPreferences/Infrastructure/Tool.xml@#@PageName=InfraTool#PageTitle=infrastructuretool@#@\n"),
-            std::string::npos)
+  EXPECT_NE(
+      index.find(
+          "SystemPath=AllPreferences/Infrastructure/Tool.xml@#@PageName=InfraTool#PageTitle=infrastructuretool@#@\n"),
+      std::string::npos)
       << index;
 }
 

@@ -45,7 +45,8 @@ private:
 };
 
 std::optional<int> GenerationInProgress() {
-  auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
+  auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(
+      KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
   int value = -1;
   if (!options || !options->ReadAttr("IndexGenerationInProgress", &value))
     return std::nullopt;
@@ -53,7 +54,8 @@ std::optional<int> GenerationInProgress() {
 }
 
 void SetGenerationInProgress(int value) {
-  auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
+  auto options = KELSmartPtr<KELSysSettingRepository>::Adopt(
+      KELSysSettingRepository::GetRepository("PreferencesSearchOptions", 0));
   ASSERT_TRUE(options);
   options->WriteAttr("IndexGenerationInProgress", &value, 1);
   options->SaveRepository();

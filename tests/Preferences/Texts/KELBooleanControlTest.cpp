@@ -10,10 +10,18 @@ std::string BooleanWithDefault(const char *text) {
 } // namespace
 
 TEST(KELCAfrBooleanControl, OnlyLowerOrCapitalisedTrueAndOneAreTrue) {
-  struct Case { const char *messages; const char *metadataDefault; const char *shown; };
+  struct Case {
+    const char *messages;
+    const char *metadataDefault;
+    const char *shown;
+  };
   const Case cases[] = {
-      {"", "true", "1"},  {"", "True", "1"},  {"", "1", "1"},
-      {"", "TRUE", "0"},  {"", "yes", "0"},   {"", "false", "0"},
+      {"", "true", "1"},
+      {"", "True", "1"},
+      {"", "1", "1"},
+      {"", "TRUE", "0"},
+      {"", "yes", "0"},
+      {"", "false", "0"},
       {"Flag.Default = \"true\";\n", "false", "1"}, // a message default replaces the metadata's
       {"Flag.Default = \"TRUE\";\n", "true", "0"},
   };
@@ -77,7 +85,11 @@ TEST(KELCAfrBooleanControl, WithoutMetadataContentOnlyHelpTextsAreApplied) {
 }
 
 TEST(KELCAfrBooleanControl, TheStorageTypeChoosesUnsignedOrSignedValues) {
-  struct Case { const char *attribute; const char *storageType; const char *fileType; };
+  struct Case {
+    const char *attribute;
+    const char *storageType;
+    const char *fileType;
+  };
   const Case cases[] = {
       {"StorageType=\"uint\"", "uint", "\"uint\""},
       {"storagetype=\"UINT\"", "uint", "\"uint\""},

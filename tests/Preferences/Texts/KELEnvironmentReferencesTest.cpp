@@ -9,7 +9,10 @@ TEST(KELAfrEnvironmentReferences, ExpandsEveryReferenceAndEndsOnLoops) {
   KELTextsScopedVariable ping("KELTXT_PING", "${KELTXT_PONG}");
   KELTextsScopedVariable pong("KELTXT_PONG", "${KELTXT_PING}!");
   KELTextsScopedVariable brace("KELTXT_BRACE", "${");
-  struct Case { const char *text; const char *expanded; };
+  struct Case {
+    const char *text;
+    const char *expanded;
+  };
   const Case cases[] = {
       {"no reference", "no reference"},
       {"${KELTXT_FOLDER}/work", "/scratch/work"},
@@ -17,8 +20,8 @@ TEST(KELAfrEnvironmentReferences, ExpandsEveryReferenceAndEndsOnLoops) {
       {"x${KELTXT_UNSET}y", "xy"},
       {"${KELTXT_FOLDER}/${KELTXT_USER", "/scratch/${KELTXT_USER"}, // unterminated: left as written
       {"$KELTXT_FOLDER {KELTXT_FOLDER}", "$KELTXT_FOLDER {KELTXT_FOLDER}"},
-      {"${KELTXT_SELF}", "a${KELTXT_SELF}b"},          // a value naming itself is inserted once
-      {"${KELTXT_PING}", "${KELTXT_PONG}"},            // so is a pair naming each other
+      {"${KELTXT_SELF}", "a${KELTXT_SELF}b"},            // a value naming itself is inserted once
+      {"${KELTXT_PING}", "${KELTXT_PONG}"},              // so is a pair naming each other
       {"${KELTXT_BRACE}KELTXT_USER}", "${KELTXT_USER}"}, // an inserted "${" is not read again
       {"é${KELTXT_USER}ß", "éannß"},
   };

@@ -8,7 +8,12 @@ class KELLabelClickSwitch : public testing::Test {
 };
 
 TEST_F(KELLabelClickSwitch, ACheckBoxIsOneFieldNamedLikeTheSetting) {
-  struct Case { const char *dataType; const char *metadata; const char *messages; const char *formItem; };
+  struct Case {
+    const char *dataType;
+    const char *metadata;
+    const char *messages;
+    const char *formItem;
+  };
   const Case cases[] = {
       {"boolean", "<boolean><default><value>true</value></default></boolean>", "", "FlagElement"},
       {"string", "<string/>", "Flag.Default = \"1\";\n", "StringControlFlag"},
@@ -29,8 +34,8 @@ TEST_F(KELLabelClickSwitch, ACheckBoxIsOneFieldNamedLikeTheSetting) {
 
 TEST_F(KELLabelClickSwitch, ARadioOptionIsOneFieldNamedLikeItsKey) {
   KELTextsTestInstallation installation("Mode0.Title = \"Alpha\";\nMode1.Title = \"Beta\";\n");
-  auto control = installation.Build("string", "Mode", "<string><enum><value>A</value><value>B</value></enum></string>",
-                                    "Radio");
+  auto control =
+      installation.Build("string", "Mode", "<string><enum><value>A</value><value>B</value></enum></string>", "Radio");
   EXPECT_EQ(installation.FormItem("RadioControl1")->GetFieldNames(), (KELListValKELString{"Mode1"}));
   EXPECT_EQ(installation.Field("RadioControl1", "Mode1")->GetRepresentation(), "Radio");
   Change(*control, BoxInt(1).Get(), "Mode1");

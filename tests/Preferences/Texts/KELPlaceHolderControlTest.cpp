@@ -42,39 +42,123 @@ TEST(KELCAfrPlaceHolderControl, EachRepresentationBuildsItsFieldFromTheCatalog) 
       {"Nonsense", "", "", {}, "", "", "<no field>", ""},
       {"TextEdt", "", "", {"Tool", "String_Tool"}, "String_Tool", "", "", ""},
       {"TextEditor", "Tool.Default = \"hello\";\n", "", {"Tool", "String_Tool"}, "String_Tool", "", "hello", "hello"},
-      {"FileChooser", "", "", {"Tool", "FileChooser_Tool"}, "FileChooser_Tool", "KELAfrCtlTweakerFileSelect", "Tool",
+      {"FileChooser",
+       "",
+       "",
+       {"Tool", "FileChooser_Tool"},
+       "FileChooser_Tool",
+       "KELAfrCtlTweakerFileSelect",
+       "Tool",
        "Tool"},
       {"Label", "Tool.Default = \"Read me\";\n", "", {"Tool"}, "Tool", "", "Read me", "Read me"},
       {"PushButton", "", "", {"PushButton_Tool"}, "PushButton_Tool", "KELAfrCtlTweakerPushButton", "0", "0"},
-      {"EditorWithPushButton", "Tool.Default = \"x\";\n", "", {"Tool", "EditorWithPushButton_Tool"},
-       "EditorWithPushButton_Tool", "KELAfrCtlTweakerEditorWithPushButton", "", ""},
-      {"ImageViewer", "", "Tool.Default = \"logo.png\";\n", {"ImageViewer_Tool"}, "ImageViewer_Tool",
-       "KELAfrCtlTweakerImageViewer", "logo.png", "logo.png"},
-      {"DialogToolsOptionPage", "", "", {"ToolsOptionPage_Tool"}, "ToolsOptionPage_Tool",
-       "KELAfrCtlTweakerToolsOptionPage", "", ""},
+      {"EditorWithPushButton",
+       "Tool.Default = \"x\";\n",
+       "",
+       {"Tool", "EditorWithPushButton_Tool"},
+       "EditorWithPushButton_Tool",
+       "KELAfrCtlTweakerEditorWithPushButton",
+       "",
+       ""},
+      {"ImageViewer",
+       "",
+       "Tool.Default = \"logo.png\";\n",
+       {"ImageViewer_Tool"},
+       "ImageViewer_Tool",
+       "KELAfrCtlTweakerImageViewer",
+       "logo.png",
+       "logo.png"},
+      {"DialogToolsOptionPage",
+       "",
+       "",
+       {"ToolsOptionPage_Tool"},
+       "ToolsOptionPage_Tool",
+       "KELAfrCtlTweakerToolsOptionPage",
+       "",
+       ""},
       {"Bool", "Tool.Default = \"1\";\n", "", {"Boolean_Tool", "Tool"}, "Boolean_Tool", "", "1", "1"},
       {"Bool", "Tool.Default = \"5\";\n", "", {"Boolean_Tool", "Tool"}, "Boolean_Tool", "", "0", "0"},
-      {"LineType", "Tool.Default = \"3\";\n", "Tool.LineType = \"8\";\n", {"Tool", "LineType_Tool"}, "LineType_Tool",
-       "KELAfrCtlTweakerLineType8", "2", "3"},
-      {"LineType", "Tool.Default = \"none\";\n", "", {"Tool", "LineType_Tool"}, "LineType_Tool",
-       "KELAfrCtlTweakerLineType", "0", "1"},
-      {"Slider", "Tool.Min = \"0\";\nTool.Max = \"10\";\nTool.Default = \"4\";\n", "", {"Tool", "SliderTool"},
-       "SliderTool", "KELAfrCtlTweakerSlider", "4", "4"},
-      {"Slider", "Tool.Max = \"10\";\nTool.Default = \"40\";\n", "", {"Tool", "SliderTool"}, "SliderTool",
-       "KELAfrCtlTweakerSlider", "10", "10"},
-      {"Spinner", "", "Tool.Min = \"5\";\nTool.Max = \"2\";\n", {"Tool", "SpinnerTool"}, "SpinnerTool",
-       "KELAfrCtlTweakerDoubleSpinBox", "1", "1"},
-      {"Spinner", "", "Tool.Min = \"1,5\";\nTool.Default = \"0\";\n", {"Tool", "SpinnerTool"}, "SpinnerTool",
-       "KELAfrCtlTweakerDoubleSpinBox", "1.5", "1.5"},
-      {"Spinner", "", "Tool.Min = \"5\";\nTool.MinFlag = \"0\";\nTool.Default = \"2\";\n", {"Tool", "SpinnerTool"},
-       "SpinnerTool", "KELAfrCtlTweakerDoubleSpinBox", "2", "2"},
-      {"Combo", "Tool0.Title = \"A\";\nTool1.Title = \"B\";\nTool.Default = \"1\";\n", "", {"Tool", "ComboTool"},
-       "ComboTool", "", "B", "1"},
-      {"Combo", "Tool0.Title = \"A\";\nTool1.Title = \"B\";\nTool.Default = \"4\";\n", "", {"Tool", "ComboTool"},
-       "ComboTool", "", "A", "0"},
+      {"LineType",
+       "Tool.Default = \"3\";\n",
+       "Tool.LineType = \"8\";\n",
+       {"Tool", "LineType_Tool"},
+       "LineType_Tool",
+       "KELAfrCtlTweakerLineType8",
+       "2",
+       "3"},
+      {"LineType",
+       "Tool.Default = \"none\";\n",
+       "",
+       {"Tool", "LineType_Tool"},
+       "LineType_Tool",
+       "KELAfrCtlTweakerLineType",
+       "0",
+       "1"},
+      {"Slider",
+       "Tool.Min = \"0\";\nTool.Max = \"10\";\nTool.Default = \"4\";\n",
+       "",
+       {"Tool", "SliderTool"},
+       "SliderTool",
+       "KELAfrCtlTweakerSlider",
+       "4",
+       "4"},
+      {"Slider",
+       "Tool.Max = \"10\";\nTool.Default = \"40\";\n",
+       "",
+       {"Tool", "SliderTool"},
+       "SliderTool",
+       "KELAfrCtlTweakerSlider",
+       "10",
+       "10"},
+      {"Spinner",
+       "",
+       "Tool.Min = \"5\";\nTool.Max = \"2\";\n",
+       {"Tool", "SpinnerTool"},
+       "SpinnerTool",
+       "KELAfrCtlTweakerDoubleSpinBox",
+       "1",
+       "1"},
+      {"Spinner",
+       "",
+       "Tool.Min = \"1,5\";\nTool.Default = \"0\";\n",
+       {"Tool", "SpinnerTool"},
+       "SpinnerTool",
+       "KELAfrCtlTweakerDoubleSpinBox",
+       "1.5",
+       "1.5"},
+      {"Spinner",
+       "",
+       "Tool.Min = \"5\";\nTool.MinFlag = \"0\";\nTool.Default = \"2\";\n",
+       {"Tool", "SpinnerTool"},
+       "SpinnerTool",
+       "KELAfrCtlTweakerDoubleSpinBox",
+       "2",
+       "2"},
+      {"Combo",
+       "Tool0.Title = \"A\";\nTool1.Title = \"B\";\nTool.Default = \"1\";\n",
+       "",
+       {"Tool", "ComboTool"},
+       "ComboTool",
+       "",
+       "B",
+       "1"},
+      {"Combo",
+       "Tool0.Title = \"A\";\nTool1.Title = \"B\";\nTool.Default = \"4\";\n",
+       "",
+       {"Tool", "ComboTool"},
+       "ComboTool",
+       "",
+       "A",
+       "0"},
       {"Combo", "", "", {"Label"}, "", "", "<no field>", ""},
-      {"ImageCombo", "", "Tool0.ImagePath = \"a.png\";\nTool1.ImagePath = \"b.png\";\nTool1.ImageStoreValue = \"7\";\n"
-       "Tool.Default = \"7\";\n", {"Tool", "ImageCombo_Tool"}, "ImageCombo_Tool", "KELAfrCtlTweakerImageCombo", "1",
+      {"ImageCombo",
+       "",
+       "Tool0.ImagePath = \"a.png\";\nTool1.ImagePath = \"b.png\";\nTool1.ImageStoreValue = \"7\";\n"
+       "Tool.Default = \"7\";\n",
+       {"Tool", "ImageCombo_Tool"},
+       "ImageCombo_Tool",
+       "KELAfrCtlTweakerImageCombo",
+       "1",
        "7"},
       {"ImageCombo", "", "", {"Label"}, "", "", "<no field>", ""},
   };
@@ -95,7 +179,10 @@ TEST(KELCAfrPlaceHolderControl, EachRepresentationBuildsItsFieldFromTheCatalog) 
 }
 
 TEST(KELCAfrPlaceHolderControl, AColourNeedsThreeNumbersFollowedByBlanks) {
-  struct Case { const char *messages; KELVidRGBA colour; };
+  struct Case {
+    const char *messages;
+    KELVidRGBA colour;
+  };
   const Case cases[] = {
       {"Tool.Default = \"10 20 30\";\n", {100, 100, 100, 255}},
       {"Tool.Default = \"10 20 30 255\";\n", {10, 20, 30, 255}},
@@ -128,7 +215,8 @@ TEST(KELCAfrPlaceHolderControl, ABlackColourTakesItsNoColourStateFromTheUnsetRep
   EXPECT_TRUE(installation.Field(kItem, "ColorPicker_Tool")->GetNoColorState());
 
   KELTextsTestInstallation grey("Tool.Default = \"0 0 1 255\";\n");
-  auto greyUnset = KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("UnsetColorButtonSetting"));
+  auto greyUnset =
+      KELSmartPtr<KELSettingRepository>::Adopt(KELSettingRepository::GetRepository("UnsetColorButtonSetting"));
   greyUnset->WriteSetting("TxtTest_Tool", &flag);
   BuildPlaceHolder(grey, "ColorCombo");
   EXPECT_FALSE(grey.Field(kItem, "ColorPicker_Tool")->GetNoColorState());
@@ -217,12 +305,14 @@ TEST(KELCAfrPlaceHolderControl, SetValueTextShowsTheTextByRepresentation) {
 TEST(KELCAfrPlaceHolderControl, AnApprovedCustomTweakerGetsItsClassAndAnUnapprovedOneOnlyTheNotice) {
   const char *approved = "Approved = \"KELMyTweaker;KELOtherTweaker\";\n";
   const char *notice = "**** Please get this tweaker approved from ergonomic team (QZT) **** ";
-  struct Case { const char *tweaker; const char *approvalList; bool approved; };
+  struct Case {
+    const char *tweaker;
+    const char *approvalList;
+    bool approved;
+  };
   const Case cases[] = {
-      {"KELMyTweaker", approved, true},
-      {"KELOtherTweaker", approved, true},
-      {"KELEvilTweaker", approved, false},
-      {"KELMy", approved, false}, // a part of an approved name is not approved
+      {"KELMyTweaker", approved, true},    {"KELOtherTweaker", approved, true},
+      {"KELEvilTweaker", approved, false}, {"KELMy", approved, false}, // a part of an approved name is not approved
       {"KELMyTweaker", "", false},
   };
   for (const Case &c : cases) {

@@ -28,20 +28,69 @@ TEST(KELCAfrStringControl, EachRepresentationBuildsItsField) {
   const Case cases[] = {
       {"", Kind::TextField, "Text", "String_Path", "", "", {300, 0}, 20, "stored"},
       {"TextEditor", Kind::TextField, "Text", "String_Path", "", "", {300, 0}, 20, "stored"},
-      {"MultiLineEditor", Kind::MultiLineText, "MultiLineEditor", "String_Path", "", "KELAfrCtlTweakerTextEditor",
-       {300, 50}, 20, "stored"},
-      {"Password", Kind::Password, "Password", "String_Path", "", "KELAfrCtlTweakerPasswordText", {100, 21}, 21,
+      {"MultiLineEditor",
+       Kind::MultiLineText,
+       "MultiLineEditor",
+       "String_Path",
+       "",
+       "KELAfrCtlTweakerTextEditor",
+       {300, 50},
+       20,
        "stored"},
-      {"FileChooser", Kind::File, "FileChooser", "FileChooser_Path", "", "KELAfrCtlTweakerFileSelect", {100, 0}, 20,
+      {"Password",
+       Kind::Password,
+       "Password",
+       "String_Path",
+       "",
+       "KELAfrCtlTweakerPasswordText",
+       {100, 21},
+       21,
        "stored"},
-      {"FolderChooser", Kind::Folder, "FolderChooser", "FolderChooser_Path", "", "KELAfrCtlTweakerFolderSelect",
-       {100, 0}, 20, "stored"},
-      {"EditorWithPushButton", Kind::EditorWithButton, "EditorWithPushButton", "EditorWithPushButton_Path", "",
-       "KELAfrCtlTweakerEditorWithPushButton", {100, 21}, 21, ""},
-      {"PLMChooser", Kind::ObjectChooser, "PLMChooser", "PLMChooser_Path", "", "KELAfrCtlTweakerPLMChooser", {100, 21},
-       21, ""},
-      {"FontCombo", Kind::FontCombo, "FontCombo", "ListOfUnicodeStringPath", "fontFamily", "KELAfrTweakerStrokeFonts",
-       {100, 0}, 20, "stored"},
+      {"FileChooser",
+       Kind::File,
+       "FileChooser",
+       "FileChooser_Path",
+       "",
+       "KELAfrCtlTweakerFileSelect",
+       {100, 0},
+       20,
+       "stored"},
+      {"FolderChooser",
+       Kind::Folder,
+       "FolderChooser",
+       "FolderChooser_Path",
+       "",
+       "KELAfrCtlTweakerFolderSelect",
+       {100, 0},
+       20,
+       "stored"},
+      {"EditorWithPushButton",
+       Kind::EditorWithButton,
+       "EditorWithPushButton",
+       "EditorWithPushButton_Path",
+       "",
+       "KELAfrCtlTweakerEditorWithPushButton",
+       {100, 21},
+       21,
+       ""},
+      {"PLMChooser",
+       Kind::ObjectChooser,
+       "PLMChooser",
+       "PLMChooser_Path",
+       "",
+       "KELAfrCtlTweakerPLMChooser",
+       {100, 21},
+       21,
+       ""},
+      {"FontCombo",
+       Kind::FontCombo,
+       "FontCombo",
+       "ListOfUnicodeStringPath",
+       "fontFamily",
+       "KELAfrTweakerStrokeFonts",
+       {100, 0},
+       20,
+       "stored"},
   };
   for (const Case &c : cases) {
     KELTextsTestInstallation installation("Path.Default = \"default\";\n");
@@ -76,7 +125,11 @@ TEST(KELCAfrStringControl, APushButtonHasOneFieldAndTheValueZero) {
 }
 
 TEST(KELCAfrStringControl, TheMetadataChoosesTheKindOfAnyOtherRepresentation) {
-  struct Case { const char *metadata; const char *representationAfter; const char *field; };
+  struct Case {
+    const char *metadata;
+    const char *representationAfter;
+    const char *field;
+  };
   const Case cases[] = {
       {kAlphaBeta, "Combo", "ListOfUnicodeStringMode"},
       {"<string><enum><value>A</value><value>B</value></enum><default><value>A</value></default>"
@@ -109,11 +162,17 @@ TEST(KELCAfrStringControl, ATextArrayShowsNothingAndIgnoresEveryValueOperation) 
 }
 
 TEST(KELCAfrStringControl, TheDefaultComesFromTheMessageElseTheFirstMetadataDefault) {
-  struct Case { const char *messages; const char *metadata; const char *shown; };
+  struct Case {
+    const char *messages;
+    const char *metadata;
+    const char *shown;
+  };
   const Case cases[] = {
       {"Path.Default = \"message\";\n", "<string><default><value>meta</value></default></string>", "message"},
-      {"", "<string><defaultWindows><value>first</value></defaultWindows><default><value>second</value></default>"
-           "</string>", "first"},
+      {"",
+       "<string><defaultWindows><value>first</value></defaultWindows><default><value>second</value></default>"
+       "</string>",
+       "first"},
       {"", "<string/>", ""},
   };
   for (const Case &c : cases) {
@@ -153,7 +212,8 @@ TEST(KELCAfrStringControl, KeepEnvVariableShowsTheReferenceAsWritten) {
   EXPECT_EQ(TextOf(installation.Field("StringControlPath", "String_Path")), "${KELTXT_TEMP}/other");
 
   KELTextsScopedVariable keep("MePref_KeepEnvVariable", "1");
-  auto kept = installation.Build("string", "Other", "<string><default><value>${KELTXT_TEMP}</value></default></string>");
+  auto kept =
+      installation.Build("string", "Other", "<string><default><value>${KELTXT_TEMP}</value></default></string>");
   EXPECT_EQ(kept->GetValueText(), KELUnicodeString("${KELTXT_TEMP}"));
 }
 
@@ -233,11 +293,16 @@ TEST(KELCAfrStringControl, AComboStoresTheAllowedValueAndShowsItsTitle) {
 }
 
 TEST(KELCAfrStringControl, AComboSelectsByItsDefaultAndShowsAResetValue) {
-  struct Case { const char *messages; const char *metadata; const char *stored; const char *selected; };
+  struct Case {
+    const char *messages;
+    const char *metadata;
+    const char *stored;
+    const char *selected;
+  };
   const Case cases[] = {
-      {"Mode.Default = \"1\";\n", kAlphaBeta, nullptr, "1"},   // a message default is an option index
+      {"Mode.Default = \"1\";\n", kAlphaBeta, nullptr, "1"}, // a message default is an option index
       {"", "<string><enum><value>A</value><value>B</value></enum><default><value>Beta</value></default></string>",
-       nullptr, "1"},                                              // a metadata default is a title
+       nullptr, "1"},                                          // a metadata default is a title
       {"Mode.Default = \"9\";\n", kAlphaBeta, nullptr, "0"},   // selecting nothing selects the first
       {"", kAlphaBeta, "Beta", "1"},                           // a stored title selects too
       {"Mode.Default = \"1\";\n", kAlphaBeta, "unknown", "1"}, // any other text keeps the default
@@ -311,7 +376,10 @@ TEST(KELCAfrStringControl, ATextCheckBoxStoresTheNumber) {
 }
 
 TEST(KELCAfrStringControl, TheUnicodeFlagFollowsTheMetadataAndTextsCrossUnchanged) {
-  struct Case { const char *metadata; int flag; };
+  struct Case {
+    const char *metadata;
+    int flag;
+  };
   for (const Case &c : {Case{"<string/>", 1}, Case{"<string Unicode=\"false\"/>", 0},
                         Case{"<string unicode=\"FALSE\"/>", 0}, Case{"<string Unicode=\"true\"/>", 1}}) {
     KELTextsTestInstallation installation;
@@ -353,13 +421,14 @@ TEST(KELCAfrStringControl, APasswordIsStoredButNeverShownTracedOrDumped) {
 TEST(KELCAfrStringControl, RuntimeValuesGiveTheComboItsOptionsAndASingleOneIsWrittenAtOnce) {
   KELTempDir root;
   root.Write("resources/scripts/TxtStrLib.js", "function printers() { return ['Office', 'Lab']; }\n"
-                                            "function printer() { return 'Lab'; }\n"
-                                            "function only() { return ['Plotter']; }\n"
-                                            "function folder() { return '/from/script'; }\n");
+                                               "function printer() { return 'Lab'; }\n"
+                                               "function only() { return ['Plotter']; }\n"
+                                               "function folder() { return '/from/script'; }\n");
   KELTextsScopedVariable installationRoot("KELInstallationRoot", root.Path().c_str());
-  const char *resources = "Printer.InitCombo = \"printers\";\nPrinter.Init = \"printer\";\nPrinter.LibName = \"TxtStrLib\";\n"
-                          "Single.InitCombo = \"only\";\nSingle.LibName = \"TxtStrLib\";\n"
-                          "Dir.Init = \"folder\";\nDir.LibName = \"TxtStrLib\";\n";
+  const char *resources =
+      "Printer.InitCombo = \"printers\";\nPrinter.Init = \"printer\";\nPrinter.LibName = \"TxtStrLib\";\n"
+      "Single.InitCombo = \"only\";\nSingle.LibName = \"TxtStrLib\";\n"
+      "Dir.Init = \"folder\";\nDir.LibName = \"TxtStrLib\";\n";
   for (bool newKind : {true, false}) {
     KELTextsTestInstallation installation("", resources, newKind);
     auto combo = installation.Build("string", "Printer", "<string/>", "Combo", "RuntimeValues");

@@ -23,8 +23,8 @@ namespace {
 // removes it can still name it.
 const std::string &Folder() {
   static const std::string *folder = [] {
-    auto *root = new std::string(KELFileSystem::GetTemporaryDirectory().Str() + "/kel-odt-fuzz-" +
-                                 std::to_string(getpid()));
+    auto *root =
+        new std::string(KELFileSystem::GetTemporaryDirectory().Str() + "/kel-odt-fuzz-" + std::to_string(getpid()));
     KELFileSystem::CreateDirectory(KELString(*root));
     KELCatalogPath::Configure(KELString(*root + "/msgcatalog"), "English");
     std::atexit([] { std::filesystem::remove_all(Folder()); });
@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const auto *separator = static_cast<const std::uint8_t *>(std::memchr(data, 0, size));
   std::size_t captureSize = separator ? static_cast<std::size_t>(separator - data) : size;
   KELUnicodeString capture = WriteFile("capture.xml", data, captureSize);
-  KELUnicodeString replay = separator ? WriteFile("replay.xml", separator + 1, size - captureSize - 1)
-                                      : capture;
+  KELUnicodeString replay = separator ? WriteFile("replay.xml", separator + 1, size - captureSize - 1) : capture;
 
   static std::FILE *sink = std::fopen("/dev/null", "w");
   KELAfrODTChecker checker(sink);

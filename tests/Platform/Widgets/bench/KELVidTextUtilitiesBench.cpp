@@ -16,10 +16,18 @@
 
 namespace {
 const std::vector<std::string> &Titles() {
-  static const std::vector<std::string> titles = {
-      "Grid spacing",           "Display the 3D compass",  "Background colour",     "Line thickness",
-      "Number of decimal places", "Save the session on exit", "Highlight search results", "Default unit of length",
-      "Épaisseur des traits",   "Schriftart der Bemaßung", "Show tool tips",          "Undo levels"};
+  static const std::vector<std::string> titles = {"Grid spacing",
+                                                  "Display the 3D compass",
+                                                  "Background colour",
+                                                  "Line thickness",
+                                                  "Number of decimal places",
+                                                  "Save the session on exit",
+                                                  "Highlight search results",
+                                                  "Default unit of length",
+                                                  "Épaisseur des traits",
+                                                  "Schriftart der Bemaßung",
+                                                  "Show tool tips",
+                                                  "Undo levels"};
   return titles;
 }
 
