@@ -1,6 +1,7 @@
 //===- KELPrefBenchInstallation.cpp - A synthetic preferences installation ===//
 #include "KELPrefBenchInstallation.h"
 
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -131,4 +132,16 @@ std::vector<fs::path> KELPrefBenchInstallation::BuildFiles(const fs::path &root,
 
 std::vector<fs::path> KELPrefBenchInstallation::BigPageFiles(const fs::path &root) {
   return {root / "CAfrComponents" / BigPageFile(), root / "SettingsMetadata" / "BigPageRepository.xml"};
+}
+
+KELPrefBenchInstallation::Shape KELPrefBenchInstallation::ShapeFromEnvironment(int nodes) {
+  auto number = [](const char *name, int fallback) {
+    const char *value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+  };
+  Shape shape;
+  shape.pages = number("KEL_BENCH_PAGES", 1000);
+  shape.itemsPerPage = number("KEL_BENCH_ITEMS", 20);
+  shape.nodes = number("KEL_BENCH_NODES", nodes);
+  return shape;
 }

@@ -23,6 +23,10 @@ public:
     int bigPageItems = 100;
   };
 
+  /// The shape a benchmark run asks for: KEL_BENCH_PAGES, KEL_BENCH_ITEMS and
+  /// KEL_BENCH_NODES when set, else 1,000 pages of 20 items on `nodes` nodes.
+  static Shape ShapeFromEnvironment(int nodes);
+
   /// Writes the installation below `root`; false (with `error`) when a file
   /// cannot be written or the sample window files are missing.
   static bool Write(const std::filesystem::path &root, const Shape &shape,

@@ -23,17 +23,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-KELPrefBenchInstallation::Shape BenchShape() {
-  KELPrefBenchInstallation::Shape shape;
-  auto number = [](const char *name, int fallback) {
-    const char *value = std::getenv(name);
-    return value && *value ? std::atoi(value) : fallback;
-  };
-  shape.pages = number("KEL_BENCH_PAGES", 1000);
-  shape.itemsPerPage = number("KEL_BENCH_ITEMS", 20);
-  shape.nodes = number("KEL_BENCH_NODES", 50);
-  return shape;
-}
+KELPrefBenchInstallation::Shape BenchShape() { return KELPrefBenchInstallation::ShapeFromEnvironment(50); }
 
 // The synthetic installation of this run, written once and removed at exit.
 struct Installation {

@@ -22,19 +22,9 @@
 namespace {
 namespace fs = std::filesystem;
 
-KELPrefBenchInstallation::Shape BenchShape() {
-  auto number = [](const char *name, int fallback) {
-    const char *value = std::getenv(name);
-    return value && *value ? std::atoi(value) : fallback;
-  };
-  KELPrefBenchInstallation::Shape shape;
-  shape.pages = number("KEL_BENCH_PAGES", 1000);
-  shape.itemsPerPage = number("KEL_BENCH_ITEMS", 20);
-  // Ten nodes: with more, a node name holding another one (Node1, Node12) keeps the
-  // add-on node of the longer one out of the tree, and its pages out of the index.
-  shape.nodes = number("KEL_BENCH_NODES", 10);
-  return shape;
-}
+// Ten nodes: with more, a node name holding another one (Node1, Node12) keeps the
+// add-on node of the longer one out of the tree, and its pages out of the index.
+KELPrefBenchInstallation::Shape BenchShape() { return KELPrefBenchInstallation::ShapeFromEnvironment(10); }
 
 // The synthetic installation of this run with its window built once; both
 // are removed at exit.
