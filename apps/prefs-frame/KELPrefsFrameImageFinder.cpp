@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct ImageType {
@@ -25,20 +27,61 @@ bool EndsWith(const std::string &text, const std::string &end) {
   return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-/// True when `path` names a regular file and none of its components, from
-/// the root down, is a symbolic link: a link in an icon folder never leads
-/// the route to a file elsewhere.
-bool IsPlainRegularFile(const std::string &path) {
-  std::string walked;
-  struct stat info {};
-  for (std::size_t at = 1; at <= path.size(); ++at) {
-    if (at < path.size() && path[at] != '/')
-      continue;
-    walked = path.substr(0, at);
-    if (lstat(walked.c_str(), &info) != 0 || S_ISLNK(info.st_mode))
-      return false;
+/// A descriptor open on an absolute `path`, each folder on the way and the
+/// file itself opened without following a symbolic link: a link in an icon
+/// folder never leads the route to a file elsewhere. -1 when any component
+/// is a link or cannot be opened.
+class LinkFreeFile {
+public:
+  explicit LinkFreeFile(const std::string &path) {
+    if (path.empty() || path.front() != '/')
+      return;
+    _fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t at = 1; _fd >= 0 && at < path.size();) {
+      std::size_t end = std::min(path.find('/', at), path.size());
+      std::string part = path.substr(at, end - at);
+      int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (end < path.size() ? O_DIRECTORY : O_NONBLOCK);
+      int next = part.empty() ? dup(_fd) : openat(_fd, part.c_str(), flags);
+      close(_fd);
+      _fd = next;
+      at = end + 1;
+    }
   }
-  return S_ISREG(info.st_mode);
+  ~LinkFreeFile() {
+    if (_fd >= 0)
+      close(_fd);
+  }
+  LinkFreeFile(const LinkFreeFile &) = delete;
+  LinkFreeFile &operator=(const LinkFreeFile &) = delete;
+
+  /// True when what was opened is a regular file, with its size.
+  bool IsRegular(long long &size) const {
+    struct stat info {};
+    if (_fd < 0 || fstat(_fd, &info) != 0 || !S_ISREG(info.st_mode))
+      return false;
+    size = info.st_size;
+    return true;
+  }
+
+  bool ReadAll(std::string &bytes, long long size) const {
+    bytes.resize(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t got = read(_fd, bytes.data() + done, bytes.size() - done);
+      if (got <= 0)
+        return false;
+      done += static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+private:
+  int _fd = -1;
+};
+
+bool IsPlainRegularFile(const std::string &path) {
+  long long size = 0;
+  return LinkFreeFile(path).IsRegular(size);
 }
 
 void AddFolder(std::vector<std::string> &folders, const std::filesystem::path &folder) {
@@ -88,4 +131,25 @@ bool KELPrefsFrameImageFinder::Find(const std::string &name, std::string &path, 
   }
   error = "The image \"" + name + "\" is in none of the icon folders.";
   return false;
+}
+
+bool KELPrefsFrameImageFinder::Read(const std::string &name, std::string &bytes, std::string &error) const {
+  std::string path;
+  if (!Find(name, path, error))
+    return false;
+  LinkFreeFile file(path);
+  long long size = 0;
+  if (!file.IsRegular(size)) {
+    error = "The image \"" + name + "\" is in none of the icon folders.";
+    return false;
+  }
+  if (size > MaxImageBytes) {
+    error = "The image \"" + name + "\" is larger than " + std::to_string(MaxImageBytes >> 20) + " MiB.";
+    return false;
+  }
+  if (!file.ReadAll(bytes, size)) {
+    error = "The image \"" + name + "\" cannot be read.";
+    return false;
+  }
+  return true;
 }

@@ -28,6 +28,14 @@ public:
   /// it; false with `error` when the name is refused or no folder holds it.
   bool Find(const std::string &name, std::string &path, std::string &error) const;
 
+  /// The bytes of the image `name`, read from the file `Find` would name.
+  /// The file is opened once, folder by folder without following a link,
+  /// and checked on what was opened, so nothing swapped in between a check
+  /// and the read is ever served. Images over `MaxImageBytes` are refused.
+  bool Read(const std::string &name, std::string &bytes, std::string &error) const;
+
+  static constexpr long long MaxImageBytes = 16ll << 20;
+
 private:
   std::vector<std::string> _folders;
 };

@@ -8,8 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 using Fault = KELPrefsFrameFolderListing::Fault;
@@ -56,19 +54,12 @@ void KELPrefsFrameMachineRoutes::Install(httplib::Server &server) const {
   server.Get("/api/files", SendListing);
   server.Get("/api/image", [this](const httplib::Request &request, httplib::Response &response) {
     std::string name = request.get_param_value("name");
-    std::string path, error;
-    if (!_images.Find(name, path, error)) {
+    std::string bytes, error;
+    if (!_images.Read(name, bytes, error)) {
       SendJson(response, {{"error", error}}, KELPrefsFrameImageFinder::ContentTypeOf(name) ? 404 : 400);
       return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      SendJson(response, {{"error", "The image \"" + name + "\" cannot be read."}}, 404);
-      return;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    response.set_content(bytes.str(), KELPrefsFrameImageFinder::ContentTypeOf(name));
+    response.set_content(bytes, KELPrefsFrameImageFinder::ContentTypeOf(name));
     // An image opened on its own (an svg) runs no script and loads nothing.
     response.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; sandbox");
   });

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 TEST(KELPrefsFrameImageFinder, TheIconFoldersAreBesideEachCatalogFolderAndInTheRootsResources) {
   KELPrefsFrameImageFinder finder("/inst/app/msgcatalog;/inst/resources/msgcatalog;", "/inst");
@@ -77,4 +78,28 @@ TEST(KELPrefsFrameImageFinder, ASymbolicLinkOnTheWayIsNeverFollowed) {
     EXPECT_FALSE(finder.Find(name, path, error));
     EXPECT_NE(error.find("is in none of the icon folders"), std::string::npos) << error;
   }
+}
+
+// What is served is what was opened: the read refuses a link, a folder, a
+// pipe (which would hang an open) and a file too large to be an icon.
+TEST(KELPrefsFrameImageFinder, ReadServesOnlyARegularFileOpenedWithoutALink) {
+  KELTempDir root;
+  std::filesystem::create_directories(root.Path() / "icons" / "folder.png");
+  std::ofstream(root.Path() / "icons" / "plain.png") << "png bytes";
+  std::ofstream(root.Path() / "secret.txt") << "secret";
+  std::filesystem::create_symlink(root.Path() / "secret.txt", root.Path() / "icons" / "leak.png");
+  ASSERT_EQ(mkfifo((root.Path() / "icons" / "pipe.png").c_str(), 0600), 0);
+  std::ofstream(root.Path() / "icons" / "huge.png").close();
+  std::filesystem::resize_file(root.Path() / "icons" / "huge.png", KELPrefsFrameImageFinder::MaxImageBytes + 1);
+  KELPrefsFrameImageFinder finder(std::vector<std::string>{(root.Path() / "icons").string()});
+  std::string bytes, error;
+  ASSERT_TRUE(finder.Read("plain.png", bytes, error)) << error;
+  EXPECT_EQ(bytes, "png bytes");
+  for (const char *name : {"leak.png", "folder.png", "pipe.png"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(finder.Read(name, bytes, error));
+    EXPECT_NE(error.find("is in none of the icon folders"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(finder.Read("huge.png", bytes, error));
+  EXPECT_EQ(error, "The image \"huge.png\" is larger than 16 MiB.");
 }
