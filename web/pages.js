@@ -207,7 +207,8 @@ function itemEntry(item, chain, actions, controls, sharedWidth) {
         mark.textContent = '●';
         text.prepend(mark);
       }
-      if (labelWidth) text.style.width = `${labelWidth}px`;
+      // The label column's width, wider only where a title needs more.
+      if (labelWidth) text.style.minWidth = `${labelWidth}px`;
       row.setAttribute('aria-label', titleOf(item));
       row.dataset.disabled = String(item.model?.enableFlag === false || locked);
       const lock = itemLock(control, actions, chain);

@@ -6,6 +6,7 @@
 // seconds since 1970-01-01 00:00 UTC.
 import { imageUrl } from '../api.js';
 import { element } from '../patch.js';
+import { fitted } from './fit.js';
 import { STANDARD_COLOURS, WINDOW_TEXTS } from '../windowTexts.js';
 import { text } from '../texts.js';
 
@@ -220,10 +221,6 @@ function comboControl(field, send) {
   const input = named(element('input', 'choice-combo-text', { type: 'text', role: 'combobox', spellcheck: 'false',
     'aria-autocomplete': 'none' }), field);
   input.value = field.value;
-  // As wide as its longest title or value, so that none is clipped; the
-  // field column bounds it.
-  const longest = Math.max(0, ...[...titles, field.value].map((text) => String(text || '').length));
-  input.style.width = `max(120px, calc(${longest + 1}ch + 6px))`;
   const commit = (text) => { if (text !== field.value) send(text); };
   input.addEventListener('change', () => commit(input.value));
   input.addEventListener('keydown', (event) => event.key === 'Enter' && input.blur());
@@ -242,7 +239,8 @@ function comboControl(field, send) {
   input.addEventListener('keydown', (event) => {
     if (event.altKey && event.key === 'ArrowDown') { event.preventDefault(); button.click(); }
   });
-  wrap.append(input, list);
+  // As wide as its longest title or value, so that none is clipped.
+  wrap.append(fitted(input, titles), list);
   return wrap;
 }
 

@@ -1,5 +1,6 @@
 // Number fields: spin boxes, sliders and magnitude fields in their unit.
 import { element } from '../patch.js';
+import { fitted } from './fit.js';
 
 const isMagnitude = (field) => field.type === 'KELIKnwParm';
 
@@ -68,7 +69,8 @@ export function numberControl(field, send) {
     range.addEventListener('change', () => send(range.value));
     wrap.append(range);
   }
-  wrap.append(number);
+  // As wide as its value or either bound, so that a number in range shows whole.
+  wrap.append(fitted(number, [field.minimum, field.maximum]));
   const unit = unitOf(field);
   if (symbolOf(unit)) wrap.append(Object.assign(element('span', 'unit', { title: unit }), { textContent: symbolOf(unit) }));
   return wrap;

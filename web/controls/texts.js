@@ -4,6 +4,7 @@
 import { hostJson, imageUrl } from '../api.js';
 import { openChooser } from '../chooser.js';
 import { element } from '../patch.js';
+import { fitted } from './fit.js';
 import { text } from '../texts.js';
 
 const NO_WIDTH = 200;
@@ -39,6 +40,12 @@ function sendsOnChange(input, send) {
   return input;
 }
 
+// A text field at least as wide as its control's, and as wide as its value.
+const sentTextField = (field, send, width = widthOf(field)) => {
+  const input = sendsOnChange(textInput(field, width), send);
+  return { input, box: fitted(input) };
+};
+
 function button(text, label) {
   const made = element('button', 'field-button', { type: 'button', 'aria-label': label || text });
   made.textContent = text;
@@ -52,7 +59,7 @@ function wrapped(className, ...children) {
 }
 
 function textField(field, send) {
-  return sendsOnChange(textInput(field), send);
+  return sentTextField(field, send).box;
 }
 
 function multiLineEditor(field, send) {
@@ -87,7 +94,7 @@ const startFolderOf = (path, kind) => {
 
 function pathChooser(kind) {
   return (field, send) => {
-    const input = sendsOnChange(textInput(field, Math.max(widthOf(field), 240)), send);
+    const { input, box } = sentTextField(field, send, Math.max(widthOf(field), 240));
     const browse = button('...', kind === 'file' ? text('Chooser.File', 'Choose a file') : text('Chooser.Folder', 'Choose a folder'));
     browse.disabled = field.nonEditable;
     browse.addEventListener('click', async () => {
@@ -96,19 +103,19 @@ function pathChooser(kind) {
       input.value = chosen;
       send(chosen);
     });
-    return wrapped('path-chooser', input, browse);
+    return wrapped('path-chooser', box, browse);
   };
 }
 
 // What the object chooser picks lives in no database here: its "..." lets
 // the user type the object's name, which is sent as the field's text.
 function objectChooser(field, send) {
-  const input = sendsOnChange(textInput(field), send);
+  const { input, box } = sentTextField(field, send);
   input.readOnly = true;
   const browse = button('...', text('Control.NameObject', 'Name an object'));
   browse.addEventListener('click', () => { input.readOnly = false; input.select(); input.focus(); });
   input.addEventListener('blur', () => { input.readOnly = true; });
-  return wrapped('object-chooser', input, browse);
+  return wrapped('object-chooser', box, browse);
 }
 
 // A push button reports a click as a change of its field, whose text it keeps.
@@ -120,15 +127,16 @@ function pushButton(field, send) {
 }
 
 function editorWithButton(field, send) {
-  const input = sendsOnChange(textInput(field), send);
+  const { input, box } = sentTextField(field, send);
   const run = button('...', 'Run');
   run.addEventListener('click', () => send(input.value));
-  return wrapped('editor-button', input, run);
+  return wrapped('editor-button', box, run);
 }
 
 function fontCombo(field, send) {
   const select = labelled(element('select', 'font-combo'), field);
-  select.style.width = `${Math.max(widthOf(field), 160)}px`;
+  // As wide as its longest family name, the control's width at the least.
+  select.style.minWidth = `min(${Math.max(widthOf(field), 160)}px, 100%)`;
   const fill = (families) => {
     const names = families.includes(field.value) || !field.value ? families : [field.value, ...families];
     select.replaceChildren(...names.map((name) => Object.assign(element('option'), { value: name, textContent: name })));
