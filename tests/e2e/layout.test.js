@@ -1,13 +1,17 @@
-// The fields of every page in each language of the sample: each shows its
-// whole value or choice, and none sticks out of its page's field column.
+// The fields of every page in each language of the sample, in the smallest
+// window the dialog is made for: each shows its whole value or choice, and
+// none sticks out of its page's field column.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { answered, artifacts, freshFolder, openBrowser, openWindowOn, revisionOf } from './host.js';
 
 const LANGUAGES = ['English', 'French', 'German'];
-// A page whose choices and values are among the widest of the sample.
-const WIDE_PAGE = { tab: 0, node: 'General' };
+// A page whose choices and values are among the widest of the sample, and
+// its field with the longest value ("Encrypted (https)").
+const WIDE_PAGE = { tab: 0, node: 'General', field: 'String_LibraryServerProtocol' };
+// The smallest window the dialog is made for, where the field column is narrowest.
+const SMALLEST = { width: 800, height: 600 };
 
 let browser;
 before(async () => { browser = await openBrowser(); });
@@ -135,12 +139,14 @@ async function faultsOfEveryPage(page) {
 
 describe('the fields of every page', () => {
   for (const language of LANGUAGES) {
-    test(`${language}: no field clips its value or choice, none sticks out of its field column`, async () => {
+    test(`${language}, ${SMALLEST.width} x ${SMALLEST.height}: no field clips its value or choice, none sticks out of its field column`, async () => {
       const { host, page } = await openWindowOn(browser, freshFolder('layout-settings'), { options: ['--language', language] });
       try {
+        await page.setViewportSize(SMALLEST);
         const faults = await faultsOfEveryPage(page);
         await showNode(page, WIDE_PAGE.tab, WIDE_PAGE.node);
-        await page.screenshot({ path: path.join(artifacts, `layout-${WIDE_PAGE.node}-${language}.png`), fullPage: true });
+        await page.locator(`.item [data-field="${WIDE_PAGE.field}"]`).scrollIntoViewIfNeeded();
+        await page.screenshot({ path: path.join(artifacts, `layout-${WIDE_PAGE.node}-${language}.png`) });
         assert.deepEqual(faults, [], `${language}, ${faults.length} faults:\n${faults.join('\n')}`);
       } finally {
         await page.close();
