@@ -7,7 +7,24 @@
 #include "KELCAfrFormItem.h"
 #include "KELPlatformQueries.h"
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
+
+namespace {
+// The number a float stands for: the shortest decimal that reads back as the
+// same float (0.3), not its binary value widened to a double (0.300000011920929).
+double Shown(float value) {
+  char text[32];
+  double shown = value;
+  std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+  if (written.ec == std::errc())
+    std::from_chars(text, written.ptr, shown);
+  return shown;
+}
+
+double Shown(double value) { return value; }
+} // namespace
 
 template <typename T>
 KELAfrRealControl<T>::KELAfrRealControl(const Arguments &arguments) : KELCAfrPreferenceControl(arguments) {
@@ -73,7 +90,7 @@ void KELAfrRealControl<T>::BuildNumberField(KELCAfrFormItem &formItem, const KEL
   _default = value;
   ApplyRuntimeValue(value);
   ReadStored(value);
-  double shown = static_cast<double>(value);
+  double shown = Shown(value);
   bool slider = _path == KELAfrControlDispatch::Path::Slider;
   BuildSpinner(formItem, resourceFile, shown, min, max, step, "double",
                slider ? "KELAfrCtlTweakerDoubleSlider" : "KELAfrCtlTweakerDoubleSpinBox");
@@ -93,7 +110,7 @@ void KELAfrRealControl<T>::BuildMagnitudeField(KELCAfrFormItem *formItem, const 
   ReadStored(value);
   if ((range.minFlag && value < range.min) || (range.maxFlag && value > range.max))
     value = _default;
-  SetupMagnitude(formItem, static_cast<double>(value), range);
+  SetupMagnitude(formItem, Shown(value), range);
   RecordValueText(KELUnicodeString(Format(value)));
 }
 

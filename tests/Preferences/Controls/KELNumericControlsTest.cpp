@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 int IntOf(KELBaseUnknown *value) {
@@ -289,6 +290,23 @@ TEST(KELCAfrFloatControl, TheFloatNearestToATenthIsStoredAndShown) {
     control->LoadFromSetting();
     EXPECT_EQ(DoubleOf(installation.Field("FloatControlScale", "SpinnerScale")->GetValue()), 0.25);
     EXPECT_EQ(control->GetValueText(), KELUnicodeString("0.25"));
+  }
+}
+
+TEST(KELCAfrFloatControl, AFloatIsShownAsTheDecimalItStandsFor) {
+  struct Case {
+    const char *metadata;
+    std::optional<float> stored;
+    double shown;
+  };
+  for (const Case &c :
+       {Case{"<float><default><value>0.3</value></default></float>", std::nullopt, 0.3}, Case{"<float/>", 0.1f, 0.1},
+        Case{"<float/>", 1234.56f, 1234.56}, Case{"<float/>", 0.25f, 0.25}}) {
+    KELControlsTestInstallation installation;
+    if (c.stored)
+      installation.Store("Scale", *c.stored);
+    installation.Build("float", "Scale", c.metadata);
+    EXPECT_EQ(DoubleOf(installation.Field("FloatControlScale", "SpinnerScale")->GetValue()), c.shown) << c.metadata;
   }
 }
 
