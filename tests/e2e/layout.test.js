@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { answered, artifacts, freshFolder, openBrowser, openWindowOn, revisionOf } from './host.js';
+import { answered, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, showPage } from './host.js';
 
 const LANGUAGES = ['English', 'French', 'German'];
 // A page whose choices and values are among the widest of the sample, and
@@ -154,4 +154,32 @@ describe('the fields of every page', () => {
       }
     });
   }
+});
+
+describe('a text field while the user types', () => {
+  test('grows with the typed text up to its field column, and keeps its own width for a short one', async () => {
+    const { host, page } = await openWindowOn(browser, freshFolder('layout-typing'));
+    try {
+      await page.setViewportSize(SMALLEST);
+      const diagnostics = await showPage(page, { tab: 0, node: 'Performance', title: 'Diagnostics' });
+      const input = itemOf(diagnostics, 'Session label').locator('input');
+      const measure = () => input.evaluate((field) => {
+        const column = field.closest('.fields').getBoundingClientRect();
+        return { width: field.getBoundingClientRect().width, right: field.getBoundingClientRect().right, columnRight: column.right,
+          clipped: field.scrollWidth > field.clientWidth + 1 };
+      });
+      await input.fill('A');
+      const short = await measure();
+      assert.equal(short.width, 100, 'a short text leaves the control its own width');
+      await input.fill('Workstation of the drawing office, second floor');
+      const longer = await measure();
+      assert.ok(longer.width > short.width && !longer.clipped, `the field grew to the typed text: ${JSON.stringify(longer)}`);
+      await input.fill('W'.repeat(200));
+      const longest = await measure();
+      assert.ok(longest.right <= longest.columnRight + 0.5, `the field stops at its column: ${JSON.stringify(longest)}`);
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
 });
