@@ -28,8 +28,83 @@ bool HasModelBelow(const KELICAfrComponent &component, const KELBaseUnknown *mod
 } // namespace
 
 KELCAfrTree::KELCAfrTree(KELString componentClass) : KELCAfrComponent(std::move(componentClass)) {
-  SetOwnProperty("MdlCompletionProxy", KELSYPValue());
+  SetOwnProperty(CompletionProxyProperty, KELSYPValue());
   SetOwnProperty("SelectableFlag", KELSYPValue::Int(1));
+}
+
+KELCAfrTree::~KELCAfrTree() { ForgetProxy(); }
+
+HRESULT KELCAfrTree::SetProperty(const KELString &name, const KELSYPValue &value) {
+  if (name != CompletionProxyProperty)
+    return KELCAfrComponent::SetProperty(name, value);
+  if (value.IsEmpty() || (value.IsObject() && !value.GetObject())) {
+    ForgetProxy();
+    SetOwnProperty(name, KELSYPValue());
+  } else {
+    auto *proxy = value.IsObject() ? dynamic_cast<KELVidMdlCompletionProxy *>(value.GetObject()) : nullptr;
+    HRESULT status = proxy ? InstallProxy(proxy) : E_INVALIDARG;
+    if (FAILED(status))
+      return status;
+    SetOwnProperty(name, value);
+  }
+  if (CurrentView())
+    RefreshView();
+  return S_OK;
+}
+
+HRESULT KELCAfrTree::InstallProxy(KELVidMdlCompletionProxy *proxy) {
+  // A proxy that filtered the rows of another tree component filters this
+  // one's from now on: the trees of a window are made again when rebuilt.
+  KELVidMdlAdapter *source = proxy->GetSourceModel();
+  if (source && source != _rows.Get() && !dynamic_cast<KELCAfrTreeRows *>(source))
+    return E_INVALIDARG;
+  ForgetProxy();
+  if (!_rows)
+    _rows = KELSmartPtr<KELCAfrTreeRows>::Adopt(new KELCAfrTreeRows());
+  _rows->Follow(*this);
+  proxy->SetSourceModel(_rows.Get());
+  _proxy = proxy;
+  // A proxy announces a new filter through its reset: the rows are drawn again.
+  _proxyObserver = proxy->AddResetObserver([this] {
+    if (CurrentView())
+      RefreshView();
+  });
+  return S_OK;
+}
+
+void KELCAfrTree::ForgetProxy() {
+  if (_proxy)
+    _proxy->RemoveResetObserver(_proxyObserver);
+  _proxy.Reset();
+  _proxyObserver = 0;
+}
+
+KELVidMdlCompletionProxy *KELCAfrTree::FilteringProxy() const {
+  if (!_proxy || !_rows || _proxy->GetSourceModel() != _rows.Get() || _proxy->GetFilterDisabledState())
+    return nullptr;
+  return _proxy.Get();
+}
+
+bool KELCAfrTree::ShowsRow(const KELICAfrComponent &node) const {
+  KELVidMdlCompletionProxy *proxy = FilteringProxy();
+  if (!proxy)
+    return true;
+  _rows->Follow(*this);
+  KELVidMdlIndex row = _rows->RowOf(node);
+  return !row.IsValid() || proxy->IsRowShown(row);
+}
+
+bool KELCAfrTree::IsFilteredOut() const {
+  for (auto *above = dynamic_cast<const KELCAfrTree *>(GetParentComponent()); above;
+       above = dynamic_cast<const KELCAfrTree *>(above->GetParentComponent()))
+    if (!above->ShowsRow(*this))
+      return true;
+  return false;
+}
+
+void KELCAfrTree::DecorateView(KELVidWidget &view) {
+  if (IsFilteredOut())
+    view.SetVisible(false);
 }
 
 HRESULT KELCAfrTree::SetElementVisibility(const KELString &name, bool visible) {
@@ -82,6 +157,9 @@ HRESULT KELCAfrTree::PrepareEvent(KELCAfrComponentControllerArg &arg) {
 }
 
 void KELCAfrTree::WriteOwnSnapshot(nlohmann::json &out) const {
+  // A row the proxy above hides is written as a hidden node is.
+  if (IsFilteredOut())
+    out["visible"] = false;
   nlohmann::json &selection = out["selection"];
   selection = nlohmann::json::array();
   for (const auto &model : _selection)
