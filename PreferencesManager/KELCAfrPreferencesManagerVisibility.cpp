@@ -21,6 +21,17 @@ bool AnyChildVisible(const KELAfrModelBase &node) {
       return true;
   return false;
 }
+
+/// Shows again the node components below `node` that were hidden through
+/// their list (a leaf that held no result of the last search): a node's
+/// component is hidden with its model, and drawn by both.
+void ShowNodeComponents(const KELICAfrComponent &node) {
+  for (const auto &child : node.GetChildren()) {
+    if (KELSmartPtr<KELICAfrList> list = KELQueryInterface<KELICAfrList>(child.Get()); list && !child->GetVisibility())
+      list->SetListVisibility(true);
+    ShowNodeComponents(*child);
+  }
+}
 } // namespace
 
 KELSmartPtr<KELICAfrComponent> KELCAfrPreferencesManager::FindComponentByChain(const KELString &chain) {
@@ -83,6 +94,7 @@ void KELCAfrPreferencesManager::ShowAllTreeNodes() {
     model->SetVisibility(true);
     MakeAllTreeNodesVisible(model->GetFirstChild());
     MakeAllTreeNodesVisible(model->GetNextSibling());
+    ShowNodeComponents(*root);
   }
 }
 

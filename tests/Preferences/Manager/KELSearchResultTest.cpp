@@ -11,6 +11,8 @@
 #include "KELScopedFeatureSwitches.h"
 #include "KELSysSettingRepository.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <map>
 #include <memory>
@@ -106,6 +108,31 @@ protected:
     for (const KELString &name : list->GetVisibleElements())
       shown += (shown.empty() ? "" : ", ") + name.Str();
     return shown;
+  }
+
+  static KELSmartPtr<KELICAfrComponent> Tree(Manager *manager, const char *tree) {
+    return manager->GetComponentFromPath(manager->GetWindow(), manager->GetDefaultTreePath(tree) + "\\" + tree, '\\');
+  }
+
+  /// The nodes of the tree `tree` that its snapshot shows (as the window
+  /// draws them), depth first.
+  static std::string Drawn(Manager *manager, const char *tree) {
+    KELSmartPtr<KELICAfrComponent> root = Tree(manager, tree);
+    if (!root)
+      return "(no tree)";
+    nlohmann::json snapshot;
+    root->WriteSnapshot(snapshot);
+    std::string drawn;
+    CollectDrawn(snapshot, drawn);
+    return drawn;
+  }
+
+  static void CollectDrawn(const nlohmann::json &node, std::string &drawn) {
+    for (const auto &child : node["children"])
+      if (child["visible"].get<bool>() && child["model"]["visibility"].get<bool>()) {
+        drawn += (drawn.empty() ? "" : " ") + child["name"].get<std::string>();
+        CollectDrawn(child, drawn);
+      }
   }
 
   KELScopedFeatureSwitches _switches{
@@ -327,5 +354,44 @@ TEST_F(KELSearchResultTest, FilteringPutsOneFilterProxyOnEachTreeForTheWholeSess
       EXPECT_NE(first["MainPreferences"], first["AllPreferences"]) << "each tree has its own";
     Manager::DestroyManager(0);
   }
+}
+TEST_F(KELSearchResultTest, FilteringReducesTheTreesThroughTheirProxiesAndOffKeepsEveryNode) {
+  Manager *manager = Built("MainPreferences\\Alpha", -1, false);
+  Search(manager, "colour");
+  EXPECT_EQ(Drawn(manager, "MainPreferences"), "Alpha Beta Gamma");
+  EXPECT_EQ(Drawn(manager, "AllPreferences"), "Other");
+  Manager::DestroyManager(0);
+
+  manager = Built("MainPreferences\\Alpha", -1, true);
+  Search(manager, "colour");
+  ASSERT_EQ(Drawn(manager, "MainPreferences"), "Alpha Beta") << "Gamma holds no result";
+  std::map<std::string, KELAfrVidMdlTreeFilterProxy *> proxies;
+  for (const char *tree : {"MainPreferences", "AllPreferences"}) {
+    KELSYPValue value;
+    ASSERT_EQ(Tree(manager, tree)->GetProperty("MdlCompletionProxy", value), S_OK);
+    proxies[tree] = dynamic_cast<KELAfrVidMdlTreeFilterProxy *>(value.GetObject());
+    ASSERT_NE(proxies[tree], nullptr) << tree;
+    EXPECT_EQ(proxies[tree]->GetRowCount(proxies[tree]->GetRootIndex()), tree == std::string("AllPreferences") ? 1 : 3)
+        << "the tree gave its proxy its rows; with no filter text every row passes";
+    // The filter is chosen by the window's owner: the rows of visible nodes.
+    proxies[tree]->SetFilteredPropertyName("Visibility");
+    proxies[tree]->SetMatchMode(KELVidMdlCompletionProxy::MatchMode::Exact);
+    proxies[tree]->SetFilterText("1");
+  }
+  EXPECT_EQ(Drawn(manager, "MainPreferences"), "Alpha Beta");
+  EXPECT_EQ(Drawn(manager, "AllPreferences"), "Other");
+
+  proxies["MainPreferences"]->SetFilterText("0");
+  EXPECT_EQ(Drawn(manager, "MainPreferences"), "") << "the proxy, not the nodes' visibility, hides them";
+  EXPECT_EQ(Shown(manager, "MainPreferences"), "Alpha, Beta");
+  proxies["MainPreferences"]->SetFilterText("1");
+
+  Search(manager, "shade");
+  EXPECT_EQ(Drawn(manager, "MainPreferences"), "Beta Gamma") << "a later search filters through the same proxy";
+  EXPECT_EQ(Drawn(manager, "AllPreferences"), "");
+  Search(manager, "");
+  EXPECT_EQ(Drawn(manager, "MainPreferences"), "Alpha Beta Gamma") << "the search ended";
+  EXPECT_EQ(Drawn(manager, "AllPreferences"), "Other");
+  Manager::DestroyManager(0);
 }
 } // namespace

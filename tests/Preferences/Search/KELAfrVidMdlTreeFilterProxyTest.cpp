@@ -2,11 +2,13 @@
 #include "KELAfrVidMdlTreeFilterProxy.h"
 #include "KELAfrPrefItemGroup.h"
 #include "KELAfrPreferencesRegistration.h"
+#include "KELCAfrTree.h"
 #include "KELCheckFailure.h"
 #include "KELObjectModel.h"
 #include "KELVidMdlTree.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 using Proxy = KELAfrVidMdlTreeFilterProxy;
@@ -85,5 +87,97 @@ TEST_F(KELAfrVidMdlTreeFilterProxyTest, TheObjectModelMakesTheProxyAndItsBuilder
     KELSmartPtr<KELBaseUnknown> made = KELObjectModel::Get().CreateInstance(name);
     EXPECT_TRUE(made) << name;
   }
+}
+
+/// A tree component whose nodes are groups: Plus (Align 1) holding Minus
+/// (Align -1), Zero (Align 0), and Plain, a node of no group.
+class KELAfrTreeFilteredByAlignTest : public testing::Test {
+protected:
+  void SetUp() override {
+    KELAfrPreferencesRegisterClasses();
+    _tree = Node("Root", nullptr);
+    KELCAfrTree *plus = Node("Plus", Group(1));
+    Node("Minus", Group(-1), plus);
+    Node("Zero", Group(0));
+    Node("Plain", nullptr);
+    _proxy = KELSmartPtr<Proxy>::Adopt(new Proxy());
+    _proxy->SetFilteredPropertyName("Align");
+    EXPECT_EQ(_tree->SetProperty("MdlCompletionProxy", KELSYPValue::Object(_proxy.Get())), S_OK);
+  }
+
+  KELAfrModelBase *Group(int align) {
+    auto group = KELSmartPtr<KELAfrPrefItemGroup>::Adopt(new KELAfrPrefItemGroup());
+    group->SetAlign(align);
+    _groups.push_back(group);
+    return group.Get();
+  }
+
+  KELCAfrTree *Node(const char *name, KELAfrModelBase *model, KELCAfrTree *parent = nullptr) {
+    auto node = KELSmartPtr<KELCAfrTree>::Adopt(new KELCAfrTree());
+    node->SetComponentName(name);
+    auto plain = KELSmartPtr<KELAfrModelRoot>::Adopt(new KELAfrModelRoot());
+    node->SetModel(model ? model : plain.Get());
+    node->GetModel()->SetName(name);
+    if (parent || _tree)
+      (parent ? parent : _tree.Get())->AddChild(node.Get());
+    _nodes.push_back(node);
+    return node.Get();
+  }
+
+  /// The nodes the tree's snapshot shows, depth first.
+  std::string Shown() const {
+    nlohmann::json snapshot;
+    _tree->WriteSnapshot(snapshot);
+    std::string shown;
+    Collect(snapshot, shown);
+    return shown;
+  }
+
+  static void Collect(const nlohmann::json &node, std::string &shown) {
+    for (const auto &child : node["children"])
+      if (child["visible"].get<bool>()) {
+        shown += (shown.empty() ? "" : " ") + child["name"].get<std::string>();
+        Collect(child, shown);
+      }
+  }
+
+  KELSmartPtr<KELCAfrTree> _tree;
+  std::vector<KELSmartPtr<KELCAfrTree>> _nodes;
+  std::vector<KELSmartPtr<KELAfrPrefItemGroup>> _groups;
+  KELSmartPtr<Proxy> _proxy;
+};
+
+TEST_F(KELAfrTreeFilteredByAlignTest, TheTreeShowsTheNodesWhoseValueTheFilterTextMatches) {
+  using Mode = KELVidMdlCompletionProxy::MatchMode;
+  struct Case {
+    const char *filterText;
+    Mode mode;
+    const char *shown;
+  };
+  const Case cases[] = {
+      {"-1", Mode::Contains, "Plus Minus"},
+      // "-1" holds "1": Minus matches a filter that its parent matches exactly.
+      {"1", Mode::Contains, "Plus Minus"},
+      {"1", Mode::Exact, "Plus"},
+      {"-1", Mode::Exact, "Plus Minus"},
+      // A node of no group reads as 0.
+      {"0", Mode::Exact, "Zero Plain"},
+      {"2", Mode::Contains, ""},
+  };
+  for (const Case &c : cases) {
+    _proxy->SetMatchMode(c.mode);
+    _proxy->SetFilterText(c.filterText);
+    EXPECT_EQ(Shown(), c.shown) << c.filterText;
+  }
+}
+
+TEST_F(KELAfrTreeFilteredByAlignTest, AnEmptyFilterTextShowsEveryNodeWithoutAskingTheRows) {
+  _proxy->SetFilterText("-1");
+  ASSERT_EQ(Shown(), "Plus Minus");
+  _proxy->SetFilterText("");
+  _proxy->SetFilteredPropertyName("");
+  const int before = KELCheckFailureCount();
+  EXPECT_EQ(Shown(), "Plus Minus Zero Plain");
+  EXPECT_EQ(KELCheckFailureCount(), before) << "no row text is asked while every row passes";
 }
 } // namespace
