@@ -86,12 +86,59 @@ KELVidMdlCompletionProxy *KELCAfrTree::FilteringProxy() const {
 }
 
 bool KELCAfrTree::ShowsRow(const KELICAfrComponent &node) const {
+  if (_hiddenRows)
+    return !_hiddenRows->count(&node);
   KELVidMdlCompletionProxy *proxy = FilteringProxy();
   if (!proxy)
     return true;
   _rows->Follow(*this);
   KELVidMdlIndex row = _rows->RowOf(node);
   return !row.IsValid() || proxy->IsRowShown(row);
+}
+
+KELCAfrTree::Nodes KELCAfrTree::HiddenRows() const {
+  Nodes hidden;
+  if (KELVidMdlCompletionProxy *proxy = FilteringProxy()) {
+    _rows->Follow(*this);
+    for (const auto &child : GetChildren())
+      CollectHidden(*child, *proxy, false, hidden);
+  }
+  return hidden;
+}
+
+void KELCAfrTree::CollectHidden(const KELICAfrComponent &node, const KELVidMdlCompletionProxy &proxy, bool parentHidden,
+                                Nodes &hidden) const {
+  if (!dynamic_cast<const KELCAfrTree *>(&node))
+    return;
+  // Below a hidden row every row is hidden: the proxy is not asked.
+  KELVidMdlIndex row = _rows->RowOf(node);
+  const bool isHidden = parentHidden || (row.IsValid() && !proxy.IsRowShown(row));
+  if (isHidden)
+    hidden.insert(&node);
+  for (const auto &child : node.GetChildren())
+    CollectHidden(*child, proxy, isHidden, hidden);
+}
+
+template <typename Work> void KELCAfrTree::WithHiddenRowsDecided(Work &&work) const {
+  if (_hiddenRows || !FilteringProxy()) {
+    work();
+    return;
+  }
+  const Nodes hidden = HiddenRows();
+  struct Decided {
+    const Nodes *&held;
+    ~Decided() { held = nullptr; }
+  } decided{_hiddenRows};
+  _hiddenRows = &hidden;
+  work();
+}
+
+void KELCAfrTree::RefreshView() {
+  WithHiddenRowsDecided([this] { KELCAfrComponent::RefreshView(); });
+}
+
+void KELCAfrTree::WriteSnapshot(nlohmann::json &out) const {
+  WithHiddenRowsDecided([this, &out] { KELCAfrComponent::WriteSnapshot(out); });
 }
 
 bool KELCAfrTree::IsFilteredOut() const {

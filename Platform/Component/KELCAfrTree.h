@@ -6,6 +6,8 @@
 #include "KELICAfrList.h"
 #include "KELVidMdlCompletionProxy.h"
 
+#include <unordered_set>
+
 /// A node of a tree: its model is the node (a KELAfrModelRoot named like the
 /// node), its child components are the nodes below. As a list it hides and
 /// shows its elements and keeps the selection of the tree below it. It has
@@ -30,6 +32,11 @@ public:
   /// null object to remove it; anything else, or a proxy over rows of another
   /// model than a tree's, is refused with E_INVALIDARG.
   HRESULT SetProperty(const KELString &name, const KELSYPValue &value) override;
+
+  /// A tree that filters decides once, for the whole refresh or snapshot,
+  /// which nodes below it are hidden.
+  void RefreshView() override;
+  void WriteSnapshot(nlohmann::json &out) const override;
 
   HRESULT SetElementVisibility(const KELString &name, bool visible) override;
   HRESULT SetListVisibility(bool visible) override;
@@ -57,8 +64,15 @@ private:
   void ForgetProxy();
   /// The proxy installed here while it filters this tree's rows, else null.
   KELVidMdlCompletionProxy *FilteringProxy() const;
+  using Nodes = std::unordered_set<const KELICAfrComponent *>;
   /// Whether the proxy installed here shows the row of `node`, a node below.
   bool ShowsRow(const KELICAfrComponent &node) const;
+  /// The nodes below whose rows the proxy installed here hides.
+  Nodes HiddenRows() const;
+  void CollectHidden(const KELICAfrComponent &node, const KELVidMdlCompletionProxy &proxy, bool parentHidden,
+                     Nodes &hidden) const;
+  /// Runs `work` with the hidden rows decided once, when this tree filters.
+  template <typename Work> void WithHiddenRowsDecided(Work &&work) const;
 
   std::vector<KELSmartPtr<KELBaseUnknown>> _selection;
   KELSmartPtr<KELVidMdlCompletionProxy> _proxy;
@@ -67,4 +81,6 @@ private:
   /// installed and again each time the tree asks it about a row, since nodes
   /// come and go without the tree being told.
   KELSmartPtr<KELCAfrTreeRows> _rows;
+  /// While this tree refreshes or writes itself: the nodes hidden below.
+  mutable const Nodes *_hiddenRows = nullptr;
 };

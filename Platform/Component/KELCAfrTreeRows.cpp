@@ -7,30 +7,49 @@
 KEL_IMPLEMENT_CLASS(KELCAfrTreeRows, KELVidMdlTree, "Component")
 
 namespace {
-/// The text a tree shows for a node: as the window draws it.
-KELUnicodeString RowText(const KELICAfrComponent &node) {
-  const KELAfrModelBase *model = node.GetModel();
-  if (const auto *root = dynamic_cast<const KELAfrModelRoot *>(model); root && !root->GetDisplay().IsEmpty())
-    return root->GetDisplay();
-  if (model && !model->GetTitle().IsEmpty())
-    return model->GetTitle();
-  return KELUnicodeString(node.GetComponentName());
+const KELUnicodeString &DisplayOf(const KELAfrModelBase *model) {
+  static const KELUnicodeString none;
+  const auto *root = dynamic_cast<const KELAfrModelRoot *>(model);
+  return root ? root->GetDisplay() : none;
 }
+
+const KELUnicodeString &TitleOf(const KELAfrModelBase *model) {
+  static const KELUnicodeString none;
+  return model ? model->GetTitle() : none;
+}
+
+bool IsNode(const KELICAfrComponent &component) { return dynamic_cast<const KELCAfrTree *>(&component); }
 } // namespace
 
 void KELCAfrTreeRows::CollectOrigins(const KELICAfrComponent &node, int depth, std::vector<Origin> &origins) {
-  origins.push_back({&node, node.GetModel(), depth, node.GetComponentName(), RowText(node)});
+  const KELAfrModelBase *model = node.GetModel();
+  origins.push_back({&node, model, depth, node.GetComponentName(), DisplayOf(model), TitleOf(model)});
   for (const auto &child : node.GetChildren())
-    if (dynamic_cast<const KELCAfrTree *>(child.Get()))
+    if (IsNode(*child))
       CollectOrigins(*child, depth + 1, origins);
 }
 
+bool KELCAfrTreeRows::StillFollows(const KELICAfrComponent &node, int depth, std::size_t &at) const {
+  if (at >= _origins.size())
+    return false;
+  const Origin &origin = _origins[at++];
+  const KELAfrModelBase *model = node.GetModel();
+  if (origin.component != &node || origin.model != model || origin.depth != depth ||
+      origin.name != node.GetComponentName() || origin.display != DisplayOf(model) || origin.title != TitleOf(model))
+    return false;
+  for (const auto &child : node.GetChildren())
+    if (IsNode(*child) && !StillFollows(*child, depth + 1, at))
+      return false;
+  return true;
+}
+
 void KELCAfrTreeRows::Follow(const KELICAfrComponent &tree) {
-  std::vector<Origin> origins;
-  CollectOrigins(tree, 0, origins);
-  if (origins == _origins)
+  // Asked once per node of a snapshot: the comparison copies nothing.
+  std::size_t at = 0;
+  if (StillFollows(tree, 0, at) && at == _origins.size())
     return;
-  _origins = std::move(origins);
+  _origins.clear();
+  CollectOrigins(tree, 0, _origins);
   MakeRows();
 }
 
@@ -44,11 +63,15 @@ void KELCAfrTreeRows::MakeRows() {
   std::vector<KELVidMdlTreeNode *> levels;
   for (const Origin &origin : _origins) {
     KELVidMdlTreeNode *row = root;
+    // The text a tree shows for a node, as the window draws it.
+    const KELUnicodeString text = !origin.display.IsEmpty() ? origin.display
+                                  : !origin.title.IsEmpty() ? origin.title
+                                                            : KELUnicodeString(origin.name);
     if (origin.depth == 0) {
       root->SetName(origin.name);
-      root->SetDisplayText(origin.text);
+      root->SetDisplayText(text);
     } else {
-      row = levels[static_cast<std::size_t>(origin.depth - 1)]->AddChild(origin.name, origin.text);
+      row = levels[static_cast<std::size_t>(origin.depth - 1)]->AddChild(origin.name, text);
     }
     row->SetElement(origin.model ? static_cast<KELSYPObject *>(const_cast<KELAfrModelBase *>(origin.model)) : nullptr);
     levels.resize(static_cast<std::size_t>(origin.depth));

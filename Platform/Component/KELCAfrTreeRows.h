@@ -37,10 +37,13 @@ private:
     const KELAfrModelBase *model = nullptr;
     int depth = 0;
     KELString name;
-    KELUnicodeString text;
-    bool operator==(const Origin &) const = default;
+    KELUnicodeString display;
+    KELUnicodeString title;
   };
 
+  /// Whether the nodes below `tree` are still those the rows were made from,
+  /// from the origin at `at` on (advanced past the nodes compared).
+  bool StillFollows(const KELICAfrComponent &node, int depth, std::size_t &at) const;
   static void CollectOrigins(const KELICAfrComponent &node, int depth, std::vector<Origin> &origins);
   void MakeRows();
 

@@ -121,6 +121,14 @@ TEST_F(KELCAfrTreeFilterTest, TheTreeShowsTheRowsItsProxyAcceptsWithTheirAncesto
     _proxy->SetFilterText(c.filterText);
     EXPECT_EQ(Shown(), c.shown) << c.filterText;
   }
+  // A node written on its own (an answer that carries only the nodes that
+  // changed) asks the tree above it.
+  _proxy->SetFilterText("perf");
+  for (const auto &[chain, visible] : {std::pair{"General/Display", false}, std::pair{"General/Performance", true}}) {
+    nlohmann::json alone;
+    Node(chain)->WriteSnapshot(alone);
+    EXPECT_EQ(alone["visible"].get<bool>(), visible) << chain;
+  }
   auto list = KELQueryInterface<KELICAfrList>(_root.Get());
   EXPECT_EQ(list->GetVisibleElements(), (KELListValKELString{"General", "Search", "Extensions"}))
       << "the nodes keep their own visibility";
@@ -189,6 +197,8 @@ TEST_F(KELCAfrTreeFilterTest, TheDrawnRowsFollowTheProxyWhenItAnnouncesANewFilte
   _proxy->SetFilterText("index");
   ASSERT_EQ(Install(_proxy.Get()), S_OK);
   EXPECT_EQ(Drawn(), "Search Index") << "installing a proxy draws the rows again";
+  Node("General")->SetVisibility(true);
+  EXPECT_EQ(Drawn(), "Search Index") << "a node drawn again on its own stays filtered";
   ASSERT_EQ(_root->SetProperty(KELCAfrTree::CompletionProxyProperty, KELSYPValue()), S_OK);
   EXPECT_EQ(Drawn(), kEveryNode) << "and so does removing it";
   _proxy->SetFilterText("perf");
