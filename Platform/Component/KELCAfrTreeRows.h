@@ -41,7 +41,7 @@ private:
     KELUnicodeString title;
   };
 
-  /// Whether the nodes below `tree` are still those the rows were made from,
+  /// Whether `node` and the nodes below it are still those the rows were made from,
   /// from the origin at `at` on (advanced past the nodes compared).
   bool StillFollows(const KELICAfrComponent &node, int depth, std::size_t &at) const;
   static void CollectOrigins(const KELICAfrComponent &node, int depth, std::vector<Origin> &origins);
