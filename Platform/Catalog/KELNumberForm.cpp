@@ -2,6 +2,8 @@
 #include "KELNumberForm.h"
 
 #include "KELCatalogPath.h"
+#include "KELMsg.h"
+#include "KELMsgCatalog.h"
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/numberformatter.h>
@@ -9,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <regex>
 
@@ -55,8 +58,28 @@ bool IsCommaDecimal(const std::string &text) {
   return std::regex_match(text, commaForm);
 }
 
-KELUnicodeString Quoted(const KELUnicodeString &text) {
-  return KELUnicodeString("\xE2\x80\x9C") + text + KELUnicodeString("\xE2\x80\x9D");
+// The reasons of a refusal, by message key of the catalog, with the English
+// text for a catalog that lacks them. /p1 is always the text typed.
+struct ReasonText {
+  const char *key;
+  const char *english;
+};
+constexpr ReasonText kEmpty{"Refusal.Empty", "no number was typed"};
+constexpr ReasonText kNotANumber{"Refusal.NotANumber", "\xE2\x80\x9C/p1\xE2\x80\x9D is not a number"};
+// /p2 and /p3 the two readings, /p4 the language, /p5 its decimal separator.
+constexpr ReasonText kAmbiguous{"Refusal.Ambiguous", "\xE2\x80\x9C/p1\xE2\x80\x9D could be /p2 or /p3 in /p4: write "
+                                                     "it without the point, or with /p5 for the decimals"};
+// /p2 the language, /p3 the text with a point for the comma.
+constexpr ReasonText kCommaGroupsThousands{"Refusal.CommaGroupsThousands",
+                                           "\xE2\x80\x9C/p1\xE2\x80\x9D is not a number in /p2: a comma groups "
+                                           "thousands there; write the decimals after a point (/p3)"};
+
+// The reason in the user-interface language, else in English.
+KELUnicodeString Say(const ReasonText &reason, std::initializer_list<KELUnicodeString> params) {
+  int count = static_cast<int>(params.size());
+  KELUnicodeString english;
+  KELMsg(reason.english).BuildMessage(english, params.begin(), count);
+  return KELMsgCatalog::BuildDisplayText(KELNumberForm::Catalog, reason.key, params.begin(), count, english);
 }
 } // namespace
 
@@ -121,17 +144,16 @@ HRESULT KELNumberForm::Parse(const KELUnicodeString &text, double &value, KELUni
   KELUnicodeString trimmed = text.Stripped();
   std::string utf8 = trimmed.ConvertToUTF8();
   if (utf8.empty()) {
-    reason = KELUnicodeString("no number was typed");
+    reason = Say(kEmpty, {});
     return E_INVALIDARG;
   }
   double inLanguage = 0, inPointForm = 0;
   bool readInLanguage = ReadInLanguage(trimmed, inLanguage);
   bool readInPointForm = ReadPointForm(utf8, inPointForm);
+  KELUnicodeString language(_language);
   if (readInLanguage && readInPointForm && inLanguage != inPointForm) {
-    reason = Quoted(trimmed) + KELUnicodeString(" could be ") + Format(inLanguage) + KELUnicodeString(" or ") +
-             Format(inPointForm) + KELUnicodeString(" in ") + KELUnicodeString(_language) +
-             KELUnicodeString(": write it without the point, or with ") + FromChar(DecimalSeparator()) +
-             KELUnicodeString(" for the decimals");
+    reason =
+        Say(kAmbiguous, {trimmed, Format(inLanguage), Format(inPointForm), language, FromChar(DecimalSeparator())});
     return E_FAIL;
   }
   if (readInLanguage || readInPointForm) {
@@ -139,11 +161,10 @@ HRESULT KELNumberForm::Parse(const KELUnicodeString &text, double &value, KELUni
     return S_OK;
   }
   if (GroupSeparator() == U',' && IsCommaDecimal(utf8)) {
-    reason = Quoted(trimmed) + KELUnicodeString(" is not a number in ") + KELUnicodeString(_language) +
-             KELUnicodeString(": a comma groups thousands there; write the decimals after a point (") +
-             KELUnicodeString(std::string_view(std::regex_replace(utf8, std::regex(","), "."))) + KELUnicodeString(")");
+    KELUnicodeString pointed(std::string_view(std::regex_replace(utf8, std::regex(","), ".")));
+    reason = Say(kCommaGroupsThousands, {trimmed, language, pointed});
     return E_FAIL;
   }
-  reason = Quoted(trimmed) + KELUnicodeString(" is not a number");
+  reason = Say(kNotANumber, {trimmed});
   return E_INVALIDARG;
 }

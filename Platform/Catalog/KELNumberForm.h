@@ -10,8 +10,14 @@
 /// locale. A number the user types is read in the language's form or in the
 /// point form ("1.5"); a text that could mean two numbers is refused with
 /// the reason, never read as one of them. What a caller stores is the number.
+///
+/// The reasons are messages of the catalog "KELNumberForm" in the
+/// user-interface language (keys "Refusal.Empty", ".NotANumber",
+/// ".Ambiguous", ".CommaGroupsThousands"), English where it lacks them.
 class KELNumberForm {
 public:
+  static constexpr const char *Catalog = "KELNumberForm";
+
   /// The form of `language` (a catalog language name such as "German");
   /// nullptr for a language the table does not hold.
   static const KELNumberForm *Find(const KELString &language);

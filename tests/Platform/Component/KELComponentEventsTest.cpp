@@ -175,6 +175,52 @@ TEST_F(KELComponentEvents, ATypedNumberIsReadAndShownInTheCatalogLanguagesForm) 
   KELCatalogPath::ForgetConfiguration();
 }
 
+// A text the language could read as two numbers is refused beside the field
+// with the sample catalog's reason in the user's language.
+TEST_F(KELComponentEvents, AnAmbiguousNumberIsRefusedWithTheReasonInTheUserInterfaceLanguage) {
+  struct Refused {
+    const char *language, *typed, *reason;
+  };
+  const Refused cases[] = {
+      {"French", "1.500",
+       "\xC2\xAB 1.500 \xC2\xBB peut se lire 1500 ou 1,5 : \xC3\xA9"
+       "crivez-le sans le point, ou avec \xC2\xAB , \xC2\xBB "
+       "pour les d\xC3\xA9"
+       "cimales"},
+      {"French", "2.500", "\xC2\xAB 2.500 \xC2\xBB peut se lire 2500 ou 2,5 :"},
+      {"German", "1.500",
+       "\xE2\x80\x9E"
+       "1.500\xE2\x80\x9C kann 1500 oder 1,5 bedeuten: schreiben Sie die Zahl ohne Punkt oder mit "
+       "\xE2\x80\x9E,\xE2\x80\x9C f\xC3\xBCr die Nachkommastellen"},
+      {"German", "12.345",
+       "\xE2\x80\x9E"
+       "12.345\xE2\x80\x9C kann 12345 oder 12,345 bedeuten"},
+      {"English", "1,5",
+       "\xE2\x80\x9C"
+       "1,5\xE2\x80\x9D is not a number in English: a comma groups thousands there; write the decimals "
+       "after a point (1.5)"},
+  };
+  KELCAfrFormItem *item = AddFormItem();
+  auto start = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfdouble(0.25));
+  KELCAfrFormItemField *field = item->AddField("Ratio", "double", "", start.Get());
+  ASSERT_NE(field, nullptr);
+  for (const Refused &c : cases) {
+    KELCatalogPath::Configure(KEL_SAMPLE_CATALOGS, c.language);
+    nlohmann::json event = {{"window", "TestWindowInstance"},
+                            {"component", "Body/Section/ControlFrom/Colour"},
+                            {"event", "ValueChanged"},
+                            {"items", {"Ratio"}},
+                            {"value", c.typed}};
+    KELString error;
+    EXPECT_TRUE(FAILED(KELCAfrEventSeam::DispatchEvent(nullptr, event.dump(), &error))) << c.language << " " << c.typed;
+    EXPECT_TRUE(error.Contains(c.reason)) << c.language << " \"" << c.typed << "\": " << error;
+    auto *stored = dynamic_cast<KELBoxingOfdouble *>(field->GetValue());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_DOUBLE_EQ(stored->GetValue(), 0.25) << c.language << " " << c.typed << " changed the value";
+  }
+  KELCatalogPath::ForgetConfiguration();
+}
+
 TEST_F(KELComponentEvents, AnIntegerFieldTakesOnlyWholeNumbersInTheLanguagesForm) {
   KELCAfrFormItem *item = AddFormItem();
   KELCatalogPath::Configure("", "German");
