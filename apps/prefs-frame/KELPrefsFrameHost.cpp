@@ -6,6 +6,7 @@
 #include "KELNotificationWindow.h"
 #include "KELPrefsFrameLibrary.h"
 #include "KELPrefsFrameMachineRoutes.h"
+#include "KELPrefsFrameNotices.h"
 #include "KELPrefsFrameQuestions.h"
 #include "KELPrefsFrameRecordFile.h"
 #include "KELPrefsFrameServer.h"
@@ -42,15 +43,13 @@ bool StartWindow(KELPrefsFrameLibrary &library, KELPrefsFrameSession &session, c
   }
   nlohmann::json opened = session.Open(run.path);
   if (!opened["open"].get<bool>()) {
-    std::fprintf(stderr, "prefs-frame: the Preferences window did not open; check --root and --catalogs%s\n",
-                 opened["messages"].empty() ? "" : " (the messages above tell why)");
+    KELPrefsFrameNotices::Tell(opened["messages"].empty() ? "Notice.NotOpened" : "Notice.NotOpenedToldAbove");
     return false;
   }
   KELSmartPtr<KELICAfrComponent> window =
       KELCAfrComponentServices::KELCAfrGetComponent(KELPrefsFrameSession::WindowInstance);
   if (!run.path.empty() && window && !KELPrefsFrameTreePath::IsInTrees(*window, run.path))
-    std::fprintf(stderr, "prefs-frame: the trees have no node \"%s\" (--path); the window opens on its default page\n",
-                 run.path.c_str());
+    KELPrefsFrameNotices::Tell("Notice.UnknownPath", {run.path});
   return true;
 }
 
@@ -104,7 +103,7 @@ public:
         server->Stop();
         return;
       }
-      std::fprintf(stderr, "prefs-frame: stopped by signal %d while the window started\n", received);
+      KELPrefsFrameNotices::Tell("Notice.StoppedWhileStarting", {std::to_string(received)});
       std::_Exit(128 + received);
     });
   }
@@ -169,10 +168,7 @@ int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
   server.AddRoutes([&machine](httplib::Server &routes) { machine.Install(routes); });
   int code = 0;
   if (server.Bind(run.port) < 0) {
-    std::fprintf(stderr,
-                 "prefs-frame: cannot listen on 127.0.0.1:%d: the port is in use by another program or not "
-                 "allowed; choose another with --port, or --port 0 for a free one\n",
-                 run.port);
+    KELPrefsFrameNotices::Tell("Notice.PortBusy", {std::to_string(run.port)});
     code = 2;
   } else {
     std::printf("prefs-frame: the Preferences window is at %s\n", server.GetUrl().c_str());
@@ -259,7 +255,7 @@ int KELPrefsFrameHost::Dump(const KELPrefsFrameRun &run, const std::string &file
   session.Shutdown();
   KELApplication::SetMainApplication(nullptr);
   if (!std::filesystem::exists(file)) {
-    std::fprintf(stderr, "prefs-frame: the dump could not be written to %s\n", file.c_str());
+    KELPrefsFrameNotices::Tell("Notice.DumpNotWritten", {file});
     return 2;
   }
   std::printf("prefs-frame: the dump of the last active page is in %s\n", file.c_str());

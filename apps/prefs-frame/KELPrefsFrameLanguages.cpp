@@ -1,6 +1,8 @@
 //===- KELPrefsFrameLanguages.cpp - The languages an installation's catalogs hold ===//
 #include "KELPrefsFrameLanguages.h"
 
+#include "KELPrefsFrameNotices.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -49,7 +51,6 @@ std::string KELPrefsFrameLanguages::Check(const std::string &language, const std
   std::string listed;
   for (const std::string &name : held)
     listed += (listed.empty() ? "" : ", ") + name;
-  return "no catalog is in the language \"" + language + "\" (" +
-         (listed.empty() ? std::string("the catalogs hold no language folder") : "the catalogs hold " + listed) +
-         "); its texts are shown in English";
+  return listed.empty() ? KELPrefsFrameNotices::Text("Notice.UnknownLanguageNoFolder", {language})
+                        : KELPrefsFrameNotices::Text("Notice.UnknownLanguage", {language, listed});
 }

@@ -2,6 +2,7 @@
 #include "KELPrefsFrameOptions.h"
 
 #include "KELPrefsFrameLanguages.h"
+#include "KELPrefsFrameNotices.h"
 #include "KELSettingStore.h"
 
 #include <CLI/CLI.hpp>
@@ -49,9 +50,7 @@ void KELPrefsFrameOptions::AddTo(CLI::App &app) {
 bool KELPrefsFrameOptions::Apply(std::string &error) const {
   if (!installationRoot.empty() &&
       !std::filesystem::is_directory(std::filesystem::path(installationRoot) / "resources")) {
-    error = "--root \"" + installationRoot +
-            "\" holds no installation: it has no resources folder (the window's "
-            "catalogs, component files and feature switches)";
+    error = KELPrefsFrameNotices::Text("Notice.NoInstallation", {installationRoot});
     return false;
   }
   if (!installationRoot.empty()) {
@@ -87,7 +86,7 @@ bool KELPrefsFrameOptions::Apply(std::string &error) const {
   if (!user.empty())
     CreatePrivateFolders(user);
   if (FAILED(KELSettingStore::Configure(user, references, Absolute(administeredSettings)))) {
-    error = "the administered folder \"" + administeredSettings + "\" is not one of the --reference folders";
+    error = KELPrefsFrameNotices::Text("Notice.NotAdministered", {administeredSettings});
     return false;
   }
   return true;

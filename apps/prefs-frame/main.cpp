@@ -2,12 +2,14 @@
 #include "KELPrefsFrameHost.h"
 #include "KELPrefsFrameIndex.h"
 #include "KELPrefsFrameLog.h"
+#include "KELPrefsFrameNotices.h"
 #include "KELPrefsFrameOptions.h"
 #include "KELPrefsFrameSearchCommand.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,14 +18,19 @@ namespace {
 // that was typed in its place: the error names it.
 int ReportUnknown(const std::vector<std::string> &extras) {
   const std::string &word = extras.front();
-  if (!word.empty() && word[0] == '-')
-    std::fprintf(stderr, "prefs-frame: unknown option \"%s\"; see --help\n", word.c_str());
-  else
-    std::fprintf(
-        stderr,
-        "prefs-frame: unknown subcommand \"%s\"; the subcommands are serve, replay, snapshot, search and index\n",
-        word.c_str());
+  KELPrefsFrameNotices::Tell(!word.empty() && word[0] == '-' ? "Notice.UnknownOption" : "Notice.UnknownSubcommand",
+                             {word});
   return 2;
+}
+
+// The host's notices are in the language asked for, else in the one the
+// environment gives the platform.
+void TellInLanguage(const std::string &language) {
+  const char *environment = std::getenv("KELUILanguage");
+  std::string chosen = language;
+  if (chosen.empty())
+    chosen = environment && *environment ? environment : "English";
+  KELPrefsFrameNotices::Use(KELPrefsFrameNotices::BuiltInFolder(), chosen);
 }
 } // namespace
 
@@ -91,6 +98,7 @@ int main(int argc, char **argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &error) {
+    TellInLanguage(options.language);
     bool failed = error.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success);
     if (failed && !app.remaining().empty())
       return ReportUnknown(app.remaining());
@@ -99,13 +107,14 @@ int main(int argc, char **argv) {
   run.library = options.library;
   run.catalogFolders = options.catalogFolders;
   run.installationRoot = options.installationRoot;
+  TellInLanguage(options.language);
   std::string error;
   if (!options.Apply(error)) {
     std::fprintf(stderr, "prefs-frame: %s\n", error.c_str());
     return 2;
   }
   if (!KELPrefsFrameLog::Open("", verbose, error))
-    std::fprintf(stderr, "prefs-frame: %s; the host runs without its log\n", error.c_str());
+    KELPrefsFrameNotices::Tell("Notice.NoLog", {error});
   if (*serve)
     return KELPrefsFrameHost::Serve(run);
   if (*replay)

@@ -2,11 +2,13 @@
 #include "KELPrefsFrameFolderListing.h"
 #include "KELPrefsFrameLanguages.h"
 #include "KELPrefsFrameLog.h"
+#include "KELPrefsFrameNotices.h"
 #include "KELPrefsFrameStderrCapture.h"
 #include "KELPrefsFrameTreePath.h"
 #include "KELPrefsFrameWindowTexts.h"
 
 #include "KELCAfrComponent.h"
+#include "KELCatalogFile.h"
 #include "KELCatalogPath.h"
 #include "KELTempDir.h"
 
@@ -145,4 +147,50 @@ TEST(KELPrefsFrameWindowTexts, TheChoosersRefusalsAreToldInTheUserInterfaceLangu
   EXPECT_EQ(texts["Window.Button.Apply"], "Appliquer");
   EXPECT_EQ(texts["Window.Button.Close"], "Close");
   KELCatalogPath::ForgetConfiguration();
+}
+
+// The host's own catalogs hold every notice in each of its languages, and the
+// English file says what the host says when no file is there.
+TEST(KELPrefsFrameNotices, TheHostsCatalogsHoldEveryNoticeAndTheEnglishOneIsTheHostsOwnText) {
+  const std::filesystem::path folder = KELPrefsFrameNotices::BuiltInFolder();
+  for (const char *language : {"English", "French", "German"}) {
+    std::string file = (folder / language / "KELPrefsFrame.KELNls").string();
+    KELCatalogFile catalog = KELCatalogFile::Parse(Read(file), file);
+    EXPECT_TRUE(catalog.Problems().IsEmpty()) << file;
+    EXPECT_EQ(catalog.Keys().size(), KELPrefsFrameNotices::Table().size())
+        << file << " holds keys the host never tells";
+    for (const auto &[key, english] : KELPrefsFrameNotices::Table()) {
+      const std::string *text = catalog.Find(key);
+      ASSERT_NE(text, nullptr) << key << " is missing in " << file;
+      if (std::string_view(language) == "English")
+        EXPECT_EQ(*text, english) << key;
+      else
+        EXPECT_NE(*text, english) << key << " is not translated in " << file;
+    }
+  }
+}
+
+TEST(KELPrefsFrameNotices, ANoticeIsInTheLanguageAskedForWhenTheHostKnowsItElseInEnglish) {
+  KELTempDir dir;
+  dir.Write("French/KELPrefsFrame.KELNls", "Notice.UnknownPath = \"pas de n\xC5\x93ud \xC2\xAB /p1 \xC2\xBB\";\n");
+  dir.Write("English/KELPrefsFrame.KELNls", "Notice.UnknownPath = \"no node /p1\";\n");
+  struct Case {
+    const char *language, *key, *text;
+  } cases[] = {
+      {"French", "Notice.UnknownPath", "pas de n\xC5\x93ud \xC2\xAB A\\B \xC2\xBB"},
+      {"French", "Notice.PortBusy", "cannot listen on 127.0.0.1:A\\B: the port is in use"}, // the table's English
+      {"Klingon", "Notice.UnknownPath", "no node A\\B"},
+      {"../English", "Notice.UnknownPath", "no node A\\B"}, // never a file outside the folder
+      {"English", "Notice.NoSuchKey", "Notice.NoSuchKey"},
+  };
+  for (const Case &c : cases) {
+    KELPrefsFrameNotices::Use(dir.Path().string(), c.language);
+    EXPECT_EQ(KELPrefsFrameNotices::Text(c.key, {"A\\B"}).rfind(c.text, 0), 0u)
+        << c.language << " " << c.key << ": " << KELPrefsFrameNotices::Text(c.key, {"A\\B"});
+  }
+  KELPrefsFrameNotices::Use(KELPrefsFrameNotices::BuiltInFolder(), "German");
+  EXPECT_EQ(KELPrefsFrameLanguages::Check("Klingon", (dir.Path() / "none").string()),
+            "kein Katalog ist in der Sprache \xE2\x80\x9EKlingon\xE2\x80\x9C (die Kataloge haben keinen Sprachordner); "
+            "ihre Texte werden auf Englisch angezeigt");
+  KELPrefsFrameNotices::Use("", "English");
 }

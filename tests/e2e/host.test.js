@@ -21,6 +21,18 @@ describe('the host command line', () => {
     }
   });
 
+  test('a busy port is told in the language chosen', async () => {
+    const first = startHost(freshFolder('settings'));
+    try {
+      const url = new URL(await first.url);
+      const second = runHost(['--settings', freshFolder('settings'), '--language', 'German', 'serve', '--port', url.port]);
+      assert.notEqual(second.status, 0, `the second host started: ${second.stdout}`);
+      assert.match(second.stderr, new RegExp(`an 127\\.0\\.0\\.1:${url.port} kann nicht gelauscht werden: der Port ist von einem anderen Programm belegt`));
+    } finally {
+      await first.stop();
+    }
+  });
+
   test('--version prints the version', () => {
     const run = runHost(['--version']);
     assert.equal(run.status, 0, run.stderr);

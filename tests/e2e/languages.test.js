@@ -312,4 +312,27 @@ describe('the host tells', () => {
     assert.match(run.stderr, /--root ".*" holds no installation: it has no resources folder/);
     assert.doesNotMatch(run.stderr, /status -?\d+/);
   });
+  test('in the language chosen when the host knows it, else in English', () => {
+    const nowhere = ['--path', 'MainPreferences\\Nowhere', 'snapshot'];
+    // null: a root of its own that holds no installation, instead of the sample.
+    const cases = [
+      ['French', nowhere, 0, /prefs-frame: les arbres n'ont pas de nœud « MainPreferences\\Nowhere » \(--path\) ; la fenêtre s'ouvre sur sa page par défaut\n/],
+      ['German', nowhere, 0, /prefs-frame: die Bäume haben keinen Knoten „MainPreferences\\Nowhere“ \(--path\); das Fenster öffnet sich auf seiner Standardseite\n/],
+      ['Klingon', nowhere, 0, /prefs-frame: the trees have no node "MainPreferences\\Nowhere" \(--path\)/],
+      ['French', null, 2, /prefs-frame: --root « .* » ne contient pas d'installation : il n'a pas de dossier resources/],
+      ['German', null, 2, /prefs-frame: --root „.*“ enthält keine Installation: es hat keinen Ordner resources/],
+      ['French', ['--bogus', 'snapshot'], 2, /prefs-frame: option inconnue « --bogus » ; voir --help/],
+    ];
+    for (const [language, args, status, notice] of cases) {
+      const chosen = [...settings(), '--language', language];
+      const run = args
+        ? runHost([...chosen, ...args])
+        : spawnSync(process.env.PREFS_FRAME, ['--root', freshFolder('empty-root'), ...chosen, 'snapshot'],
+          { encoding: 'utf8', timeout: 60000 });
+      const what = `${language} ${args ? args.join(' ') : 'an empty --root'}`;
+      assert.equal(run.status, status, `${what}: ${run.stderr}`);
+      assert.match(run.stderr, notice, what);
+      assert.doesNotMatch(run.stderr, language === 'Klingon' ? /les arbres|die Bäume/ : /the trees have no node|holds no installation/, what);
+    }
+  });
 });
