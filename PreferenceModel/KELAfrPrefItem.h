@@ -198,6 +198,11 @@ private:
   /// computed from other items.
   void UpdateDependentItems(KELAfrModelBase *container);
   void RefuseChange(const KELUnicodeString &entered, const KELUnicodeString &result, bool stopped);
+  /// What the user is told of the last script call of the item when it
+  /// failed: the message `key` (with "AtLine" added when the error has a
+  /// line) of the window catalog, naming the item, `value`, the line and the
+  /// library; nothing when the call ended well or no script ran.
+  std::optional<KELUnicodeString> ScriptFailure(const char *key, const KELUnicodeString &value) const;
 
   KELString _controlType;
   KELUnicodeString _settingName;
@@ -221,6 +226,7 @@ private:
   bool _validating = false;
   KELString _updateInputs;
   KELUnicodeString _refusal;
+  KELString _scriptLibrary; // of the last script call that ran; empty when none did
   bool _withoutLockAndIcon = false;
   bool _withoutLockOnlyIcon = false;
   int _unitRange = 1;

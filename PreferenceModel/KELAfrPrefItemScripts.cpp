@@ -5,6 +5,7 @@
 #include "KELCAfrMePreferencesECMASUniverse.h"
 #include "KELCAfrPreferenceControl.h"
 #include "KELCAfrPreferencePage.h"
+#include "KELMsg.h"
 #include "KELMsgCatalog.h"
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 namespace {
 constexpr const char *kInputValue = "InputValue";
+constexpr const char *kWindowCatalog = "MePreferences";
 // The change a control answers instead of a new value when it takes none.
 const KELUnicodeString kIgnore("Ignore");
 
@@ -28,6 +30,30 @@ KELString ReferenceAfter(const KELString &text, int colon, int &next) {
     return KELString();
   return KELString(name.substr(first, name.find_last_not_of(spaces) - first + 1));
 }
+
+struct FailureText {
+  const char *key;
+  const char *english;
+};
+// What a user is told of a failed script, with the English text for a
+// catalog that lacks it: /p1 the item, /p2 the value, /p3 the line, /p4 the
+// library.
+constexpr FailureText kFailureTexts[] = {
+    {"ScriptFailed", "The script that checks \"/p1\" failed: the value \"/p2\" was not kept."},
+    {"ScriptFailedAtLine", "The script that checks \"/p1\" failed at line /p3 of /p4: the value \"/p2\" was not kept."},
+    {"ScriptValueFailed", "The value of \"/p1\" could not be computed: its script failed."},
+    {"ScriptValueFailedAtLine", "The value of \"/p1\" could not be computed: its script failed at line /p3 of /p4."},
+};
+
+KELUnicodeString FailureMessage(const std::string &key, const KELUnicodeString *params, int count) {
+  for (const FailureText &text : kFailureTexts)
+    if (key == text.key) {
+      KELUnicodeString english;
+      KELMsg(text.english).BuildMessage(english, params, count);
+      return KELMsgCatalog::BuildDisplayText(kWindowCatalog, text.key, params, count, english);
+    }
+  return KELUnicodeString(std::string_view(key));
+}
 } // namespace
 
 KELUnicodeString KELAfrPrefItem::CallScriptFunction(const KELListValKELUnicodeString &arguments,
@@ -40,11 +66,14 @@ KELUnicodeString KELAfrPrefItem::CallScriptFunction(const KELListValKELUnicodeSt
   KELString libraryKey = GetName() + ".LibName";
   KELString function = KELAfrMessageLookup::GetResource(resourceFile, functionKey);
   KELString library = KELAfrMessageLookup::GetResource(resourceFile, libraryKey);
+  _scriptLibrary = KELString();
   if (function.IsEmpty()) {
-    std::printf("Function name with key: \" %s \" OR Library name with key: \"%s \"not found in resource File: '%s'\n",
-                functionKey.ConvertToChar(), libraryKey.ConvertToChar(), resourceFile.ConvertToChar());
+    KELCAfrMePreferencesECMASUniverse::Tell(KELString::Format(
+        "Function name with key: \" %s \" OR Library name with key: \"%s \"not found in resource File: '%s'",
+        functionKey.ConvertToChar(), libraryKey.ConvertToChar(), resourceFile.ConvertToChar()));
     return KELUnicodeString();
   }
+  _scriptLibrary = library.IsEmpty() ? KELString("?") : library;
   universe->SetArgumentList(arguments);
   return universe->GetControlValueFromJS(library, resourceFile, function, KELUnicodeString());
 }
@@ -100,8 +129,13 @@ void KELAfrPrefItem::SetControlValue(const KELUnicodeString &text) {
   if (!_control)
     return;
   KELUnicodeString shown = text;
-  if (computed)
+  if (computed) {
     shown = CallScriptFunction(ParseInputValueArguments(narrow), "OnUpdate");
+    // The message bar tells the user (what the library writes on standard
+    // error reaches it); the engine's own text went to the sink.
+    if (std::optional<KELUnicodeString> failure = ScriptFailure("ScriptValueFailed", KELUnicodeString()))
+      std::fprintf(stderr, "%s\n", failure->ConvertToUTF8().c_str());
+  }
   if (_control->GetValueText() != shown)
     _control->SetValueText(shown);
 }
@@ -147,7 +181,7 @@ bool KELAfrPrefItem::ValidateChange(KELBaseUnknown *source, const KELString &eve
       arguments.Append(value);
   KELUnicodeString result = CallScriptFunction(arguments, "OnUpdateValidation");
   KELCAfrMePreferencesECMASUniverse *universe = KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(0);
-  bool stopped = universe && !universe->GetLastMessage().IsEmpty();
+  bool stopped = universe && !_scriptLibrary.IsEmpty() && !universe->GetLastMessage().IsEmpty();
   _refusal = KELUnicodeString();
   if (result == status) {
     KELUnicodeString written;
@@ -174,13 +208,32 @@ void KELAfrPrefItem::RefuseChange(const KELUnicodeString &entered, const KELUnic
   // A masked value (a password) is never repeated in a message.
   const KELUnicodeString params[] = {IsMasked() ? KELUnicodeString("****") : entered};
   KELUnicodeString generic =
-      stopped ? KELMsgCatalog::BuildMessage("MePreferences", "ValidationStopped", params, 1,
+      stopped ? KELMsgCatalog::BuildMessage(kWindowCatalog, "ValidationStopped", params, 1,
                                             "The value \"" + params[0] + "\" could not be checked and was not kept.")
-              : KELMsgCatalog::BuildMessage("MePreferences", "ValueRefused", params, 1,
+              : KELMsgCatalog::BuildMessage(kWindowCatalog, "ValueRefused", params, 1,
                                             "The value \"" + params[0] + "\" was not accepted.");
-  _refusal =
-      stopped ? generic : KELMsgCatalog::BuildMessage(GetResourceFile(), GetName() + ".Refused", params, 1, generic);
-  std::printf("A value of '%s' was refused: %s\n", GetName().ConvertToChar(), _refusal.ConvertToUTF8().c_str());
+  // A script that failed (rather than one stopped at its limits) is told
+  // with the item and the line, for the user to pass on.
+  std::optional<KELUnicodeString> failure = stopped ? ScriptFailure("ScriptFailed", params[0]) : std::nullopt;
+  if (failure)
+    _refusal = *failure;
+  else
+    _refusal =
+        stopped ? generic : KELMsgCatalog::BuildMessage(GetResourceFile(), GetName() + ".Refused", params, 1, generic);
+  KELCAfrMePreferencesECMASUniverse::Tell(KELString::Format(
+      "A value of '%s' was refused: %s", GetName().ConvertToChar(), _refusal.ConvertToUTF8().c_str()));
+}
+
+std::optional<KELUnicodeString> KELAfrPrefItem::ScriptFailure(const char *key, const KELUnicodeString &value) const {
+  KELCAfrMePreferencesECMASUniverse *universe = KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(0);
+  if (!universe || _scriptLibrary.IsEmpty() ||
+      universe->GetLastEnding() != KELCAfrMePreferencesECMASUniverse::Ending::Failed)
+    return std::nullopt;
+  int line = universe->GetLastLine();
+  KELUnicodeString title = CatalogTitleOr(GetTitle());
+  const KELUnicodeString params[] = {title.IsEmpty() ? KELUnicodeString(GetName()) : title, value,
+                                     KELUnicodeString::Format("%d", line), KELUnicodeString(_scriptLibrary)};
+  return FailureMessage(std::string(key) + (line > 0 ? "AtLine" : ""), params, 4);
 }
 
 KELCAfrFormItem *KELAfrPrefItem::ValueFormItem() const {

@@ -13,6 +13,11 @@ KELCAfrMePreferencesECMASUniverse *&TheUniverse() {
   static KELCAfrMePreferencesECMASUniverse *universe = nullptr;
   return universe;
 }
+
+std::function<void(const KELString &)> &TheSink() {
+  static std::function<void(const KELString &)> sink;
+  return sink;
+}
 } // namespace
 
 KELCAfrMePreferencesECMASUniverse *KELCAfrMePreferencesECMASUniverse::GetMePreferencesUniverse(int create) {
@@ -27,6 +32,17 @@ KELCAfrMePreferencesECMASUniverse::KELCAfrMePreferencesECMASUniverse() : _limits
 KELCAfrMePreferencesECMASUniverse::~KELCAfrMePreferencesECMASUniverse() {
   if (TheUniverse() == this)
     TheUniverse() = nullptr;
+}
+
+void KELCAfrMePreferencesECMASUniverse::SetMessageSink(std::function<void(const KELString &)> sink) {
+  TheSink() = std::move(sink);
+}
+
+void KELCAfrMePreferencesECMASUniverse::Tell(const KELString &line) {
+  if (TheSink())
+    TheSink()(line);
+  else
+    std::printf("%s\n", line.ConvertToChar());
 }
 
 void KELCAfrMePreferencesECMASUniverse::SetLimits(const KELScriptLimits &limits) {
@@ -65,6 +81,8 @@ bool KELCAfrMePreferencesECMASUniverse::Run(const KELString &library, const KELS
     call.arguments.push_back(argument.ConvertToUTF8());
   _arguments.RemoveAll();
   _lastMessage = KELString();
+  _lastEnding = Ending::Returned;
+  _lastLine = 0;
 
   if (library.IsEmpty())
     return Refuse(KELString::Format("Script library name is empty for function '%s'", function.ConvertToChar()));
@@ -77,7 +95,7 @@ bool KELCAfrMePreferencesECMASUniverse::Run(const KELString &library, const KELS
     KELString message;
     _heap = KELScriptHeap::Create(_limits, message);
     if (!_heap)
-      return Refuse(message);
+      return Refuse(message, Ending::Stopped);
   }
   if (!_heap->HasLibrary(library)) {
     call.libraryFile = KELScriptLibraryLocator::LibraryFile(library);
@@ -89,13 +107,16 @@ bool KELCAfrMePreferencesECMASUniverse::Run(const KELString &library, const KELS
   if (result.outcome == KELScriptHeap::Outcome::Stopped)
     _heap.reset();
   if (result.outcome != KELScriptHeap::Outcome::Done)
-    return Refuse(result.message);
+    return Refuse(result.message, result.outcome == KELScriptHeap::Outcome::Stopped ? Ending::Stopped : Ending::Failed,
+                  result.line);
   values = std::move(result.values);
   return true;
 }
 
-bool KELCAfrMePreferencesECMASUniverse::Refuse(KELString message) {
-  std::printf("%s\n", message.ConvertToChar());
+bool KELCAfrMePreferencesECMASUniverse::Refuse(KELString message, Ending ending, int line) {
+  Tell(message);
   _lastMessage = std::move(message);
+  _lastEnding = ending;
+  _lastLine = line;
   return false;
 }

@@ -7,6 +7,7 @@
 #include "KELString.h"
 #include "KELUnicodeString.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +26,9 @@ class KELScriptHeap;
 /// the engine may hold KELScriptLimits::memoryLimitBytes. A call over a limit
 /// gives an empty result and the engine starts afresh (its libraries are
 /// loaded again at their next call); a missing library or function and a
-/// script error give an empty result too. Each failure prints one line on
-/// standard output naming the library and the function.
+/// script error give an empty result too. Each failure tells one line naming
+/// the library and the function: on standard output, or to the sink a host
+/// gives (its log), for these lines are for page authors, not for users.
 class KELCAfrMePreferencesECMASUniverse : public KELBaseUnknown {
   KEL_DECLARE_CLASS(KELCAfrMePreferencesECMASUniverse)
 public:
@@ -56,6 +58,23 @@ public:
   /// The message of the last call when it failed; empty after a success.
   const KELString &GetLastMessage() const { return _lastMessage; }
 
+  /// How the last call ended.
+  enum class Ending {
+    Returned, ///< the function gave its result
+    Failed,   ///< a refused or missing library or function, or a script error
+    Stopped,  ///< over the time or memory limit
+  };
+  Ending GetLastEnding() const { return _lastEnding; }
+  /// The line of the library where the last call's script error was thrown;
+  /// 0 when it ended otherwise or the error has no line.
+  int GetLastLine() const { return _lastLine; }
+
+  /// Where the lines of the engine and of the scripts' callers go from now
+  /// on; an empty sink sends them to standard output again.
+  static void SetMessageSink(std::function<void(const KELString &line)> sink);
+  /// Tells one line through the sink.
+  static void Tell(const KELString &line);
+
 private:
   KELCAfrMePreferencesECMASUniverse();
   ~KELCAfrMePreferencesECMASUniverse() override;
@@ -63,10 +82,12 @@ private:
   /// Runs one call; false with the message printed and kept when it failed.
   bool Run(const KELString &library, const KELString &resourceFile, const KELString &function,
            const KELUnicodeString &text, bool wantList, std::vector<std::string> &values);
-  bool Refuse(KELString message);
+  bool Refuse(KELString message, Ending ending = Ending::Failed, int line = 0);
 
   KELListValKELUnicodeString _arguments;
   KELScriptLimits _limits;
   std::unique_ptr<KELScriptHeap> _heap;
   KELString _lastMessage;
+  Ending _lastEnding = Ending::Returned;
+  int _lastLine = 0;
 };

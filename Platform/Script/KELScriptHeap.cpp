@@ -452,6 +452,7 @@ void KELScriptHeap::DescribeFailure(duk_hthread *context, const Call &call, Resu
         KELString::Format("Script error in library '%s', function '%s': the error cannot be read", library, function);
   } else if (failure.line > 0) {
     result.outcome = Outcome::Failed;
+    result.line = failure.line;
     result.message = KELString::Format("Script error in library '%s', function '%s', line %d: %s", library, function,
                                        failure.line, KELScriptText::FromEngine(failure.text).c_str());
   } else {

@@ -42,6 +42,7 @@ public:
     Outcome outcome = Outcome::Done;
     std::vector<std::string> values; ///< UTF-8 texts
     KELString message;               ///< for Failed and Stopped, one line
+    int line = 0;                    ///< for a script error, the library's line it was thrown at (0: none)
   };
 
   /// What the allocator and the deadline check share with the engine.

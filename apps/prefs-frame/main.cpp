@@ -1,4 +1,5 @@
 //===- main.cpp - The application frame of the Preferences window ---------===//
+#include "KELCAfrMePreferencesECMASUniverse.h"
 #include "KELPrefsFrameHost.h"
 #include "KELPrefsFrameIndex.h"
 #include "KELPrefsFrameLog.h"
@@ -113,7 +114,12 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "prefs-frame: %s\n", error.c_str());
     return 2;
   }
-  if (!KELPrefsFrameLog::Open("", verbose, error))
+  if (KELPrefsFrameLog::Open("", verbose, error))
+    // What the script engine tells is for page authors: the window tells the
+    // user of a failed script in the user's language.
+    KELCAfrMePreferencesECMASUniverse::SetMessageSink(
+        [](const KELString &line) { KELPrefsFrameLog::Write(line.Str()); });
+  else
     KELPrefsFrameNotices::Tell("Notice.NoLog", {error});
   if (*serve)
     return KELPrefsFrameHost::Serve(run);

@@ -4,10 +4,12 @@
 #include "KELCAfrFormItem.h"
 #include "KELCAfrMePreferencesECMASUniverse.h"
 #include "KELCAfrPreferenceControl.h"
+#include "KELCatalogPath.h"
 #include "KELEnvironment.h"
 #include "KELModelTestSupport.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -25,6 +27,9 @@ function initialValues() { return ['7']; }
 function comboValues() { return ['a', 'b']; }
 function nothing() { return []; }
 function refuseAll() { return ''; }
+function failing() {
+  return notDefinedAnywhere.length; // line 16 of the library
+}
 )";
 
 /// Items of the repository ScriptRepo with the resources of ScriptTest and
@@ -250,3 +255,75 @@ TEST_F(KELAfrPrefItemScriptsTest, RuntimeValuesComeFromTheInitFunctionOfTheContr
   }
 }
 } // namespace
+
+// A script that fails is told in the user's language, naming the item and the
+// library's line: beside the field when it checked a value, on standard error
+// (the window's message bar) when it computed one. The engine's own text goes
+// to the sink a host gives, so that standard output stays clean.
+TEST_F(KELAfrPrefItemScriptsTest, AFailedScriptIsToldInTheUsersLanguageAndTheEngineTextGoesToTheSink) {
+  struct Case {
+    const char *language, *title, *refusal, *computed;
+  };
+  const Case cases[] = {
+      {"French",
+       "\xC3\x89"
+       "chelle",
+       "Le script qui v\xC3\xA9rifie \xC2\xAB \xC3\x89"
+       "chelle \xC2\xBB a \xC3\xA9"
+       "chou\xC3\xA9 \xC3\xA0 la ligne 16 de "
+       "ItemScripts : la valeur \xC2\xAB 50 \xC2\xBB n'a pas \xC3\xA9t\xC3\xA9 conserv\xC3\xA9"
+       "e.",
+       "La valeur de \xC2\xAB \xC3\x89"
+       "chelle \xC2\xBB n'a pas pu \xC3\xAAtre calcul\xC3\xA9"
+       "e : son script a "
+       "\xC3\xA9"
+       "chou\xC3\xA9 \xC3\xA0 la ligne 16 de ItemScripts.\n"},
+      {"German",
+       "Ma\xC3\x9F"
+       "stab",
+       "Das Skript, das \xE2\x80\x9EMa\xC3\x9F"
+       "stab\xE2\x80\x9C pr\xC3\xBC"
+       "ft, ist in Zeile 16 von ItemScripts "
+       "fehlgeschlagen: der Wert \xE2\x80\x9E"
+       "50\xE2\x80\x9C wurde nicht \xC3\xBC"
+       "bernommen.",
+       "Der Wert von \xE2\x80\x9EMa\xC3\x9F"
+       "stab\xE2\x80\x9C konnte nicht berechnet werden: sein Skript ist in "
+       "Zeile 16 von ItemScripts fehlgeschlagen.\n"},
+  };
+  std::vector<std::string> told;
+  KELCAfrMePreferencesECMASUniverse::SetMessageSink([&told](const KELString &line) { told.push_back(line.Str()); });
+  const std::string sample =
+      (std::filesystem::path(Fixtures()) / "../../../../sample/application/resources/msgcatalog").lexically_normal();
+  for (const Case &c : cases) {
+    KELTempDir translated;
+    translated.Write(std::string(c.language) + "/ScriptTest.KELNls",
+                     std::string("Broken.Title = \"") + c.title + "\";\n");
+    KELCatalogPath::Configure(KELString(translated.Path().string() + ";" + Fixtures() + "/msgcatalog;" + sample),
+                              c.language);
+    page = MakePage("Scripts", "ScriptRepo", "ScriptTest");
+    KELSmartPtr<KELAfrPrefItem> broken = AddItem(*page, "Broken");
+    AddItem(*page, "Width");
+    page->SetExpandFlag(true);
+    told.clear();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Enter(*broken, 50);
+    std::string refusalOnStderr = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    broken->SetControlValue("InputValue:Width");
+    std::string computedOnStderr = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.language;
+
+    EXPECT_EQ(broken->GetRefusal().ConvertToUTF8(), c.refusal) << c.language;
+    EXPECT_EQ(Shown(*broken), KELUnicodeString("10")) << c.language << ": the old value stays shown";
+    EXPECT_EQ(Stored("Broken"), std::nullopt) << c.language;
+    EXPECT_EQ(refusalOnStderr, "") << c.language << ": the refusal is told beside the field only";
+    EXPECT_EQ(computedOnStderr, c.computed) << c.language;
+    ASSERT_FALSE(told.empty()) << c.language;
+    EXPECT_EQ(told.front().rfind("Script error in library 'ItemScripts', function 'failing', line 16: ", 0), 0u)
+        << told.front();
+  }
+  KELCAfrMePreferencesECMASUniverse::SetMessageSink({});
+  KELCatalogPath::Configure(KELString(Fixtures() + "/msgcatalog"), "English");
+}
