@@ -13,8 +13,10 @@ const root = process.env.KEL_SAMPLE_ROOT;
 // The sample keeps the frame's resources and the application's pages in two trees.
 export const sampleCatalogs = [`${root}/application/resources/msgcatalog`, `${root}/resources/msgcatalog`];
 // The sample installation, or the sample's window with other catalog folders
-// (a test installation of its own beside or instead of the sample's pages).
-export const installationArgs = (catalogs = sampleCatalogs) => ['--root', root, '--catalogs', catalogs.join(';')];
+// (a test installation of its own beside or instead of the sample's pages),
+// and another installation root (one of a test's own scripts).
+export const installationArgs = (catalogs = sampleCatalogs, installationRoot = root) =>
+  ['--root', installationRoot, '--catalogs', catalogs.join(';')];
 
 // Hosts still running when the tests end (a test failed half way) are stopped.
 const running = new Set();
@@ -26,8 +28,8 @@ export const freshFolder = (name) => mkdtempSync(path.join(tmpdir(), `kel-e2e-${
 // its URL comes once printed. `options` go before "serve" (an administrator
 // level, a path, switches ...); `env` adds environment variables. `output`
 // gathers what the host prints.
-export function startHost(settings, { record, options = [], serveOptions = [], catalogs, env = {} } = {}) {
-  const args = [...installationArgs(catalogs), '--settings', settings, ...options, 'serve', '--port', '0',
+export function startHost(settings, { record, options = [], serveOptions = [], catalogs, root: installation, env = {} } = {}) {
+  const args = [...installationArgs(catalogs, installation), '--settings', settings, ...options, 'serve', '--port', '0',
     ...(record ? ['--record', record] : []), ...serveOptions];
   const child = spawn(host, args, { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...env } });
   running.add(child);

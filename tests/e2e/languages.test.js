@@ -7,8 +7,10 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 import {
-  answered, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, runHost, showPage,
+  answered, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, runHost, sampleCatalogs, showPage,
+  typeInto,
 } from './host.js';
 
 const LANGUAGES = ['English', 'French', 'German'];
@@ -333,6 +335,32 @@ describe('the host tells', () => {
       assert.equal(run.status, status, `${what}: ${run.stderr}`);
       assert.match(run.stderr, notice, what);
       assert.doesNotMatch(run.stderr, language === 'Klingon' ? /les arbres|die Bäume/ : /the trees have no node|holds no installation/, what);
+    }
+  });
+});
+
+describe('a failed script in French', () => {
+  // An installation of its own: a page whose item a script checks, and the
+  // script, which fails at line 3 of its library.
+  const installation = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures', 'scripts');
+  test('is told beside its field naming the item and the line; the engine text goes to the log, nothing to stdout', async () => {
+    const { host, page } = await openWindowOn(browser, freshFolder('settings'), {
+      root: installation,
+      catalogs: [path.join(installation, 'resources', 'msgcatalog'), ...sampleCatalogs],
+      options: ['--language', 'French', '--path', 'MainPreferences\\ScriptChecks'],
+    });
+    try {
+      const shown = await showPage(page, { tab: 0, node: 'ScriptChecks', title: 'V\u00e9rifications par script' });
+      const spacing = itemOf(shown, 'Espacement');
+      await typeInto(page, spacing, '20');
+      assert.equal(await itemOf(shown, 'Espacement').locator('.refusal').textContent(),
+        "Le script qui v\u00e9rifie \u00ab Espacement \u00bb a \u00e9chou\u00e9 \u00e0 la ligne 3 de ScriptChecks : la valeur \u00ab 20 \u00bb n'a pas \u00e9t\u00e9 conserv\u00e9e.");
+      assert.match(readFileSync(hostLog, 'utf8'), /Script error in library 'ScriptChecks', function 'checkSpacing', line 3: ReferenceError/);
+      assert.deepEqual(host.output.stdout.trim().split('\n').filter((line) => !/the Preferences window is at/.test(line)), [],
+        'the host prints nothing but its address on standard output');
+    } finally {
+      await page.close();
+      await host.stop();
     }
   });
 });

@@ -11,13 +11,14 @@ let browser;
 before(async () => { browser = await openBrowser(); });
 after(async () => { await browser?.close(); });
 
-// The page Display and its zoom factor, under their titles in English or in
-// German (the window shows the German titles where the catalogs give them).
+// The page Display and its zoom factor, under their titles in English, German
+// or French (the window shows the titles the catalogs give).
 async function zoomField(page) {
   const row = page.locator('[role=tree]').first().locator('[role=treeitem][data-name="Display"] > .row').first();
   const title = (await row.textContent()).trim();
   const shown = await showPage(page, { tab: 0, node: 'Display', title });
-  return shown.locator('.item[aria-label="Zoomfaktor"], .item[aria-label="Zoom factor"]').first();
+  return shown.locator('.item[aria-label="Zoomfaktor"], .item[aria-label="Zoom factor"], .item[aria-label="Facteur de zoom"]')
+    .first();
 }
 
 const fieldText = (item) => item.locator('input[inputmode=decimal]').first().inputValue();
@@ -66,6 +67,25 @@ describe('numbers in the window language', () => {
     } finally {
       await page.close();
       await host.stop();
+    }
+  });
+
+  test('in French and German "1.500" is refused as ambiguous with the reason in the language', async () => {
+    const reasons = {
+      French: '« 1.500 » peut se lire 1500 ou 1,5 : écrivez-le sans le point, ou avec « , » pour les décimales',
+      German: '„1.500“ kann 1500 oder 1,5 bedeuten: schreiben Sie die Zahl ohne Punkt oder mit „,“ für die Nachkommastellen',
+    };
+    for (const [language, reason] of Object.entries(reasons)) {
+      const { host, page } = await openWindowOn(browser, freshFolder(`numbers-${language}`), { env: { KELUILanguage: language } });
+      try {
+        await typeInto(page, await zoomField(page), '1.500');
+        const refused = await zoomField(page);
+        assert.equal(await refused.locator('.refusal').textContent(), reason, language);
+        assert.equal(await fieldText(refused), '1,25', `${language}: the last valid value stays`);
+      } finally {
+        await page.close();
+        await host.stop();
+      }
     }
   });
 });
