@@ -79,7 +79,7 @@ private:
   KELCAfrMePreferencesECMASUniverse();
   ~KELCAfrMePreferencesECMASUniverse() override;
 
-  /// Runs one call; false with the message printed and kept when it failed.
+  /// Runs one call; false with the message told and kept when it failed.
   bool Run(const KELString &library, const KELString &resourceFile, const KELString &function,
            const KELUnicodeString &text, bool wantList, std::vector<std::string> &values);
   bool Refuse(KELString message, Ending ending = Ending::Failed, int line = 0);
