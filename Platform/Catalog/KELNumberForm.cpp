@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <regex>
 
@@ -109,14 +110,27 @@ char32_t KELNumberForm::GroupSeparator() const {
                            : U',';
 }
 
-KELUnicodeString KELNumberForm::Format(double value, bool grouped) const {
+namespace {
+// The formatter of a locale, grouped or not, built once per thread: building
+// one costs a hundred times more than formatting a number with it.
+const icu::number::LocalizedNumberFormatter &FormatterOf(const char *locale, bool grouped) {
   using namespace icu::number;
+  thread_local std::map<std::pair<std::string, bool>, LocalizedNumberFormatter> formatters;
+  auto key = std::make_pair(std::string(locale), grouped);
+  auto found = formatters.find(key);
+  if (found == formatters.end())
+    found = formatters
+                .emplace(key, NumberFormatter::withLocale(icu::Locale(locale))
+                                  .precision(Precision::maxSignificantDigits(15))
+                                  .grouping(grouped ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF))
+                .first;
+  return found->second;
+}
+} // namespace
+
+KELUnicodeString KELNumberForm::Format(double value, bool grouped) const {
   UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString text = NumberFormatter::withLocale(icu::Locale(_locale))
-                                .precision(Precision::maxSignificantDigits(15))
-                                .grouping(grouped ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF)
-                                .formatDouble(value, status)
-                                .toString(status);
+  icu::UnicodeString text = FormatterOf(_locale, grouped).formatDouble(value, status).toString(status);
   return U_SUCCESS(status) ? FromIcu(text) : KELUnicodeString::Format("%.15g", value);
 }
 
