@@ -65,8 +65,9 @@ std::shared_ptr<const KELCatalogCache::Entry> Read(const KELString &name, KELCat
 namespace {
 constexpr const char *kFallbackLanguage = "English";
 
+template <typename Language>
 std::shared_ptr<const KELCatalogCache::Entry> Remembered(Cache::Entries &entries, const KELString &name,
-                                                         KELCatalogKind kind, const KELString &language) {
+                                                         KELCatalogKind kind, const Language &language) {
   Cache &cache = Cache::Get();
   {
     std::lock_guard lock(cache.Mutex);
@@ -74,20 +75,33 @@ std::shared_ptr<const KELCatalogCache::Entry> Remembered(Cache::Entries &entries
     if (found != entries.end())
       return found->second;
   }
-  auto entry = Read(name, kind, language);
+  auto entry = Read(name, kind, language());
   std::lock_guard lock(cache.Mutex);
   return entries.try_emplace(name.Str(), entry).first->second;
+}
+
+KELString LanguageInUse() { return KELCatalogPath::GetLanguage(); }
+KELString FallbackLanguage() { return kFallbackLanguage; }
+
+// Why `key` is not found in `entry`: the text a failed look-up reports.
+std::string MissText(const KELCatalogCache::Entry &entry, std::string_view name, std::string_view key) {
+  std::string error = KELCatalogFile::KeyProblem(key);
+  if (!error.empty())
+    return error;
+  if (!entry.Catalog)
+    return entry.Error.empty() ? "Catalog \"" + std::string(name) + "\" not found" : entry.Error;
+  return std::string(key) + " not defined in catalog \"" + std::string(name) + "\" (" + entry.File + ")";
 }
 } // namespace
 
 std::shared_ptr<const KELCatalogCache::Entry> KELCatalogCache::Get(const KELString &name, KELCatalogKind kind) {
-  return Remembered(Cache::Get().Of(kind), name, kind, KELCatalogPath::GetLanguage());
+  return Remembered(Cache::Get().Of(kind), name, kind, LanguageInUse);
 }
 
 std::shared_ptr<const KELCatalogCache::Entry> KELCatalogCache::GetFallback(const KELString &name) {
   if (KELCatalogPath::GetLanguage() == kFallbackLanguage)
     return Get(name, KELCatalogKind::Message);
-  return Remembered(Cache::Get().Fallbacks, name, KELCatalogKind::Message, kFallbackLanguage);
+  return Remembered(Cache::Get().Fallbacks, name, KELCatalogKind::Message, FallbackLanguage);
 }
 
 std::optional<std::string> KELCatalogCache::Lookup(const KELString &name, KELCatalogKind kind, const KELString &key,
@@ -97,18 +111,44 @@ std::optional<std::string> KELCatalogCache::Lookup(const KELString &name, KELCat
 
 std::optional<std::string> KELCatalogCache::Lookup(const Entry &entry, const KELString &name, const KELString &key,
                                                    std::string &error) {
-  error = KELCatalogFile::KeyProblem(key.View());
-  if (!error.empty())
-    return std::nullopt;
-  if (!entry.Catalog) {
-    error = entry.Error.empty() ? "Catalog \"" + name.Str() + "\" not found" : entry.Error;
-    return std::nullopt;
-  }
-  if (const std::string *text = entry.Catalog->Find(key.View()))
+  // A file holds only keys that can be keys, so a found key needs no check.
+  if (const std::string *text = entry.Catalog ? entry.Catalog->Find(key.View()) : nullptr) {
+    error.clear();
     return *text;
-  error = key.Str() + " not defined in catalog \"" + name.Str() + "\" (" + entry.File + ")";
+  }
+  error = MissText(entry, name.View(), key.View());
   return std::nullopt;
 }
+
+const std::string *KELCatalogCache::Find(const std::shared_ptr<const Entry> &entry, const KELString &name,
+                                         const KELString &key, Miss &miss) {
+  const std::string *text = entry->Catalog ? entry->Catalog->Find(key.View()) : nullptr;
+  if (text) {
+    miss.Clear();
+    return text;
+  }
+  miss.Record(entry, name, key);
+  return nullptr;
+}
+
+void KELCatalogCache::Miss::Clear() {
+  _entry.reset();
+  _text.clear();
+}
+
+void KELCatalogCache::Miss::Record(std::shared_ptr<const Entry> entry, const KELString &name, const KELString &key) {
+  _entry = std::move(entry);
+  _name.assign(name.View());
+  _key.assign(key.View());
+  _text.clear();
+}
+
+void KELCatalogCache::Miss::Record(std::string text) {
+  _entry.reset();
+  _text = std::move(text);
+}
+
+std::string KELCatalogCache::Miss::Text() const { return _entry ? MissText(*_entry, _name, _key) : _text; }
 
 void KELCatalogCache::Forget() {
   Cache &cache = Cache::Get();
@@ -116,4 +156,5 @@ void KELCatalogCache::Forget() {
   cache.Messages.clear();
   cache.Resources.clear();
   cache.Fallbacks.clear();
+  KELCatalogPath::ForgetListings();
 }

@@ -43,6 +43,30 @@ public:
   static std::optional<std::string> Lookup(const Entry &entry, const KELString &name, const KELString &key,
                                            std::string &error);
 
+  /// A failed look-up kept by its parts: its error text, as Lookup writes
+  /// it, is only written when asked for, so that a miss formats nothing.
+  class Miss {
+  public:
+    void Clear();
+    /// Records the miss of `key` in the catalog `name`, read as `entry`.
+    void Record(std::shared_ptr<const Entry> entry, const KELString &name, const KELString &key);
+    /// Records a miss whose text is already written.
+    void Record(std::string text);
+    /// The error text; empty after Clear.
+    std::string Text() const;
+
+  private:
+    std::shared_ptr<const Entry> _entry;
+    std::string _name;
+    std::string _key;
+    std::string _text;
+  };
+
+  /// The text of `key` in `entry`, valid while `entry` lives; null on a miss,
+  /// which is recorded in `miss` without writing its text.
+  static const std::string *Find(const std::shared_ptr<const Entry> &entry, const KELString &name, const KELString &key,
+                                 Miss &miss);
+
   /// Forgets every catalog, so that the next use reads the files again.
   static void Forget();
 };

@@ -6,15 +6,16 @@
 #include <vector>
 
 namespace {
-std::string &LastError() {
-  thread_local std::string error;
-  return error;
+KELCatalogCache::Miss &LastMiss() {
+  thread_local KELCatalogCache::Miss miss;
+  return miss;
 }
 } // namespace
 
 int KELRscCatalog::BuildResource(const KELString &catalog, const KELString &key, KELString &value,
                                  const KELString *params, int count, const KELString &defaultValue) {
-  auto text = KELCatalogCache::Lookup(catalog, KELCatalogKind::Resource, key, LastError());
+  auto entry = KELCatalogCache::Get(catalog, KELCatalogKind::Resource);
+  const std::string *text = KELCatalogCache::Find(entry, catalog, key, LastMiss());
   if (!text) {
     value = defaultValue;
     return 0;
@@ -26,4 +27,4 @@ int KELRscCatalog::BuildResource(const KELString &catalog, const KELString &key,
   return 1;
 }
 
-KELString KELRscCatalog::GetError() { return KELString(LastError()); }
+KELString KELRscCatalog::GetError() { return KELString(LastMiss().Text()); }
