@@ -6,14 +6,21 @@
 #include "KELFileSystem.h"
 #include "KELPlatformQueries.h"
 
+#include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 struct Configuration {
   std::mutex Mutex;
   std::optional<KELString> Folders;
   std::optional<KELString> Language;
+  // The names of the files (directories left out) of each folder listed, by folder path.
+  std::unordered_map<std::string, std::unordered_set<std::string>> Listings;
 
   static Configuration &Get() {
     static Configuration configuration;
@@ -21,7 +28,26 @@ struct Configuration {
   }
 };
 
-bool IsRegularFile(const KELString &path) { return KELFileSystem::Exists(path) && !KELFileSystem::IsDirectory(path); }
+std::unordered_set<std::string> FilesIn(const std::string &folder) {
+  std::unordered_set<std::string> files;
+  std::error_code error;
+  for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(folder, error)) {
+    std::error_code status;
+    if (entry.exists(status) && !entry.is_directory(status))
+      files.insert(entry.path().filename().string());
+  }
+  return files;
+}
+
+// Whether `folder` holds the file `name`, the folder listed at its first question.
+bool FolderHolds(const std::string &folder, const std::string &name) {
+  Configuration &configuration = Configuration::Get();
+  std::lock_guard lock(configuration.Mutex);
+  auto listed = configuration.Listings.find(folder);
+  if (listed == configuration.Listings.end())
+    listed = configuration.Listings.emplace(folder, FilesIn(folder)).first;
+  return listed->second.count(name) != 0;
+}
 } // namespace
 
 void KELCatalogPath::Configure(const KELString &folders, const KELString &language) {
@@ -30,6 +56,7 @@ void KELCatalogPath::Configure(const KELString &folders, const KELString &langua
     std::lock_guard lock(configuration.Mutex);
     configuration.Folders = folders;
     configuration.Language = language;
+    configuration.Listings.clear();
   }
   KELCatalogCache::Forget();
 }
@@ -40,6 +67,7 @@ void KELCatalogPath::ForgetConfiguration() {
     std::lock_guard lock(configuration.Mutex);
     configuration.Folders.reset();
     configuration.Language.reset();
+    configuration.Listings.clear();
   }
   KELCatalogCache::Forget();
 }
@@ -66,19 +94,31 @@ HRESULT KELCatalogPath::FindCatalogFile(const KELString &name, KELCatalogKind ki
 
 HRESULT KELCatalogPath::FindCatalogFile(const KELString &name, KELCatalogKind kind, const KELString &language,
                                         KELString &file) {
-  KELString fileName = FileNameOf(name, kind);
-  KELListValKELString candidates;
+  const std::string fileName = FileNameOf(name, kind).Str();
+  // A catalog name is a plain name, but the language may name a sub-folder path.
+  std::vector<std::string> subFolders;
   if (kind == KELCatalogKind::Message && !language.IsEmpty())
-    candidates.Append(language + "/" + fileName);
-  candidates.Append(fileName);
+    subFolders.push_back(KELFileSystem::NormalisePath(language).Str());
+  subFolders.emplace_back();
   for (const KELString &folder : GetFolders().Split(';')) {
-    for (const KELString &candidate : candidates) {
-      KELString found;
-      if (SUCCEEDED(KELFileSystem::FindPath(candidate, folder, found)) && IsRegularFile(found)) {
-        file = found;
+    if (folder.IsEmpty())
+      continue;
+    std::string base = KELFileSystem::NormalisePath(folder).Str();
+    if (!base.ends_with('/'))
+      base += '/';
+    for (const std::string &sub : subFolders) {
+      std::string directory = sub.empty() ? base : base + sub;
+      if (FolderHolds(directory, fileName)) {
+        file = KELString(sub.empty() ? base + fileName : base + sub + "/" + fileName);
         return S_OK;
       }
     }
   }
   return E_FAIL;
+}
+
+void KELCatalogPath::ForgetListings() {
+  Configuration &configuration = Configuration::Get();
+  std::lock_guard lock(configuration.Mutex);
+  configuration.Listings.clear();
 }

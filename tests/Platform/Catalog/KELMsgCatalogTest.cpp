@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -199,6 +200,12 @@ TEST_F(KELMsgCatalogTest, CatalogIsReadOnceUntilTheCacheIsForgotten) {
   KELCatalogCache::Forget();
   EXPECT_EQ(KELMsgCatalog::BuildMessage("AddOn", "AddOn.Title", nullptr, 0, ""), KELUnicodeString("changed"));
   EXPECT_EQ(KELMsgCatalog::BuildMessage("Later", "Later.Title", nullptr, 0, "none"), KELUnicodeString("added"));
+}
+
+TEST_F(KELMsgCatalogTest, AFolderNamedLikeACatalogIsPassedOver) {
+  std::filesystem::create_directories(dir.Path() / "install/msgcatalog/French/Folder.KELNls");
+  dir.Write("install/msgcatalog/Folder.KELNls", "Folder.Title = \"the file\";\n");
+  EXPECT_EQ(KELMsgCatalog::BuildMessage("Folder", "Folder.Title", nullptr, 0, "none"), KELUnicodeString("the file"));
 }
 
 TEST_F(KELMsgCatalogTest, MalformedEntryIsReportedWithFileAndLineAndTheRestServes) {
