@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -22,6 +23,11 @@ struct ServicesState {
   std::recursive_mutex mutex;
   KELListValKELString directories;
   std::map<std::string, std::shared_ptr<const KELCAfrComponentFile>> files;
+  // The files found by the name they were asked by, along the folders named
+  // by `resolvedAlong`: a page of many items asks for the same template file
+  // once per item. A name not found is looked for again the next time.
+  std::unordered_map<std::string, KELString> resolved;
+  KELString resolvedAlong;
   std::map<KELString, KELSmartPtr<KELCAfrComponent>> instances;
   std::vector<KELString> filesBeingRead;
   KELString lastError;
@@ -65,6 +71,21 @@ std::shared_ptr<const KELCAfrComponentFile> LoadParsed(const KELString &path, KE
   return file;
 }
 
+// The full path of `file`, found once per name while the component folders stay the same.
+KELString ResolvedFile(const KELString &file) {
+  ServicesState &state = State();
+  if (KELString along = KELEnvironment::GetOrEmpty("KELMsgCatalogPath"); along != state.resolvedAlong) {
+    state.resolved.clear();
+    state.resolvedAlong = along;
+  }
+  if (auto found = state.resolved.find(file.Str()); found != state.resolved.end())
+    return found->second;
+  KELString path = KELCAfrComponentServices::FindComponentFile(file);
+  if (!path.IsEmpty())
+    state.resolved.emplace(file.Str(), path);
+  return path;
+}
+
 // Keeps the file on the stack of files being instantiated while it lives.
 class CurrentFile {
 public:
@@ -76,6 +97,7 @@ public:
 void KELCAfrComponentServices::SetComponentDirectories(const KELListValKELString &directories) {
   std::lock_guard lock(State().mutex);
   State().directories = directories;
+  State().resolved.clear();
 }
 
 KELListValKELString KELCAfrComponentServices::GetComponentDirectories() {
@@ -122,7 +144,7 @@ HRESULT KELCAfrComponentServices::KELCAfrInstantiateComponent(const KELString &f
     return Report("the instance name of class \"" + className + "\" of \"" + file + "\" is empty");
   if (state.instances.count(instance))
     return Report("the instance \"" + instance + "\" exists already");
-  KELString path = FindComponentFile(file);
+  KELString path = ResolvedFile(file);
   if (path.IsEmpty())
     return Report("component file \"" + file + "\" is not found in the component folders");
   KELString error;
@@ -181,6 +203,7 @@ KELString KELCAfrComponentServices::GetCurrentXMLFile() {
 void KELCAfrComponentServices::ForgetParsedFiles() {
   std::lock_guard lock(State().mutex);
   State().files.clear();
+  State().resolved.clear();
 }
 
 KELString KELCAfrComponentServices::GetLastError() {

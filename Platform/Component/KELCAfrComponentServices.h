@@ -42,7 +42,10 @@ public:
   /// it is an absolute path of an existing file); empty when not found or
   /// when a relative name climbs out of the folders with "..".
   static KELString FindComponentFile(const KELString &file);
-  /// Drops the parsed files, so that the next instantiation reads them again.
+  /// Drops the parsed files and the paths found for file names, so that the
+  /// next instantiation looks for and reads them again. Between two calls, and
+  /// while the component folders stay the same, a name found once is not
+  /// looked for again; a name not found is looked for at each instantiation.
   static void ForgetParsedFiles();
   /// The message of the last failure, or an empty text.
   static KELString GetLastError();

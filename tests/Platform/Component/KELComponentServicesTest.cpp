@@ -274,6 +274,37 @@ TEST_F(KELComponentServices, BadFilesGiveMessagesNamingFileLineAndName) {
       << "the framework stays usable: " << _printed;
 }
 
+TEST_F(KELComponentServices, FindsEachNameItsOwnFileAlongTheFoldersInUse) {
+  std::string other = kSectionFile;
+  other.replace(other.find("Value=\"7\""), 9, "Value=\"9\"");
+  _dir.Write("Pages/Other.xml", other);
+  KELSmartPtr<KELICAfrComponent> display = Make("Pages/Display.xml", "Displaysettings", "FirstComID");
+  KELSmartPtr<KELICAfrComponent> second = Make("Pages/Other.xml", "Displaysettings", "SecondComID");
+  ASSERT_TRUE(display && second) << _printed;
+  EXPECT_EQ(SectionOf(display->FindChild("Top"))->GetCount(), 7);
+  EXPECT_EQ(SectionOf(second->FindChild("Top"))->GetCount(), 9) << "a name found before does not stand for another";
+
+  // Other folders: the same name is looked for along them, not taken from before.
+  KELTempDir elsewhere;
+  elsewhere.Write("Pages/Display.xml", other);
+  Services::SetComponentDirectories({KELString(elsewhere.Path().string())});
+  KELSmartPtr<KELICAfrComponent> moved = Make("Pages/Display.xml", "Displaysettings", "DisplayComID");
+  ASSERT_TRUE(moved) << _printed;
+  EXPECT_EQ(SectionOf(moved->FindChild("Top"))->GetCount(), 9);
+}
+
+TEST_F(KELComponentServices, AMissingFileIsReportedAtEachAttemptAndFoundOnceWritten) {
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    HRESULT status = S_OK;
+    EXPECT_FALSE(Make("Pages/Later.xml", "Displaysettings", "BadComID", &status)) << attempt;
+    EXPECT_LT(status, 0) << attempt;
+    EXPECT_NE(_printed.find("\"Pages/Later.xml\" is not found"), std::string::npos) << attempt << ": " << _printed;
+  }
+  _dir.Write("Pages/Later.xml", kSectionFile);
+  EXPECT_TRUE(Make("Pages/Later.xml", "Displaysettings", "BadComID"))
+      << "a name not found is looked for again: " << _printed;
+}
+
 TEST_F(KELComponentServices, FindsFilesOnlyInsideTheComponentFolders) {
   _dir.Write("Outside.xml", kSectionFile);
   EXPECT_FALSE(Services::FindComponentFile("Pages/Display.xml").IsEmpty());
