@@ -160,9 +160,12 @@ KELUnicodeString KELCAfrPreferencePage::GetLastExpandedPagePath() {
 KELBaseUnknown *KELCAfrPreferencePage::GenericRepCreation(KELBaseUnknown *container) {
   if (!GetVisibility())
     return nullptr;
-  LoadSettingsMetadata();
-  if (_expanded)
+  // Only an expanded page builds its items' controls, which read the
+  // metadata: a node shown with many collapsed pages reads none of theirs.
+  if (_expanded) {
+    LoadSettingsMetadata();
     PrepareChildren();
+  }
   bool viewExisted = GetModelView() != nullptr;
   ClearSearch(KELUnicodeString());
   KELBaseUnknown *view = KELAfrModelRoot::GenericRepCreation(container);
