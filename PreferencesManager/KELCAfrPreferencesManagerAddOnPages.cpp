@@ -6,6 +6,7 @@
 #include "KELAfrPropertyBundle.h"
 #include "KELICAfrComponent.h"
 #include "KELRscCatalog.h"
+#include "KELVidWidget.h"
 
 void KELCAfrPreferencesManager::CreateADKPreferencesList() {
   _ADKLocations.RemoveAll();
@@ -65,11 +66,14 @@ void KELCAfrPreferencesManager::AddNewADKPreferences(const KELString &tree) {
 
 void KELCAfrPreferencesManager::CreateAndAddNewADKNode(const KELString &tree) {
   KELString treeChain = GetDefaultTreePath(tree);
+  // The nodes added below go under the root, which stays the same component.
+  KELSmartPtr<KELICAfrComponent> root;
   for (int i = 1; i <= _PendingADKLocations.Size() && i <= _PendingADKPageFiles.Size(); ++i) {
     const KELString location = _PendingADKLocations[i];
     if (!location.Contains(tree))
       continue;
-    KELSmartPtr<KELICAfrComponent> root = GetTreeRootComponent(tree);
+    if (!root)
+      root = GetTreeRootComponent(tree);
     if (!root)
       return;
     KELString known;
@@ -118,8 +122,11 @@ void KELCAfrPreferencesManager::AddNewADKNode(const KELString &parentChain, cons
   FillPropertyBundle(&bundle, nodeName, catalog);
   KELICAfrComponent *child = nullptr;
   parent->CreateChild("KELCAfrTree", nodeName, &bundle, &child);
-  KELSmartPtr<KELICAfrComponent>::Adopt(child);
-  parent->SetVisibility(true);
+  KELSmartPtr<KELICAfrComponent> added = KELSmartPtr<KELICAfrComponent>::Adopt(child);
+  // A shown parent gave the new node its view as it was added; showing the
+  // parent again would refresh all its nodes once per node added.
+  if (!parent->GetVisibility() || !added || !added->GetView())
+    parent->SetVisibility(true);
 }
 
 void KELCAfrPreferencesManager::FillPropertyBundle(KELAfrPropertyBundle *bundle, const KELString &name,
