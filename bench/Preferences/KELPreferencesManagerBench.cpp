@@ -68,12 +68,27 @@ std::string ReadBytes(const fs::path &path) {
   return text.str();
 }
 
-// The bare work under Build: the window file parsed by pugixml and each
-// add-on location catalog read.
+// The folders Build lists: the add-on pages and the catalog folders.
+std::vector<fs::path> BuildFolders(const Installation &installation) {
+  return {installation.root / "CAfrComponents" / "ADKPreferences", installation.root / "msgcatalog",
+          installation.root / "msgcatalog" / "English"};
+}
+
+// Lists `folders` as a bare directory walk does, each entry's name taken.
+void ListFolders(const std::vector<fs::path> &folders) {
+  for (const fs::path &folder : folders)
+    for (const auto &entry : fs::directory_iterator(folder))
+      benchmark::DoNotOptimize(entry.path().filename().string());
+}
+
+// The bare work under Build: its folders listed, the window file parsed by
+// pugixml and each add-on location catalog read.
 void BM_BareBuildFiles(benchmark::State &state) {
   Installation &installation = TheInstallation();
   std::vector<fs::path> files = KELPrefBenchInstallation::BuildFiles(installation.root, installation.shape);
+  std::vector<fs::path> folders = BuildFolders(installation);
   for (auto _ : state) {
+    ListFolders(folders);
     pugi::xml_document window;
     benchmark::DoNotOptimize(window.load_file(files.front().c_str()));
     for (std::size_t i = 1; i < files.size(); ++i)
@@ -123,11 +138,17 @@ std::vector<fs::path> FirstNodeFiles(const Installation &installation) {
   return files;
 }
 
-// The bare work under Build on the first node: the window file, the page
-// files and the metadata parsed by pugixml, the catalogs read.
+// The bare work under Build on the first node: the folders of Build and the
+// node's folder listed, the window file, the page files and the metadata
+// parsed by pugixml, the catalogs read.
 void BM_BareFirstNodeFiles(benchmark::State &state) {
-  std::vector<fs::path> files = FirstNodeFiles(TheInstallation());
-  for (auto _ : state)
+  Installation &installation = TheInstallation();
+  std::vector<fs::path> files = FirstNodeFiles(installation);
+  std::vector<fs::path> folders = BuildFolders(installation);
+  folders.push_back(installation.root / "CAfrComponents" /
+                    fs::path(KELPrefBenchInstallation::BigPageFile()).parent_path());
+  for (auto _ : state) {
+    ListFolders(folders);
     for (const fs::path &file : files) {
       if (file.extension() == ".xml") {
         pugi::xml_document document;
@@ -136,6 +157,7 @@ void BM_BareFirstNodeFiles(benchmark::State &state) {
         benchmark::DoNotOptimize(ReadBytes(file));
       }
     }
+  }
 }
 BENCHMARK(BM_BareFirstNodeFiles)->Unit(benchmark::kMillisecond);
 
@@ -218,9 +240,10 @@ int main(int argc, char **argv) {
   std::printf("\nInstallation of %d pages of %d items over %d nodes; our cost / bare cost of the same files:\n",
               installation.shape.pages, installation.shape.itemsPerPage, installation.shape.nodes);
   reporter.Print({
-      {"Build, first time (vs. window parse + catalog reads)", "BM_BuildFirstTime", "BM_BareBuildFiles"},
+      {"Build, first time (vs. listing + window parse + catalog reads)", "BM_BuildFirstTime", "BM_BareBuildFiles"},
       {"Build, files kept (vs. the same)", "BM_BuildAgain", "BM_BareBuildFiles"},
-      {"Build showing the first node (vs. parse of its files)", "BM_BuildShowingFirstNode", "BM_BareFirstNodeFiles"},
+      {"Build showing the first node (vs. listing + parse of its files)", "BM_BuildShowingFirstNode",
+       "BM_BareFirstNodeFiles"},
       {"Expanding the 100-item page (vs. page + metadata parse)", "BM_ExpandBigPage", "BM_BareBigPageFiles"},
   });
   benchmark::Shutdown();
