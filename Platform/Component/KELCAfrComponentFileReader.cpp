@@ -15,9 +15,8 @@ bool Is(const pugi::xml_node &node, const char *name) { return std::strcmp(node.
 KELCAfrComponentFileReader::KELCAfrComponentFileReader(KELCAfrComponentFile &file, const std::string &text)
     : _file(file) {
   _lineStarts.push_back(0);
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n')
-      _lineStarts.push_back(i + 1);
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+    _lineStarts.push_back(at + 1);
 }
 
 KELString KELCAfrComponentFileReader::Place(std::ptrdiff_t offset, bool withColumn) const {
