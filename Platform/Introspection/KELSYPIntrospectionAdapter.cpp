@@ -76,10 +76,18 @@ HRESULT KELSYPIntrospectionAdapter::InvokeEventHandler(const KELString &name, KE
 }
 
 void KELSYPIntrospectionAdapter::Announce(KELBaseUnknown *self, const char *property, const char *source) {
+  AnnounceOf(dynamic_cast<KELSYPObject *>(self), self, property, source);
+}
+
+void KELSYPIntrospectionAdapter::Announce(KELSYPObject *self, const char *property, const char *source) {
+  AnnounceOf(self, self, property, source);
+}
+
+void KELSYPIntrospectionAdapter::AnnounceOf(KELSYPObject *described, KELBaseUnknown *self, const char *property,
+                                            const char *source) {
   // A described object always has an adapter (this one, registered for every
   // class); with no view bound to it there is nobody to tell. Setters run
   // this for every property a file sets, so the adapter is not made then.
-  auto *described = dynamic_cast<KELSYPObject *>(self);
   if (described && described->GetPropertyListenerCount() == 0 && KELSYPMetaClassRegistry::Get().FindForObject(self))
     return;
   KELSmartPtr<KELISYPIntrospectable> adapter = KELQueryInterface<KELISYPIntrospectable>(self);

@@ -31,12 +31,14 @@ public:
   /// notice. Without an adapter, reports the check failure "Bad
   /// Introspectable implementation!" with `source` and announces nothing.
   static void Announce(KELBaseUnknown *self, const char *property, const char *source);
+  /// As above, for an object known to be described: no cast finds its description.
+  static void Announce(KELSYPObject *self, const char *property, const char *source);
   /// Stores `value` in `field` of `self` and announces `property` as
   /// Announce does, only when the value differs from what the field held;
   /// true when it did.
-  template <typename Value>
-  static bool SetAndAnnounce(KELBaseUnknown *self, Value &field, const std::type_identity_t<Value> &value,
-                             const char *property, const char *source) {
+  template <typename Self, typename Value>
+  static bool SetAndAnnounce(Self *self, Value &field, const std::type_identity_t<Value> &value, const char *property,
+                             const char *source) {
     if (field == value)
       return false;
     field = value;
@@ -48,6 +50,9 @@ public:
   static void Register(KELObjectModel &model);
 
 private:
+  /// Announce for `self`, `described` being `self` as a described object or null.
+  static void AnnounceOf(KELSYPObject *described, KELBaseUnknown *self, const char *property, const char *source);
+
   KELWeakRef<KELSYPObject> _object;
   const KELSYPMetaClass *_meta;
 };
