@@ -7,6 +7,7 @@
 #include "KELPlatformQueries.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 // One instantiation makes at most this many components, so that classes
@@ -158,9 +159,13 @@ bool KELCAfrComponentBuilder::ApplyProperty(KELCAfrComponent &component, KELISYP
                                             const KELCAfrPropertyTemplate &written) {
   // A property naming a catalog message is set to the message's text in the
   // user-interface language, looked up each time the file is instantiated.
-  KELCAfrPropertyTemplate property = written;
-  if (!written.message.IsEmpty())
-    property.value = written.message.Resolve(written.value, component.GetComponentName());
+  // Only such a property is copied, to hold its text; the others are used as read.
+  std::optional<KELCAfrPropertyTemplate> resolved;
+  if (!written.message.IsEmpty()) {
+    resolved = written;
+    resolved->value = written.message.Resolve(written.value, component.GetComponentName());
+  }
+  const KELCAfrPropertyTemplate &property = resolved ? *resolved : written;
   KELAfrModelBase *model = component.GetModel();
   if (!model || property.onComponent || property.name == "Visible") {
     if (property.name == "Visible") {
