@@ -156,5 +156,4 @@ void KELCatalogCache::Forget() {
   cache.Messages.clear();
   cache.Resources.clear();
   cache.Fallbacks.clear();
-  KELCatalogPath::ForgetListings();
 }

@@ -10,8 +10,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -19,8 +17,6 @@ struct Configuration {
   std::mutex Mutex;
   std::optional<KELString> Folders;
   std::optional<KELString> Language;
-  // The names of the files (directories left out) of each folder listed, by folder path.
-  std::unordered_map<std::string, std::unordered_set<std::string>> Listings;
 
   static Configuration &Get() {
     static Configuration configuration;
@@ -28,25 +24,11 @@ struct Configuration {
   }
 };
 
-std::unordered_set<std::string> FilesIn(const std::string &folder) {
-  std::unordered_set<std::string> files;
+// One status query answers both: the path exists and is no folder.
+bool IsFile(const std::string &path) {
   std::error_code error;
-  for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(folder, error)) {
-    std::error_code status;
-    if (entry.exists(status) && !entry.is_directory(status))
-      files.insert(entry.path().filename().string());
-  }
-  return files;
-}
-
-// Whether `folder` holds the file `name`, the folder listed at its first question.
-bool FolderHolds(const std::string &folder, const std::string &name) {
-  Configuration &configuration = Configuration::Get();
-  std::lock_guard lock(configuration.Mutex);
-  auto listed = configuration.Listings.find(folder);
-  if (listed == configuration.Listings.end())
-    listed = configuration.Listings.emplace(folder, FilesIn(folder)).first;
-  return listed->second.count(name) != 0;
+  std::filesystem::file_status status = std::filesystem::status(path, error);
+  return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 } // namespace
 
@@ -56,7 +38,6 @@ void KELCatalogPath::Configure(const KELString &folders, const KELString &langua
     std::lock_guard lock(configuration.Mutex);
     configuration.Folders = folders;
     configuration.Language = language;
-    configuration.Listings.clear();
   }
   KELCatalogCache::Forget();
 }
@@ -67,7 +48,6 @@ void KELCatalogPath::ForgetConfiguration() {
     std::lock_guard lock(configuration.Mutex);
     configuration.Folders.reset();
     configuration.Language.reset();
-    configuration.Listings.clear();
   }
   KELCatalogCache::Forget();
 }
@@ -95,7 +75,7 @@ HRESULT KELCatalogPath::FindCatalogFile(const KELString &name, KELCatalogKind ki
 HRESULT KELCatalogPath::FindCatalogFile(const KELString &name, KELCatalogKind kind, const KELString &language,
                                         KELString &file) {
   const std::string fileName = FileNameOf(name, kind).Str();
-  // A catalog name is a plain name, but the language may name a sub-folder path.
+  // Messages are looked for in the language's sub-folder first, then in the folder itself.
   std::vector<std::string> subFolders;
   if (kind == KELCatalogKind::Message && !language.IsEmpty())
     subFolders.push_back(KELFileSystem::NormalisePath(language).Str());
@@ -107,18 +87,12 @@ HRESULT KELCatalogPath::FindCatalogFile(const KELString &name, KELCatalogKind ki
     if (!base.ends_with('/'))
       base += '/';
     for (const std::string &sub : subFolders) {
-      std::string directory = sub.empty() ? base : base + sub;
-      if (FolderHolds(directory, fileName)) {
-        file = KELString(sub.empty() ? base + fileName : base + sub + "/" + fileName);
+      std::string candidate = sub.empty() ? base + fileName : base + sub + "/" + fileName;
+      if (IsFile(candidate)) {
+        file = KELString(std::move(candidate));
         return S_OK;
       }
     }
   }
   return E_FAIL;
-}
-
-void KELCatalogPath::ForgetListings() {
-  Configuration &configuration = Configuration::Get();
-  std::lock_guard lock(configuration.Mutex);
-  configuration.Listings.clear();
 }

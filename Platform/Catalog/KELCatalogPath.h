@@ -28,17 +28,12 @@ public:
 
   /// The file of the catalog `name`: in each folder in order, a message
   /// catalog is first looked for in the language's sub-folder, then in the
-  /// folder itself. E_FAIL when there is none. Each folder is listed once, at
-  /// the first catalog looked for in it, until ForgetListings: a window of
-  /// many add-ons finds their catalogs without a file-system query each.
+  /// folder itself. E_FAIL when there is none. Each candidate costs one
+  /// status query of the file system.
   static HRESULT FindCatalogFile(const KELString &name, KELCatalogKind kind, KELString &file);
   /// As FindCatalogFile, for the language `language` instead of the one in use.
   static HRESULT FindCatalogFile(const KELString &name, KELCatalogKind kind, const KELString &language,
                                  KELString &file);
-
-  /// Forgets the folder listings, so that the next look-up lists the folders
-  /// again; Configure, ForgetConfiguration and KELCatalogCache::Forget do it.
-  static void ForgetListings();
 
   /// The file name of the catalog `name`: the name and the kind's extension.
   static KELString FileNameOf(const KELString &name, KELCatalogKind kind);
