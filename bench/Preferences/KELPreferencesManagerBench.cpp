@@ -68,10 +68,9 @@ std::string ReadBytes(const fs::path &path) {
   return text.str();
 }
 
-// The folders Build lists: the add-on pages and the catalog folders.
+// The folder Build lists: that of the add-on pages.
 std::vector<fs::path> BuildFolders(const Installation &installation) {
-  return {installation.root / "CAfrComponents" / "ADKPreferences", installation.root / "msgcatalog",
-          installation.root / "msgcatalog" / "English"};
+  return {installation.root / "CAfrComponents" / "ADKPreferences"};
 }
 
 // Lists `folders` as a bare directory walk does, each entry's name taken.
