@@ -54,6 +54,19 @@ KELString KELAfrPreferencesSave::RepositoryFile(const KELString &name) {
   return KELString(folder) + "/" + name + ".json";
 }
 
+KELUnicodeString KELAfrPreferencesSave::DescribeStoreFailure(const KELSettingFailure &failure) {
+  auto text = [](std::string_view utf8) { return KELUnicodeString(utf8); };
+  KELUnicodeString cause = WindowText(KELSettingFailure::Key(failure.cause), KELSettingFailure::English(failure.cause),
+                                      {text(failure.systemText)});
+  std::vector<std::string> parameters = failure.Parameters(cause.ConvertToUTF8());
+  KELUnicodeString what = WindowText(KELSettingFailure::Key(failure.what), KELSettingFailure::English(failure.what),
+                                     {text(parameters[0]), text(parameters[1]), text(parameters[2])});
+  if (!failure.IsSaveFailure())
+    return what;
+  return WindowText("Save.Failed", "Cannot save the settings of \"/p1\" to /p2: /p3",
+                    {text(failure.repository), text(failure.file), what});
+}
+
 KELUnicodeString KELAfrPreferencesSave::DescribeFailure(const KELString &repository, HRESULT status) {
   return WindowText("Save.Failed", "Cannot save the settings of \"/p1\" to /p2: /p3",
                     {KELUnicodeString(repository), KELUnicodeString(RepositoryFile(repository)), CauseOf(status)});
@@ -66,12 +79,9 @@ HRESULT KELAfrPreferencesSave::Save(KELAfrRepository &repository) {
     return status;
   // The store reports its own failures, with the system's cause, on the
   // window's message channel: the user hears of each once, in its words.
-  std::string reported = KELSettingStore::TakeLastSaveFailure();
-  KELUnicodeString text =
-      reported.empty()
-          ? DescribeFailure(repository.GetName(), status)
-          : KELUnicodeString("Cannot save the settings of \"" + repository.GetName() + "\" to " + KELString(reported));
-  if (reported.empty())
+  std::optional<KELSettingFailure> reported = KELSettingStore::TakeLastSaveFailure();
+  KELUnicodeString text = reported ? DescribeStoreFailure(*reported) : DescribeFailure(repository.GetName(), status);
+  if (!reported)
     std::fprintf(stderr, "%s\n", text.CStr());
   KELUnicodeString &failures = LastFailure();
   if (!failures.IsEmpty())

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "KELAfrRepository.h"
+#include "KELSettingFailure.h"
 #include "KELStatus.h"
 #include "KELUnicodeString.h"
 
@@ -26,6 +27,12 @@ public:
 
   /// The failures of the last save, one line each; empty when it succeeded.
   static const KELUnicodeString &GetLastFailure();
+  /// The text the user reads, in the user's language, of a failure the
+  /// store reported: for a save, "Cannot save the settings of "<name>" to
+  /// <file>: <what happened>: <cause>"; for a file found unreadable or
+  /// damaged, what happened to it. Every text comes from the catalog
+  /// "MePreferences", in English when it lacks the language's.
+  static KELUnicodeString DescribeStoreFailure(const KELSettingFailure &failure);
   /// The text of a failure the store did not report itself: "Cannot save the
   /// settings of "<name>" to <file>: <cause>", the cause told by `status`.
   static KELUnicodeString DescribeFailure(const KELString &repository, HRESULT status);

@@ -20,8 +20,9 @@ namespace {
 /// Bytes handed to one write call.
 constexpr std::size_t WriteChunk = 64 * 1024;
 
-void Report(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void Report(const char *format, ...) {
+/// Prints the English line of the log on standard error, and gives it.
+std::string Report(const char *format, ...) __attribute__((format(printf, 1, 2)));
+std::string Report(const char *format, ...) {
   std::string line = "KELSettings: ";
   va_list args;
   va_start(args, format);
@@ -29,17 +30,24 @@ void Report(const char *format, ...) {
   std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
   line += buffer;
-  line += '\n';
-  std::fputs(line.c_str(), stderr);
+  std::fputs((line + '\n').c_str(), stderr);
+  return line;
 }
 
 /// The error of a file that is there but is neither a regular file nor a
 /// folder (a FIFO, a device, a socket): never read, since reading one can block.
-constexpr int NotARegularFile = -1;
+constexpr int NotARegularFile = KELSettingFailure::NotARegularFile;
 
-std::string ErrorText(int error) {
-  return error == NotARegularFile ? "it is not a regular file (a FIFO, device or socket is never read)"
-                                  : std::strerror(error);
+std::string ErrorText(int error) { return KELSettingFailure::SystemText(error); }
+
+/// Tells the layers above of a file found unreadable or damaged, beside the
+/// line of the log.
+void Notice(KELSettingFailure::What what, const std::string &repository, const std::string &path, int error,
+            std::string kept, std::string line) {
+  KELSettingFailure notice = KELSettingFailure::Of(what, repository, path, path, error);
+  notice.kept = std::move(kept);
+  notice.logLine = std::move(line);
+  KELSettingStore::AddFileNotice(std::move(notice));
 }
 
 HRESULT StatusOf(int error) { return error == EACCES || error == EPERM || error == EROFS ? E_ACCESSDENIED : E_FAIL; }
@@ -174,62 +182,82 @@ bool MoveAside(KELSettingFileLayer &files, const std::string &path, std::string 
   return false;
 }
 
+enum class LockedRead {
+  Read,      // the layer holds the file's settings (none when it is missing)
+  Unchanged, // the file holds the known bytes; the layer is left empty
+  Failed,
+};
+
 /// Reads the writable layer's file for a merge, the file lock held. A file
 /// that does not parse is reported and moved aside, and reads as empty.
-/// False (reported) when the file cannot be read or moved aside: it must then
-/// not be replaced.
-bool ReadLocked(KELSettingFileLayer &files, const std::string &repository, const std::string &path,
-                KELSettingLayer &layer, std::string &bytes, int &error, const std::string *knownBytes = nullptr,
-                const KELSettingLayer *knownLayer = nullptr) {
+/// Failed (reported, `failed` set) when the file cannot be read or moved
+/// aside: it must then not be replaced.
+LockedRead ReadLocked(KELSettingFileLayer &files, const std::string &repository, const std::string &path,
+                      KELSettingLayer &layer, std::string &bytes, int &error, KELSettingFailure::What &failed,
+                      const std::string *knownBytes = nullptr) {
   layer.clear();
   switch (ReadWholeFile(files, path, bytes, error)) {
   case ReadOutcome::Missing:
-    return true;
+    return LockedRead::Read;
   case ReadOutcome::Failed:
     Report("cannot read the settings file %s of repository \"%s\": %s", path.c_str(), repository.c_str(),
            ErrorText(error).c_str());
-    return false;
+    failed = KELSettingFailure::What::ReadForMerge;
+    return LockedRead::Failed;
   case ReadOutcome::Read:
     break;
   }
-  if (knownBytes && knownLayer && !bytes.empty() && bytes == *knownBytes) {
-    // The very bytes last read or written here: their settings are known.
-    layer = *knownLayer;
-    return true;
-  }
+  if (knownBytes && !bytes.empty() && bytes == *knownBytes)
+    return LockedRead::Unchanged;
   std::string why;
   if (auto parsed = KELParseSettingFile(bytes, &why)) {
     layer = std::move(*parsed);
-    return true;
+    return LockedRead::Read;
   }
   bytes.clear();
   std::string kept;
   if (!MoveAside(files, path, kept, error)) {
     Report("the settings file %s does not parse (%s), and cannot be moved aside: %s", path.c_str(), why.c_str(),
            ErrorText(error).c_str());
-    return false;
+    failed = KELSettingFailure::What::MoveAside;
+    return LockedRead::Failed;
   }
-  Report("the settings file %s does not parse (%s); it is kept as %s and repository \"%s\" starts empty", path.c_str(),
-         why.c_str(), kept.c_str(), repository.c_str());
-  return true;
+  std::string line =
+      Report("the settings file %s does not parse (%s); it is kept as %s and repository \"%s\" starts empty",
+             path.c_str(), why.c_str(), kept.c_str(), repository.c_str());
+  Notice(KELSettingFailure::What::Damaged, repository, path, 0, kept, std::move(line));
+  return LockedRead::Read;
 }
+
+/// A step of a save that failed: what, on which file or folder, and the
+/// English words of the log.
+struct FailedStep {
+  KELSettingFailure::What what = KELSettingFailure::What::WriteTemporary;
+  std::string subject;
+  std::string english;
+};
 
 /// Writes `bytes` into "<path>.tmp", syncs it, renames it over `path` and syncs
 /// the folder. On failure gives the failed step, the temporary file removed.
 bool ReplaceFile(KELSettingFileLayer &files, const std::string &folder, const std::string &path,
-                 const std::string &bytes, mode_t mode, std::string &step, int &error) {
+                 const std::string &bytes, mode_t mode, FailedStep &step, int &error) {
+  using What = KELSettingFailure::What;
   std::string temporary = path + ".tmp";
-  // The file lock is held: a temporary file left here is a dead writer's.
-  files.Unlink(temporary.c_str());
-  int fd = files.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+  int fd = files.Open(temporary.c_str(), flags, mode);
+  if (fd < 0 && errno == EEXIST) {
+    // The file lock is held: a temporary file left here is a dead writer's.
+    files.Unlink(temporary.c_str());
+    fd = files.Open(temporary.c_str(), flags, mode);
+  }
   if (fd < 0) {
     error = errno;
-    step = "cannot create " + temporary;
+    step = {What::CreateTemporary, temporary, "cannot create " + temporary};
     return false;
   }
-  auto fail = [&](std::string what, bool close) {
+  auto fail = [&](What what, std::string english, bool close) {
     error = errno;
-    step = std::move(what);
+    step = {what, temporary, std::move(english)};
     if (close)
       files.Close(fd);
     files.Unlink(temporary.c_str());
@@ -244,22 +272,23 @@ bool ReplaceFile(KELSettingFileLayer &files, const std::string &folder, const st
     if (count <= 0) {
       if (count == 0)
         errno = EIO;
-      return fail("cannot write " + temporary, true);
+      return fail(What::WriteTemporary, "cannot write " + temporary, true);
     }
     data += count;
     left -= static_cast<std::size_t>(count);
   }
   if (files.Flush(fd) != 0)
-    return fail("cannot flush " + temporary + " to disk", true);
+    return fail(What::FlushTemporary, "cannot flush " + temporary + " to disk", true);
   if (files.Close(fd) != 0)
-    return fail("cannot close " + temporary, false);
+    return fail(What::CloseTemporary, "cannot close " + temporary, false);
   if (files.Rename(temporary.c_str(), path.c_str()) != 0)
-    return fail("cannot rename " + temporary + " over it", false);
+    return fail(What::Rename, "cannot rename " + temporary + " over it", false);
   if (files.SyncFolder(folder.c_str()) != 0) {
     // The new file is in place; only its durability is in doubt. The save
     // fails so that the caller keeps its values and saves again.
     error = errno;
-    step = "the new file is in place but the folder " + folder + " cannot be synced to disk";
+    step = {What::SyncFolder, folder,
+            "the new file is in place but the folder " + folder + " cannot be synced to disk"};
     return false;
   }
   return true;
@@ -273,14 +302,16 @@ bool KELSettingCore::IsValidSettingName(std::string_view setting) {
 namespace {
 /// Reads a layer's file when a repository opens: true with its bytes when it
 /// exists and reads; a file that cannot be read is reported and taken as empty.
-bool ReadAtOpening(KELSettingFileLayer &files, const std::string &path, const std::string &whose, std::string &bytes) {
+bool ReadAtOpening(KELSettingFileLayer &files, const std::string &repository, const std::string &path,
+                   const std::string &whose, std::string &bytes) {
   int error = 0;
   switch (ReadWholeFile(files, path, bytes, error)) {
   case ReadOutcome::Read:
     return true;
   case ReadOutcome::Failed:
-    Report("cannot read the settings file %s of %s: %s; it is taken as empty", path.c_str(), whose.c_str(),
-           ErrorText(error).c_str());
+    Notice(KELSettingFailure::What::Unreadable, repository, path, error, std::string(),
+           Report("cannot read the settings file %s of %s: %s; it is taken as empty", path.c_str(), whose.c_str(),
+                  ErrorText(error).c_str()));
     break;
   case ReadOutcome::Missing:
     break;
@@ -301,12 +332,13 @@ KELSettingCore::KELSettingCore(std::string name, KELSettingStoreConfiguration co
     KELSettingLayer layer;
     std::string path = references[level] + "/" + FindFileName(references[level], _name);
     std::string whose = "administration level " + std::to_string(level + 1), why;
-    if (ReadAtOpening(*files, path, whose, bytes)) {
+    if (ReadAtOpening(*files, _name, path, whose, bytes)) {
       if (auto parsed = KELParseSettingFile(bytes, &why))
         layer = std::move(*parsed);
       else
-        Report("the settings file %s of %s does not parse (%s); the level is ignored for repository \"%s\"",
-               path.c_str(), whose.c_str(), why.c_str(), _name.c_str());
+        Notice(KELSettingFailure::What::DamagedLevel, _name, path, 0, std::string(),
+               Report("the settings file %s of %s does not parse (%s); the level is ignored for repository \"%s\"",
+                      path.c_str(), whose.c_str(), why.c_str(), _name.c_str()));
     }
     _above.push_back(std::move(layer));
   }
@@ -314,9 +346,9 @@ KELSettingCore::KELSettingCore(std::string name, KELSettingStoreConfiguration co
   _fileName = FindFileName(_folder, _name);
 
   std::string path = _folder + "/" + _fileName;
-  if (ReadAtOpening(*files, path, "repository \"" + _name + "\"", bytes)) {
+  if (ReadAtOpening(*files, _name, path, "repository \"" + _name + "\"", bytes)) {
     if (auto parsed = KELParseSettingFile(bytes)) {
-      _base = std::move(*parsed);
+      _working = std::move(*parsed);
       _baseBytes = std::move(bytes);
     } else {
       // Keep the bad file aside under the lock, reading it again there: another
@@ -324,11 +356,11 @@ KELSettingCore::KELSettingCore(std::string name, KELSettingStoreConfiguration co
       FileLock lock(*files);
       int error = 0;
       lock.Acquire(path + ".lock", _administrator ? 0644 : 0600, error);
-      if (ReadLocked(*files, _name, path, _base, bytes, error))
+      KELSettingFailure::What failed;
+      if (ReadLocked(*files, _name, path, _working, bytes, error, failed) != LockedRead::Failed)
         _baseBytes = std::move(bytes);
     }
   }
-  _working = _committed = _base;
 }
 
 KELSettingCore::Resolution KELSettingCore::Resolve(std::string_view setting) const {
@@ -359,6 +391,7 @@ HRESULT KELSettingCore::Write(std::string_view setting, KELSettingValue value) {
   std::lock_guard guard(_mutex);
   if (Resolve(setting).source == Source::LockedAbove)
     return E_ACCESSDENIED;
+  Touch(setting);
   auto found = _working.find(setting);
   if (found == _working.end())
     found = _working.emplace(std::string(setting), KELSettingEntry()).first;
@@ -385,6 +418,7 @@ HRESULT KELSettingCore::Lock(std::string_view setting) {
   std::optional<KELSettingValue> shown;
   if (resolution.entry)
     shown = resolution.entry->value;
+  Touch(setting);
   auto found = _working.find(setting);
   if (found == _working.end())
     found = _working.emplace(std::string(setting), KELSettingEntry()).first;
@@ -399,6 +433,7 @@ HRESULT KELSettingCore::Unlock(std::string_view setting) {
   if (!_administrator || Resolve(setting).source == Source::LockedAbove)
     return E_ACCESSDENIED;
   if (auto found = _working.find(setting); found != _working.end()) {
+    Touch(setting);
     found->second.locked = false;
     if (!found->second.value)
       _working.erase(found);
@@ -432,13 +467,17 @@ std::string KELSettingCore::Origin(std::string_view setting) {
 HRESULT KELSettingCore::Reset(const char *const *names, int count) {
   std::lock_guard guard(_mutex);
   if (!names) {
+    for (const auto &[setting, entry] : _working)
+      Touch(setting);
     _working.clear();
     return S_OK;
   }
   for (int i = 0; i < count; ++i)
     if (names[i])
-      if (auto found = _working.find(std::string_view(names[i])); found != _working.end())
+      if (auto found = _working.find(std::string_view(names[i])); found != _working.end()) {
+        Touch(found->first);
         _working.erase(found);
+      }
   return S_OK;
 }
 
@@ -450,70 +489,93 @@ HRESULT KELSettingCore::Commit() {
 
 HRESULT KELSettingCore::Rollback() {
   std::lock_guard guard(_mutex);
-  _working = _committed;
+  if (_committed) {
+    // Every setting the commit point holds apart from the file was touched
+    // before it: _original still knows what the file held.
+    _working = *_committed;
+    return S_OK;
+  }
+  for (auto &[setting, entry] : _original)
+    if (entry)
+      _working.insert_or_assign(setting, *entry);
+    else if (auto found = _working.find(setting); found != _working.end())
+      _working.erase(found);
+  _original.clear();
   return S_OK;
 }
 
+void KELSettingCore::Touch(std::string_view setting) {
+  if (_original.find(setting) != _original.end())
+    return;
+  auto found = _working.find(setting);
+  _original.emplace(std::string(setting),
+                    found == _working.end() ? std::nullopt : std::optional<KELSettingEntry>(found->second));
+}
+
 HRESULT KELSettingCore::Save() {
+  using What = KELSettingFailure::What;
   std::lock_guard guard(_mutex);
-  KELSettingStore::SetLastSaveFailure(std::string());
+  KELSettingStore::SetLastSaveFailure(std::nullopt);
   // What this process changed since the file was last read or written: each
-  // setting whose entry differs, with its new entry, or none when removed.
-  // Both layers are sorted alike: one walk finds them.
-  std::vector<std::pair<std::string, std::optional<KELSettingEntry>>> changes;
-  for (auto w = _working.begin(), b = _base.begin(); w != _working.end() || b != _base.end();) {
-    if (b == _base.end() || (w != _working.end() && w->first < b->first)) {
-      changes.emplace_back(w->first, w->second);
-      ++w;
-    } else if (w == _working.end() || b->first < w->first) {
-      changes.emplace_back(b->first, std::nullopt);
-      ++b;
-    } else {
-      if (!(w->second == b->second))
-        changes.emplace_back(w->first, w->second);
-      ++w;
-      ++b;
-    }
+  // touched setting whose entry differs from the file's, with its new entry,
+  // or none when removed.
+  std::vector<std::pair<const std::string *, const KELSettingEntry *>> changes;
+  for (const auto &[setting, original] : _original) {
+    auto found = _working.find(setting);
+    if (found != _working.end() && !(original && *original == found->second))
+      changes.emplace_back(&setting, &found->second);
+    else if (found == _working.end() && original)
+      changes.emplace_back(&setting, nullptr);
   }
   if (changes.empty()) {
-    _committed = _working;
+    _original.clear();
+    _committed.reset();
     return S_OK;
   }
   auto files = KELSettingStore::GetFileLayer();
   std::string path = _folder + "/" + _fileName;
   mode_t fileMode = _administrator ? 0644 : 0600;
-  auto fail = [&](const std::string &step, int error) {
-    std::string failure = path + ": " + step + ": " + ErrorText(error);
-    Report("cannot save repository \"%s\" to %s", _name.c_str(), failure.c_str());
+  auto fail = [&](What what, const std::string &subject, const std::string &step, int error) {
+    KELSettingFailure failure = KELSettingFailure::Of(what, _name, path, subject, error);
+    failure.logLine = Report("cannot save repository \"%s\" to %s: %s: %s", _name.c_str(), path.c_str(), step.c_str(),
+                             failure.systemText.c_str());
     KELSettingStore::SetLastSaveFailure(std::move(failure));
     return StatusOf(error);
   };
   int error = 0;
   if (!EnsureFolder(*files, _folder, _administrator ? 0755 : 0700, error))
-    return fail("cannot create the folder " + _folder, error);
+    return fail(What::CreateFolder, _folder, "cannot create the folder " + _folder, error);
   FileLock lock(*files);
   if (!lock.Acquire(path + ".lock", fileMode, error))
-    return fail("cannot lock " + path + ".lock", error);
+    return fail(What::Lock, path + ".lock", "cannot lock " + path + ".lock", error);
 
+  // When the file still holds the bytes last read or written here, this
+  // process's changes applied to it give the working values: they are
+  // written as they stand, with no merged copy.
   KELSettingLayer merged;
   std::string onDisk;
-  if (!ReadLocked(*files, _name, path, merged, onDisk, error, &_baseBytes, &_base))
-    return fail("the file on disk cannot be merged", error);
-  for (auto &[setting, entry] : changes) {
-    if (entry)
-      merged.insert_or_assign(setting, std::move(*entry));
-    else if (auto found = merged.find(setting); found != merged.end())
-      merged.erase(found);
-  }
-  std::string bytes = KELSerializeSettingFile(merged);
+  What failed = What::ReadForMerge;
+  LockedRead read = ReadLocked(*files, _name, path, merged, onDisk, error, failed, &_baseBytes);
+  if (read == LockedRead::Failed)
+    return fail(failed, path, "the file on disk cannot be merged", error);
+  const bool unchanged = read == LockedRead::Unchanged;
+  if (!unchanged)
+    for (const auto &[setting, entry] : changes) {
+      if (entry)
+        merged.insert_or_assign(*setting, *entry);
+      else if (auto found = merged.find(*setting); found != merged.end())
+        merged.erase(found);
+    }
+  std::string bytes = KELSerializeSettingFile(unchanged ? _working : merged);
   if (bytes.empty())
-    return fail("the settings cannot be written as text", ENOMEM);
-  std::string step;
+    return fail(What::FormatText, path, "the settings cannot be written as text", ENOMEM);
+  FailedStep step;
   if (!ReplaceFile(*files, _folder, path, bytes, fileMode, step, error))
-    return fail(step, error);
-  _base = std::move(merged);
+    return fail(step.what, step.subject, step.english, error);
+  if (!unchanged)
+    _working = std::move(merged);
+  _original.clear();
   _baseBytes = std::move(bytes);
-  _working = _base;
-  _committed = _base;
+  _committed.reset();
   return S_OK;
 }

@@ -8,6 +8,7 @@
 #include "KELSettingValue.h"
 #include "KELStatus.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,10 +18,11 @@
 
 /// The values of one repository: the reference levels above the writable
 /// layer (read at opening), and the writable layer (the user layer, or the
-/// administered level in administrator mode) as three states: working (what
-/// reads see), committed (what Rollback returns to) and base (what the file
-/// held when last read or written, against which a save finds what this
-/// process changed).
+/// administered level in administrator mode): its working values (what reads
+/// see), the commit point (what Rollback returns to) and, for each setting
+/// changed since the file was last read or written, what the file held then
+/// (against which a save finds what this process changed, in the time of the
+/// changes rather than of every setting).
 class KELSettingFileLayer;
 
 class KELSettingCore {
@@ -64,8 +66,17 @@ private:
   std::string _folder;   // the writable layer's folder
   std::string _fileName; // the repository's file name in it
   bool _administrator = false;
-  KELSettingLayer _working, _committed, _base;
-  /// The bytes of the file when _base was read or written: a save finding
+  /// Records what the file held for `setting` before its first change.
+  void Touch(std::string_view setting);
+
+  KELSettingLayer _working;
+  /// The file's entry (none: it had none) of each setting touched since the
+  /// file was last read or written.
+  std::map<std::string, std::optional<KELSettingEntry>, std::less<>> _original;
+  /// What Rollback returns to; none when that is what the file held (after
+  /// opening or a save).
+  std::optional<KELSettingLayer> _committed;
+  /// The bytes of the file when last read or written here: a save finding
   /// them unchanged on disk need not parse them again.
   std::string _baseBytes;
 };

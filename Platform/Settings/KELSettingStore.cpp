@@ -13,7 +13,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <unistd.h>
@@ -197,12 +199,46 @@ KELSysSettingRepository *KELSettingStore::OpenSysRepository(std::string_view nam
 }
 
 namespace {
-std::string &LastSaveFailure() {
-  thread_local std::string failure;
+std::optional<KELSettingFailure> &LastSaveFailure() {
+  thread_local std::optional<KELSettingFailure> failure;
   return failure;
+}
+
+/// Notices beyond this count drop the oldest: a caller that never takes them
+/// costs a bounded memory.
+constexpr std::size_t MaxFileNotices = 64;
+
+struct FileNotices {
+  std::mutex mutex;
+  std::deque<KELSettingFailure> notices;
+};
+FileNotices &Notices() {
+  static FileNotices notices;
+  return notices;
 }
 } // namespace
 
-std::string KELSettingStore::TakeLastSaveFailure() { return std::exchange(LastSaveFailure(), std::string()); }
+std::optional<KELSettingFailure> KELSettingStore::TakeLastSaveFailure() {
+  return std::exchange(LastSaveFailure(), std::nullopt);
+}
 
-void KELSettingStore::SetLastSaveFailure(std::string failure) { LastSaveFailure() = std::move(failure); }
+void KELSettingStore::SetLastSaveFailure(std::optional<KELSettingFailure> failure) {
+  LastSaveFailure() = std::move(failure);
+}
+
+std::vector<KELSettingFailure> KELSettingStore::TakeFileNotices() {
+  FileNotices &store = Notices();
+  std::lock_guard guard(store.mutex);
+  std::vector<KELSettingFailure> taken(std::make_move_iterator(store.notices.begin()),
+                                       std::make_move_iterator(store.notices.end()));
+  store.notices.clear();
+  return taken;
+}
+
+void KELSettingStore::AddFileNotice(KELSettingFailure notice) {
+  FileNotices &store = Notices();
+  std::lock_guard guard(store.mutex);
+  if (store.notices.size() == MaxFileNotices)
+    store.notices.pop_front();
+  store.notices.push_back(std::move(notice));
+}

@@ -1,9 +1,11 @@
 //===- KELSettingStore.h - Configuration of the settings store --*- C++ -*-===//
 #pragma once
 
+#include "KELSettingFailure.h"
 #include "KELStatus.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,17 +72,25 @@ public:
   static bool IsValidRepositoryName(std::string_view name);
 
   /// Why the last save of a repository on this thread failed, as the store
-  /// reported it on standard error: "<file>: <step>: <cause>", the cause
-  /// being the system's own (full device, read-only folder ...); empty when
-  /// it succeeded or was taken already. Taking it forgets it. Lets a caller
-  /// name the real cause without reporting the failure a second time.
-  static std::string TakeLastSaveFailure();
+  /// reported it on standard error: the repository, its file, the step and
+  /// the system's cause (full device, read-only folder ...), with the message
+  /// keys that tell it in the user's language; nothing when it succeeded or
+  /// was taken already. Taking it forgets it. Lets a caller tell the user the
+  /// real cause without reporting the failure a second time.
+  static std::optional<KELSettingFailure> TakeLastSaveFailure();
+  /// The settings files found unreadable or damaged since the last call, in
+  /// the order found (a damaged file is kept aside and its repository shows
+  /// defaults): what a user should hear of even though no call failed.
+  /// Taking them forgets them. At most the last 64 are kept.
+  static std::vector<KELSettingFailure> TakeFileNotices();
+  /// Records a notice for TakeFileNotices (the store's file reading does).
+  static void AddFileNotice(KELSettingFailure notice);
 
 private:
   friend class KELSettingCore;
   friend class KELSettingRepository;
   friend class KELSysSettingRepository;
-  static void SetLastSaveFailure(std::string failure);
+  static void SetLastSaveFailure(std::optional<KELSettingFailure> failure);
   static KELSettingRepository *OpenRepository(std::string_view name);
   static KELSysSettingRepository *OpenSysRepository(std::string_view name);
 };
