@@ -87,7 +87,13 @@ ReadOutcome ReadWholeFile(KELSettingFileLayer &files, const std::string &path, s
   bytes.clear();
   // Opened without waiting, so that a FIFO named as a settings file cannot
   // hold the open, and read only when it proves a regular file.
-  int fd = files.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  // Without touching its access time, when the file is the caller's: a
+  // save reads the file it wrote last, and a changed access time would be
+  // one more inode to write to disk at the next sync.
+  const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  int fd = files.Open(path.c_str(), flags | O_NOATIME, 0);
+  if (fd < 0 && errno == EPERM)
+    fd = files.Open(path.c_str(), flags, 0);
   if (fd < 0) {
     error = errno;
     return error == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;

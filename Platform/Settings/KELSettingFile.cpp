@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 using json = nlohmann::json;
@@ -379,99 +380,139 @@ namespace {
 /// Writes the file's JSON straight from the layer's values into its text, in
 /// the layout of a two-space indented document (members in name order, one a
 /// line), with no document built first: a save costs little more than the
-/// write of its bytes.
+/// write of its bytes. Each setting first makes room for the most its entry
+/// can take, then is put down byte by byte without further checks.
 class SettingFileWriter {
 public:
-  explicit SettingFileWriter(std::string &out) : _out(out) {}
-
-  void Document(const KELSettingLayer &layer) {
-    _out += '{';
-    Key(1, "format");
+  std::string Document(const KELSettingLayer &layer) {
+    Room(128);
+    Put('{');
+    bool first = true;
+    Key(first, 1, "format");
     Text(FormatName);
-    _out += ',';
-    Key(1, "settings");
+    Key(first, 1, "settings");
     Settings(layer);
-    _out += ',';
-    Key(1, "version");
-    Scalar(FormatVersion);
+    Room(64);
+    Key(first, 1, "version");
+    Integer(FormatVersion);
     NewLine(0);
-    _out += "}\n";
+    Put("}\n");
+    _out.resize(_used);
+    return std::move(_out);
   }
 
 private:
-  void NewLine(int level) {
-    _out += '\n';
-    _out.append(static_cast<std::size_t>(2 * level), ' ');
+  // Lines are at most four levels deep: a line feed and eight spaces.
+  static constexpr std::string_view Breaks = ",\n        ";
+  /// Room for the numbers of one value: the longest is a real's, under 32 bytes.
+  static constexpr std::size_t NumberRoom = 32 + Breaks.size();
+
+  /// Makes room for `size` more bytes.
+  void Room(std::size_t size) {
+    if (_out.size() - _used < size)
+      _out.resize(std::max(2 * _out.size(), _used + size));
   }
-  // Names are checked to be UTF-8 when written; replace guards against anything else.
-  void Scalar(const json &value) { _out += value.dump(-1, ' ', false, json::error_handler_t::replace); }
-  // Most texts need no escape and go out as they are; the others, and every
-  // number that is not an integer, are written by the JSON library.
+  void Put(char c) { _out[_used++] = c; }
+  void Put(std::string_view text) {
+    std::memcpy(_out.data() + _used, text.data(), text.size());
+    _used += text.size();
+  }
+
+  void NewLine(int level) { Put(Breaks.substr(1, 1 + 2 * static_cast<std::size_t>(level))); }
+  /// Starts the next member or element at `level`: a comma unless it is the
+  /// first, then its line.
+  void Next(bool &first, int level) {
+    const std::size_t skip = first ? 1 : 0;
+    first = false;
+    Put(Breaks.substr(skip, 2 - skip + 2 * static_cast<std::size_t>(level)));
+  }
+  void Key(bool &first, int level, std::string_view name) {
+    Next(first, level);
+    Text(name);
+    Put(": ");
+  }
+
+  static bool IsPlain(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+  }
+  /// The most bytes a text takes written: every byte escaped as \u00XX.
+  static std::size_t TextRoom(std::string_view text) { return 6 * text.size() + 2; }
+  // Most texts need no escape and go out as they are; the others, and the
+  // non-finite reals, are written by the JSON library. Names are checked to
+  // be UTF-8 when written; replace guards against anything else.
   void Text(std::string_view text) {
-    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; }))
+    if (!IsPlain(text))
       return Scalar(json(std::string(text)));
-    _out += '"';
-    _out += text;
-    _out += '"';
+    Put('"');
+    Put(text);
+    Put('"');
   }
+  void Scalar(const json &value) { Put(value.dump(-1, ' ', false, json::error_handler_t::replace)); }
   void Integer(std::int64_t number) {
-    char digits[24];
-    auto written = std::to_chars(digits, digits + sizeof digits, number);
-    _out.append(digits, written.ptr);
+    _used = std::to_chars(_out.data() + _used, _out.data() + _out.size(), number).ptr - _out.data();
+  }
+  // A finite real as the JSON library writes it (its shortest form that
+  // reads back to the same double), without building a document.
+  void Real(double number) {
+    _used = nlohmann::detail::to_chars(_out.data() + _used, _out.data() + _out.size(), number) - _out.data();
   }
   void Number(KELSettingType type, std::uint64_t bits) {
     if (type == KELSettingType::Int || type == KELSettingType::Short)
       return Integer(static_cast<std::int64_t>(bits));
     if (type == KELSettingType::UInt && bits <= static_cast<std::uint64_t>(INT64_MAX))
       return Integer(static_cast<std::int64_t>(bits));
+    if (type == KELSettingType::Double && std::isfinite(std::bit_cast<double>(bits)))
+      return Real(std::bit_cast<double>(bits));
+    if (type == KELSettingType::Float && std::isfinite(std::bit_cast<float>(static_cast<std::uint32_t>(bits))))
+      return Real(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
     Scalar(ValueToJson(type, bits));
-  }
-  void Key(int level, std::string_view name) {
-    NewLine(level);
-    Text(name);
-    _out += ": ";
   }
 
   void Settings(const KELSettingLayer &layer) {
     if (layer.empty()) {
-      _out += "{}";
+      Put("{}");
       return;
     }
-    _out += '{';
-    const char *separator = "";
+    Put('{');
+    bool first = true;
     for (const auto &[name, entry] : layer) {
-      _out += separator;
-      separator = ",";
-      Key(2, name);
+      Room(EntryRoom(name, entry));
+      Key(first, 2, name);
       Entry(entry);
     }
+    Room(16);
     NewLine(1);
-    _out += '}';
+    Put('}');
+  }
+
+  /// The most bytes one setting takes written, its name and line included.
+  static std::size_t EntryRoom(std::string_view name, const KELSettingEntry &entry) {
+    std::size_t room = 160 + TextRoom(name);
+    if (entry.value)
+      room += entry.value->Type() == KELSettingType::Text ? TextRoom(entry.value->Text())
+                                                          : NumberRoom * entry.value->Bits().size();
+    return room;
   }
 
   // The members of an entry come in name order: hex, locked, type, value, values.
   void Entry(const KELSettingEntry &entry) {
     const KELSettingValue *value = entry.value ? &*entry.value : nullptr;
     if (!value && !entry.locked) {
-      _out += "{}";
+      Put("{}");
       return;
     }
-    _out += '{';
+    Put('{');
     const bool text = value && value->Type() == KELSettingType::Text;
-    const bool hex = text && !KELIsValidUTF8(value->Text());
-    const char *separator = "";
-    auto member = [&](std::string_view name) {
-      _out += separator;
-      separator = ",";
-      Key(3, name);
-    };
+    const bool hex = text && !IsPlain(value->Text()) && !KELIsValidUTF8(value->Text());
+    bool first = true;
+    auto member = [&](std::string_view name) { Key(first, 3, name); };
     if (hex) {
       member("hex");
       Text(HexOf(value->Text()));
     }
     if (entry.locked) {
       member("locked");
-      _out += "true";
+      Put("true");
     }
     if (value) {
       member("type");
@@ -485,36 +526,32 @@ private:
       Values(*value);
     }
     NewLine(2);
-    _out += '}';
+    Put('}');
   }
 
   void Values(const KELSettingValue &value) {
     if (value.Bits().empty()) {
-      _out += "[]";
+      Put("[]");
       return;
     }
-    _out += '[';
-    const char *separator = "";
+    Put('[');
+    bool first = true;
     for (std::uint64_t bits : value.Bits()) {
-      _out += separator;
-      separator = ",";
-      NewLine(4);
+      Next(first, 4);
       Number(value.Type(), bits);
     }
     NewLine(3);
-    _out += ']';
+    Put(']');
   }
 
-  std::string &_out;
+  std::string _out;
+  std::size_t _used = 0;
 };
 } // namespace
 
 std::string KELSerializeSettingFile(const KELSettingLayer &layer) {
   try {
-    std::string out;
-    out.reserve(64 + 96 * layer.size());
-    SettingFileWriter(out).Document(layer);
-    return out;
+    return SettingFileWriter().Document(layer);
   } catch (const std::exception &) {
     return std::string();
   }
