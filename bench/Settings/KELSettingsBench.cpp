@@ -115,6 +115,21 @@ void BM_SaveRepository(benchmark::State &state) {
 }
 BENCHMARK(BM_SaveRepository)->Unit(benchmark::kMicrosecond);
 
+/// The text of the repository's file alone, from its settings: what a save
+/// costs beyond the calls of a bare replace.
+void BM_SerializeSettings(benchmark::State &state) {
+  Fixture &fixture = Fixture::Get();
+  auto layer = KELParseSettingFile(fixture.Bytes);
+  if (!layer) {
+    state.SkipWithError("the saved file does not parse");
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(KELSerializeSettingFile(*layer));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture.Bytes.size()));
+}
+BENCHMARK(BM_SerializeSettings)->Unit(benchmark::kMicrosecond);
+
 void BM_BareWriteFsync(benchmark::State &state) {
   Fixture &fixture = Fixture::Get();
   std::string path = (fixture.Folder / "Bare.json").string();
