@@ -104,22 +104,30 @@ ReadOutcome ReadWholeFile(KELSettingFileLayer &files, const std::string &path, s
     files.Close(fd);
     return ReadOutcome::Failed;
   }
-  char buffer[WriteChunk];
+  // Straight into the text, sized by the file: the one byte more asked for
+  // finds the end at once, or shows that the file grew meanwhile.
+  bytes.resize(std::min(static_cast<std::size_t>(info.st_size), KELSettingFileMaxSize) + 1);
+  std::size_t used = 0;
   for (;;) {
-    ssize_t count = files.Read(fd, buffer, sizeof buffer);
+    if (used == bytes.size()) {
+      if (used > KELSettingFileMaxSize)
+        break;
+      bytes.resize(std::min(2 * used, KELSettingFileMaxSize + 1));
+    }
+    ssize_t count = files.Read(fd, bytes.data() + used, bytes.size() - used);
     if (count < 0 && errno == EINTR)
       continue;
     if (count < 0) {
       error = errno;
       files.Close(fd);
+      bytes.clear();
       return ReadOutcome::Failed;
     }
     if (count == 0)
       break;
-    bytes.append(buffer, static_cast<std::size_t>(count));
-    if (bytes.size() > KELSettingFileMaxSize)
-      break;
+    used += static_cast<std::size_t>(count);
   }
+  bytes.resize(used);
   files.Close(fd);
   return ReadOutcome::Read;
 }

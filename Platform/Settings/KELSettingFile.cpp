@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cinttypes>
@@ -432,8 +433,16 @@ private:
     Put(": ");
   }
 
+  /// The bytes a text may hold to be written as it stands: printable ASCII
+  /// but the quote and the backslash.
+  static constexpr std::array<bool, 256> PlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7f; ++c)
+      plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+  }();
   static bool IsPlain(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+    return std::all_of(text.begin(), text.end(), [](char c) { return PlainBytes[static_cast<unsigned char>(c)]; });
   }
   /// The most bytes a text takes written: every byte escaped as \u00XX.
   static std::size_t TextRoom(std::string_view text) { return 6 * text.size() + 2; }

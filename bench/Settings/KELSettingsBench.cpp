@@ -169,11 +169,16 @@ void PrintInterleaved(int rounds) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
   };
+  auto least = [](const std::vector<double> &times) { return *std::min_element(times.begin(), times.end()); };
   double s = median(save), w = median(write), r = median(replace);
   std::printf("interleaved, median of %d rounds: save %.0f us, bare write+fsync %.0f us, bare atomic replace %.0f us\n",
               rounds, s, w, r);
+  std::printf(
+      "interleaved, minimum of %d rounds: save %.0f us, bare write+fsync %.0f us, bare atomic replace %.0f us\n",
+      rounds, least(save), least(write), least(replace));
   KELBenchRatio::PrintLine("saving a repository against writing and fsyncing its bytes", s / w);
   KELBenchRatio::PrintLine("saving a repository against a bare atomic replace", s / r);
+  KELBenchRatio::PrintLine("the same, minimum against minimum", least(save) / least(replace));
 }
 } // namespace
 
