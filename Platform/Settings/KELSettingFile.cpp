@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 using json = nlohmann::json;
 
@@ -386,7 +387,9 @@ namespace {
 class SettingFileWriter {
 public:
   std::string Document(const KELSettingLayer &layer) {
-    Room(128);
+    // Room for a common setting each at once, so that the text is seldom
+    // moved while it grows.
+    Room(128 + 128 * layer.size());
     Put('{');
     bool first = true;
     Key(first, 1, "format");
@@ -398,8 +401,7 @@ public:
     Integer(FormatVersion);
     NewLine(0);
     Put("}\n");
-    _out.resize(_used);
-    return std::move(_out);
+    return std::string(_out.get(), _used);
   }
 
 private:
@@ -410,12 +412,18 @@ private:
 
   /// Makes room for `size` more bytes.
   void Room(std::size_t size) {
-    if (_out.size() - _used < size)
-      _out.resize(std::max(2 * _out.size(), _used + size));
+    if (_size - _used >= size)
+      return;
+    std::size_t grown = std::max(2 * _size, _used + size);
+    auto larger = std::make_unique_for_overwrite<char[]>(grown);
+    if (_used)
+      std::memcpy(larger.get(), _out.get(), _used);
+    _out = std::move(larger);
+    _size = grown;
   }
   void Put(char c) { _out[_used++] = c; }
   void Put(std::string_view text) {
-    std::memcpy(_out.data() + _used, text.data(), text.size());
+    std::memcpy(_out.get() + _used, text.data(), text.size());
     _used += text.size();
   }
 
@@ -450,20 +458,27 @@ private:
   // non-finite reals, are written by the JSON library. Names are checked to
   // be UTF-8 when written; replace guards against anything else.
   void Text(std::string_view text) {
-    if (!IsPlain(text))
-      return Scalar(json(std::string(text)));
-    Put('"');
-    Put(text);
-    Put('"');
+    // Copied while checked: a byte that needs an escape sends the whole
+    // text to the JSON library instead.
+    char *out = _out.get() + _used;
+    *out++ = '"';
+    for (char c : text) {
+      if (!PlainBytes[static_cast<unsigned char>(c)])
+        return Scalar(json(std::string(text)));
+      *out++ = c;
+    }
+    *out++ = '"';
+    _used = static_cast<std::size_t>(out - _out.get());
   }
   void Scalar(const json &value) { Put(value.dump(-1, ' ', false, json::error_handler_t::replace)); }
   void Integer(std::int64_t number) {
-    _used = std::to_chars(_out.data() + _used, _out.data() + _out.size(), number).ptr - _out.data();
+    _used = static_cast<std::size_t>(std::to_chars(_out.get() + _used, _out.get() + _size, number).ptr - _out.get());
   }
   // A finite real as the JSON library writes it (its shortest form that
   // reads back to the same double), without building a document.
   void Real(double number) {
-    _used = nlohmann::detail::to_chars(_out.data() + _used, _out.data() + _out.size(), number) - _out.data();
+    _used = static_cast<std::size_t>(nlohmann::detail::to_chars(_out.get() + _used, _out.get() + _size, number) -
+                                     _out.get());
   }
   void Number(KELSettingType type, std::uint64_t bits) {
     if (type == KELSettingType::Int || type == KELSettingType::Short)
@@ -553,8 +568,9 @@ private:
     Put(']');
   }
 
-  std::string _out;
-  std::size_t _used = 0;
+  /// The text so far: _used bytes of _size, never filled before written.
+  std::unique_ptr<char[]> _out;
+  std::size_t _size = 0, _used = 0;
 };
 } // namespace
 
