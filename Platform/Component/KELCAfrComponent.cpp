@@ -410,7 +410,7 @@ void KELCAfrComponent::RouteEventToModel(KELCAfrComponentControllerArg &arg) {
     KELSYPEventHandler(_model.Get(), arg.GetEventID()).Invoke(args);
 }
 
-void KELCAfrComponent::WriteSnapshot(nlohmann::json &out) const {
+void KELCAfrComponent::WriteSnapshotOf(nlohmann::json &out, bool shownOnly) const {
   out["name"] = _name.Str();
   out["class"] = _componentClass.Str();
   out["implementation"] = GetClassName();
@@ -424,9 +424,11 @@ void KELCAfrComponent::WriteSnapshot(nlohmann::json &out) const {
   WriteOwnSnapshot(out);
   nlohmann::json &children = out["children"];
   children = nlohmann::json::array();
+  if (shownOnly && !_visible)
+    return;
   for (const auto &child : _children) {
     nlohmann::json entry;
-    child->WriteSnapshot(entry);
+    child->WriteSnapshotOf(entry, shownOnly);
     children.push_back(std::move(entry));
   }
 }
