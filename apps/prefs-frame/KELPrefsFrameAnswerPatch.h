@@ -25,8 +25,16 @@ class KELPrefsFrameAnswerPatch {
 public:
   /// The patch that turns `before` into `after`; {} when they are equal.
   static nlohmann::json Diff(const nlohmann::json &before, const nlohmann::json &after);
-  /// Applies `patch` to `model`. False, with `model` left partly patched,
-  /// for a patch that does not fit it (an index out of its list, a key
-  /// patched that it does not hold, a malformed entry).
+  /// As Diff, for a model written as shown (a hidden component or widget
+  /// without its children): a hidden node keeps the children `before` holds,
+  /// and so do the "controls" of the snapshot keep the entries of items
+  /// inside a hidden component. A page hidden and shown again is so sent
+  /// only where it changed; the client draws nothing hidden, so what it draws
+  /// from the patched model is what the whole answer draws.
+  static nlohmann::json DiffShown(const nlohmann::json &before, const nlohmann::json &after);
+  /// Applies `patch` to `model`, moving what it keeps rather than copying.
+  /// False, with `model` left partly patched, for a patch that does not fit
+  /// it (an index out of its list, a key patched that it does not hold, a
+  /// malformed entry).
   static bool Apply(nlohmann::json &model, const nlohmann::json &patch);
 };

@@ -221,18 +221,20 @@ nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &mess
   nlohmann::json answer = {{"status", status}, {"messages", Lines(_kept + messages)}, {"revision", ++_revision}};
   _kept.clear();
   // The client holds the model last answered: what changed of it is enough,
-  // unless the whole model is the smaller text.
+  // unless the whole model is the smaller text. The model kept is then the
+  // client's, hidden pages as it has them.
   if (_base >= 0 && _base == _answeredRevision) {
-    nlohmann::json patch = KELPrefsFrameAnswerPatch::Diff(_answered, model);
-    if (patch.dump().size() < model.dump().size()) {
+    nlohmann::json patch = KELPrefsFrameAnswerPatch::DiffShown(_answered, model);
+    if (patch.dump().size() < model.dump().size() && KELPrefsFrameAnswerPatch::Apply(_answered, patch)) {
       answer["base"] = _base;
       answer["patch"] = std::move(patch);
     }
   }
   _base = -1;
-  if (!answer.contains("patch"))
+  if (!answer.contains("patch")) {
     answer.update(model);
-  _answered = std::move(model);
+    _answered = std::move(model);
+  }
   _answeredRevision = _revision;
   return answer;
 }

@@ -28,7 +28,8 @@ class KELPrefsFrameRecordFile;
 /// option dialogs the window holds open. Every answer has a new revision.
 /// When the client says it holds the model of the last answer (PatchFrom),
 /// the model is replaced by {"base": that revision, "patch": what changed}
-/// (KELPrefsFrameAnswerPatch), unless the whole model is the smaller text.
+/// (KELPrefsFrameAnswerPatch), unless the whole model is the smaller text;
+/// what the client holds of a component hidden since stays in its model.
 ///
 /// An event names the window's component by its chain, or, with "window"
 /// set to a control instance of an item, a component of that control.

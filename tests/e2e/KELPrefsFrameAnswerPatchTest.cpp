@@ -116,3 +116,33 @@ TEST(KELPrefsFrameAnswerPatch, APatchThatDoesNotFitTheModelIsRefused) {
     EXPECT_FALSE(KELPrefsFrameAnswerPatch::Apply(model, c.patch)) << c.patch.dump();
   }
 }
+
+// A node hidden since the last answer keeps the children the client holds,
+// and so do the controls of its items; a shown node gets what it has now.
+TEST(KELPrefsFrameAnswerPatch, AHiddenNodeKeepsWhatTheClientHolds) {
+  json before = {{"snapshot",
+                  {{"component", Node("Window", {{"visible", true}},
+                                      {Node("Old", {{"visible", true}}, {Node("Item", {{"value", 1}})}),
+                                       Node("Shown", {{"visible", true}}, {Node("Item", {{"value", 2}})}),
+                                       Node("Gone", {{"visible", true}}, {Node("Item")})})},
+                   {"controls", {{"Old/Item", 1}, {"Shown/Item", 2}, {"Gone/Item", 4}}}}}};
+  json after = {{"snapshot",
+                 {{"component", Node("Window", {{"visible", true}},
+                                     {Node("Old", {{"visible", false}}),
+                                      Node("Shown", {{"visible", true}}, {Node("Item", {{"value", 3}})}),
+                                      Node("New", {{"visible", false}})})},
+                  {"controls", {{"Shown/Item", 3}}}}}};
+  json model = before;
+  ASSERT_TRUE(KELPrefsFrameAnswerPatch::Apply(model, KELPrefsFrameAnswerPatch::DiffShown(before, after)));
+  const json &children = model["snapshot"]["component"]["children"];
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_EQ(children[0]["visible"], false);
+  EXPECT_EQ(children[0]["children"], before["snapshot"]["component"]["children"][0]["children"]);
+  EXPECT_EQ(children[1], after["snapshot"]["component"]["children"][1]);
+  EXPECT_EQ(children[2], after["snapshot"]["component"]["children"][2]);
+  EXPECT_EQ(model["snapshot"]["controls"], json({{"Old/Item", 1}, {"Shown/Item", 3}}));
+  // Without the rules of a shown model, the patch gives the new model itself.
+  model = before;
+  ASSERT_TRUE(KELPrefsFrameAnswerPatch::Apply(model, KELPrefsFrameAnswerPatch::Diff(before, after)));
+  EXPECT_EQ(model, after);
+}

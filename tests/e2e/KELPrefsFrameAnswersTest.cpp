@@ -188,6 +188,48 @@ void Touched(const json &model, const json &patch, const std::string &path, std:
       places.push_back(path + "/" + entry["set"].value("name", ""));
 }
 
+/// Where Touched names the component at `chain` below the window.
+std::string PlaceOf(const std::string &chain) {
+  std::string place = "/snapshot/component";
+  for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+    end = chain.find('/', start);
+    place += "/children/" + chain.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  }
+  return place;
+}
+
+/// A tree of nodes with what is hidden cut off: a hidden node without children.
+void CutHidden(json &node) {
+  if (!node.is_object())
+    return;
+  if (!node.value("visible", true))
+    node["children"] = json::array();
+  for (json &child : node["children"])
+    CutHidden(child);
+}
+
+/// What the client draws of its model: the shown part only, as a whole answer holds it.
+json Shown(json model) {
+  json &snapshot = model["snapshot"];
+  if (!snapshot.is_object())
+    return model;
+  CutHidden(snapshot["component"]);
+  CutHidden(snapshot["view"]);
+  json controls = json::object();
+  for (const auto &[chain, control] : snapshot["controls"].items()) {
+    std::size_t parent = chain.rfind('/');
+    const json *holder =
+        parent == std::string::npos ? &snapshot["component"] : Find(snapshot["component"], chain.substr(0, parent));
+    bool inside = holder != nullptr;
+    for (std::size_t end = 0; inside && (end = chain.find('/', end + 1)) != std::string::npos;)
+      inside = Find(snapshot["component"], chain.substr(0, end))->value("visible", true);
+    if (inside)
+      controls[chain] = control;
+  }
+  snapshot["controls"] = std::move(controls);
+  return model;
+}
+
 /// A field of a shown item's control that takes a number: {"window", "component", "items"}.
 json NumberField(const json &controls) {
   std::function<json(const json &, const std::string &)> search = [&](const json &component, const std::string &chain) {
@@ -281,7 +323,7 @@ TEST_F(KELPrefsFrameAnswersTest, AnEventAnswersWithWhatChangedOnly) {
   std::vector<std::string> places;
   Touched(before, answer["patch"], "", places);
   ASSERT_FALSE(places.empty()) << "the value changed nothing";
-  std::string treeChain = "/snapshot/component/" + nodes[0].first;
+  std::string treeChain = PlaceOf(nodes[0].first);
   bool control = false;
   for (const std::string &place : places) {
     EXPECT_NE(place.rfind(treeChain, 0), 0u) << place;
@@ -289,6 +331,33 @@ TEST_F(KELPrefsFrameAnswersTest, AnEventAnswersWithWhatChangedOnly) {
     control = control || place.rfind("/snapshot/controls/", 0) == 0;
   }
   EXPECT_TRUE(control) << "the item's control is not among the places changed";
+}
+
+// A page shown again after it was hidden is in the client's model as it
+// was: the answer shows it again and sends only what changed of it.
+TEST_F(KELPrefsFrameAnswersTest, APageShownAgainIsNotSentAgain) {
+  Click(nodes[0]);
+  std::vector<std::string> pages;
+  Pages(window.model["snapshot"]["component"], "", true, pages);
+  ASSERT_FALSE(pages.empty());
+  ASSERT_FALSE((*Find(window.model["snapshot"]["component"], pages[0]))["children"].empty());
+  // Another node whose pages hide the first one's.
+  for (std::size_t other = 1; other < nodes.size(); ++other) {
+    Click(nodes[other]);
+    if (!Find(window.model["snapshot"]["component"], pages[0])->value("visible", true))
+      break;
+  }
+  ASSERT_FALSE(Find(window.model["snapshot"]["component"], pages[0])->value("visible", true));
+  json before = window.model;
+  json answer = Click(nodes[0]);
+  ASSERT_TRUE(answer.contains("patch"));
+  std::vector<std::string> places;
+  Touched(before, answer["patch"], "", places);
+  for (const std::string &page : pages)
+    for (const std::string &place : places)
+      EXPECT_NE(place.rfind(PlaceOf(page) + "/children", 0), 0u) << place << " was sent again";
+  EXPECT_TRUE(Find(window.model["snapshot"]["component"], pages[0])->value("visible", false));
+  EXPECT_EQ(Shown(window.model), SampleWindow::Whole(window.Get("snapshot")));
 }
 
 // An action whose base is not the last revision answered gets the whole
@@ -322,7 +391,10 @@ TEST_F(KELPrefsFrameAnswersTest, AnActionOnAnotherRevisionGetsTheWholeModel) {
 // pages expanded and folded, a value typed.
 TEST_F(KELPrefsFrameAnswersTest, ThePatchedModelIsTheWholeModelAfterEveryAction) {
   std::vector<std::function<json()>> actions;
-  for (const auto &node : nodes) {
+  // The first nodes come again at the end: their pages are shown again.
+  std::vector<std::pair<std::string, std::string>> visits = nodes;
+  visits.insert(visits.end(), nodes.begin(), nodes.begin() + 3);
+  for (const auto &node : visits) {
     actions.push_back([this, node] { return Click(node); });
     actions.push_back([this] {
       std::vector<std::string> pages;
@@ -347,7 +419,7 @@ TEST_F(KELPrefsFrameAnswersTest, ThePatchedModelIsTheWholeModelAfterEveryAction)
     patched += answer.contains("patch");
     json whole = window.Get("snapshot");
     ASSERT_FALSE(whole.contains("patch"));
-    ASSERT_EQ(window.model, SampleWindow::Whole(whole)) << "after " << answer.dump().substr(0, 400);
+    ASSERT_EQ(Shown(window.model), SampleWindow::Whole(whole)) << "after " << answer.dump().substr(0, 400);
     window.Take(whole);
   }
   EXPECT_GT(patched, 0) << "no action was answered with a patch";
