@@ -424,7 +424,8 @@ void KELCAfrComponent::WriteSnapshotOf(nlohmann::json &out, bool shownOnly) cons
   WriteOwnSnapshot(out);
   nlohmann::json &children = out["children"];
   children = nlohmann::json::array();
-  if (shownOnly && !_visible)
+  // Hidden as written: a node a tree's filter hides is written hidden too.
+  if (shownOnly && !out["visible"].get<bool>())
     return;
   for (const auto &child : _children) {
     nlohmann::json entry;
