@@ -35,8 +35,10 @@ async function send(route, body) {
 export const ask = (route, body) => send(route, body);
 
 // Actions reach the window one at a time, in the order the user made them.
+// A body given as a function is read when its action is sent, after the
+// answers before it were taken in.
 export function call(route, body) {
-  const result = queue.then(() => send(route, body));
+  const result = queue.then(() => send(route, typeof body === 'function' ? body() : body));
   queue = result.catch(() => undefined);
   return result;
 }

@@ -1,7 +1,9 @@
 // The Preferences window in the browser: draws the window's snapshot and
-// sends the user's actions; each answer carries the new snapshot, from
-// which only the nodes whose data changed are patched.
+// sends the user's actions; each answer carries what changed of the
+// snapshot (answerModel.js keeps it whole), and only the nodes whose data
+// changed are patched.
 import { ask, call } from './api.js';
+import { baseRevision, takeAnswer } from './answerModel.js';
 import { element, reconcile, signature } from './patch.js';
 import { renderOptionDialogs } from './optiondialogs.js';
 import { forgetChanges, hasChanges, renderPages } from './pages.js';
@@ -153,10 +155,22 @@ async function showQuestion() {
   $('question-buttons').querySelector('button').focus();
 }
 
+// The answer as the page draws it: the whole model, patched from the
+// revision the page holds; an answer it cannot apply (it patches a revision
+// the page missed) is followed by a request for the whole model.
+function wholeAnswer(answer) {
+  try {
+    return takeAnswer(answer);
+  } catch {
+    return null;
+  }
+}
+
 async function act(route, body) {
   const watch = setInterval(showQuestion, 250);
   try {
-    const answer = await call(route, body);
+    const sent = await call(route, body && (() => ({ ...body, base: baseRevision() })));
+    const answer = wholeAnswer(sent) || wholeAnswer(await call('snapshot'));
     render(answer);
     showMessages(answer);
     return answer;

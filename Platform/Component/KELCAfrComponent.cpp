@@ -410,7 +410,7 @@ void KELCAfrComponent::RouteEventToModel(KELCAfrComponentControllerArg &arg) {
     KELSYPEventHandler(_model.Get(), arg.GetEventID()).Invoke(args);
 }
 
-void KELCAfrComponent::WriteSnapshot(nlohmann::json &out) const {
+void KELCAfrComponent::WriteSnapshotOf(nlohmann::json &out, bool shownOnly) const {
   out["name"] = _name.Str();
   out["class"] = _componentClass.Str();
   out["implementation"] = GetClassName();
@@ -424,9 +424,12 @@ void KELCAfrComponent::WriteSnapshot(nlohmann::json &out) const {
   WriteOwnSnapshot(out);
   nlohmann::json &children = out["children"];
   children = nlohmann::json::array();
+  // Hidden as written: a node a tree's filter hides is written hidden too.
+  if (shownOnly && !out["visible"].get<bool>())
+    return;
   for (const auto &child : _children) {
     nlohmann::json entry;
-    child->WriteSnapshot(entry);
+    child->WriteSnapshotOf(entry, shownOnly);
     children.push_back(std::move(entry));
   }
 }

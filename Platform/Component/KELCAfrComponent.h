@@ -63,7 +63,8 @@ public:
   KELSmartPtr<KELVidWidget> GetView() const override { return KELSmartPtr<KELVidWidget>(CurrentView()); }
 
   HRESULT FireEvent(const KELString &eventId, const KELListValKELString &itemIds, const KELSYPValue &value) override;
-  void WriteSnapshot(nlohmann::json &out) const override;
+  void WriteSnapshot(nlohmann::json &out) const override { WriteSnapshotOf(out, false); }
+  void WriteShownSnapshot(nlohmann::json &out) const override { WriteSnapshotOf(out, true); }
 
   /// Where the component came from, for its "PathComponent" property.
   void SetOrigin(const KELString &xmlFile, const KELString &templateName);
@@ -93,6 +94,8 @@ private:
   KELSmartPtr<KELVidWidget> MakeOwnView() const;
   void AttachModelToAncestors();
   void RouteEventToModel(KELCAfrComponentControllerArg &arg);
+  /// Writes the snapshot; with `shownOnly`, a hidden child without its children.
+  void WriteSnapshotOf(nlohmann::json &out, bool shownOnly) const;
   /// Shown by its own flag and by its model's visibility.
   bool IsShown() const;
   /// Hidden, with its view already hidden inside `container` (or being it):

@@ -148,6 +148,14 @@ void KELCAfrEventSeam::WriteSnapshot(const KELICAfrComponent &window, nlohmann::
     widget->WriteSnapshot(view);
 }
 
+void KELCAfrEventSeam::WriteShownSnapshot(const KELICAfrComponent &window, nlohmann::json &out) {
+  window.WriteShownSnapshot(out["component"]);
+  nlohmann::json &view = out["view"];
+  view = nullptr;
+  if (KELSmartPtr<KELVidWidget> widget = window.GetView())
+    widget->WriteShownSnapshot(view);
+}
+
 std::string KELCAfrEventSeam::Snapshot(const KELICAfrComponent &window) {
   nlohmann::json out;
   WriteSnapshot(window, out);

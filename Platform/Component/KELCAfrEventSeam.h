@@ -26,6 +26,9 @@ public:
   /// {"component": the component tree, "view": the widget tree (null before
   /// the views are built)}.
   static void WriteSnapshot(const KELICAfrComponent &window, nlohmann::json &out);
+  /// As WriteSnapshot, with each hidden component and widget written
+  /// without its children.
+  static void WriteShownSnapshot(const KELICAfrComponent &window, nlohmann::json &out);
   static std::string Snapshot(const KELICAfrComponent &window);
 
   /// What the seam tells of an event beside its status.

@@ -79,4 +79,7 @@ public:
 
   /// Writes the component and its children as JSON.
   virtual void WriteSnapshot(nlohmann::json &out) const = 0;
+  /// As WriteSnapshot, with a hidden child written without its children:
+  /// what the window shows, and what stands hidden beside it.
+  virtual void WriteShownSnapshot(nlohmann::json &out) const = 0;
 };

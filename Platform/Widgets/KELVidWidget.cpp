@@ -177,7 +177,7 @@ void KELVidWidget::WriteOwnSnapshot(nlohmann::json &) const {}
 
 void KELVidWidget::DecorateChildSnapshot(const KELVidWidget &, nlohmann::json &) const {}
 
-void KELVidWidget::WriteSnapshot(nlohmann::json &out) const {
+void KELVidWidget::WriteSnapshotOf(nlohmann::json &out, bool shownOnly) const {
   out["class"] = GetClassName();
   out["name"] = _name.Str();
   out["text"] = GetText().ConvertToUTF8();
@@ -201,11 +201,13 @@ void KELVidWidget::WriteSnapshot(nlohmann::json &out) const {
     out["destroyed"] = true;
   WriteOwnSnapshot(out);
   nlohmann::json children = nlohmann::json::array();
-  for (const auto &child : _children) {
-    nlohmann::json entry;
-    child->WriteSnapshot(entry);
-    DecorateChildSnapshot(*child, entry);
-    children.push_back(std::move(entry));
-  }
+  // A hidden widget shows none of its children.
+  if (!shownOnly || _visible)
+    for (const auto &child : _children) {
+      nlohmann::json entry;
+      child->WriteSnapshotOf(entry, shownOnly);
+      DecorateChildSnapshot(*child, entry);
+      children.push_back(std::move(entry));
+    }
   out["children"] = std::move(children);
 }

@@ -123,7 +123,9 @@ public:
   /// Writes this widget and its children into `out`: class, name, text,
   /// properties, dimension, position, flags, what each widget kind adds, and
   /// "children".
-  virtual void WriteSnapshot(nlohmann::json &out) const;
+  void WriteSnapshot(nlohmann::json &out) const { WriteSnapshotOf(out, false); }
+  /// As WriteSnapshot, with a hidden widget written without its children.
+  void WriteShownSnapshot(nlohmann::json &out) const { WriteSnapshotOf(out, true); }
 
 protected:
   ~KELVidWidget() override;
@@ -140,6 +142,8 @@ protected:
   /// Adds to a child's snapshot entry what this widget knows of that child
   /// (a grid its cell, for instance).
   virtual void DecorateChildSnapshot(const KELVidWidget &child, nlohmann::json &entry) const;
+  /// Writes the snapshot; with `shownOnly`, a hidden widget without its children.
+  void WriteSnapshotOf(nlohmann::json &out, bool shownOnly) const;
   /// Called by Destroy() before the widget leaves its tree.
   virtual void OnDestroy();
   /// Called after `child` has been removed from this widget.

@@ -12,21 +12,22 @@ namespace {
 // many names past the highest one seen are looked at too.
 constexpr int LookAhead = 256;
 
-void ChainsOfModels(const KELICAfrComponent &component, const std::string &chain,
+void ChainsOfModels(const KELICAfrComponent &component, const std::string &chain, bool shownOnly,
                     std::map<const KELAfrModelBase *, std::string> &chains) {
   for (const auto &child : component.GetChildren()) {
     std::string childChain =
         chain.empty() ? child->GetComponentName().Str() : chain + "/" + child->GetComponentName().Str();
     if (const KELAfrModelBase *model = child->GetModel())
       chains.emplace(model, childChain);
-    ChainsOfModels(*child, childChain, chains);
+    if (!shownOnly || child->GetVisibility())
+      ChainsOfModels(*child, childChain, shownOnly, chains);
   }
 }
 } // namespace
 
-nlohmann::json KELPrefsFrameControlIndex::Collect(const KELICAfrComponent &window) {
+nlohmann::json KELPrefsFrameControlIndex::Collect(const KELICAfrComponent &window, bool shownOnly) {
   std::map<const KELAfrModelBase *, std::string> chains;
-  ChainsOfModels(window, std::string(), chains);
+  ChainsOfModels(window, std::string(), shownOnly, chains);
   nlohmann::json controls = nlohmann::json::object();
   _known.clear();
   int highest = _highest;

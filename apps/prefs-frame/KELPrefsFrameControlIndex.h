@@ -20,12 +20,17 @@ class KELPrefsFrameControlIndex {
 public:
   /// {"<item chain below the window>": {"instance": name, "component": the
   /// instance's component snapshot}} for every item that has a control.
-  nlohmann::json Collect(const KELICAfrComponent &window);
+  nlohmann::json Collect(const KELICAfrComponent &window) { return Collect(window, false); }
+  /// As Collect, for the items the window shows: an item inside a hidden
+  /// component is left out (a hidden item itself is not).
+  nlohmann::json CollectShown(const KELICAfrComponent &window) { return Collect(window, true); }
 
   /// True when `instance` is a control instance the last Collect found.
   bool IsControlInstance(const KELString &instance) const { return _known.count(instance.Str()) != 0; }
 
 private:
+  nlohmann::json Collect(const KELICAfrComponent &window, bool shownOnly);
+
   std::set<std::string> _known;
   int _highest = 0;
 };

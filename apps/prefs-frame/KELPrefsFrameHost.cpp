@@ -55,6 +55,9 @@ bool StartWindow(KELPrefsFrameLibrary &library, KELPrefsFrameSession &session, c
 
 nlohmann::json Route(KELPrefsFrameSession &session, const KELPrefsFrameRun &run, const std::string &route,
                      const nlohmann::json &body) {
+  // An action's body may name the revision whose model the page holds.
+  if (auto base = body.find("base"); base != body.end() && base->is_number_integer())
+    session.PatchFrom(base->get<long>());
   if (route == "event")
     return session.Dispatch(body);
   if (route == "expand")

@@ -4,6 +4,7 @@
 #include "KELAfrModelBase.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrEventSeam.h"
+#include "KELPrefsFrameAnswerPatch.h"
 #include "KELPrefsFrameLibrary.h"
 #include "KELPrefsFrameLog.h"
 #include "KELPrefsFrameMaskedFields.h"
@@ -74,7 +75,6 @@ template <class Action> nlohmann::json KELPrefsFrameSession::Act(const nlohmann:
   KELPrefsFrameStderrCapture capture;
   long status = action();
   std::string messages = capture.Finish();
-  ++_revision;
   if (_record) {
     nlohmann::json entry = record;
     entry["status"] = status;
@@ -102,7 +102,7 @@ nlohmann::json KELPrefsFrameSession::Dispatch(const nlohmann::json &event) {
   if (!IsOpen())
     return Closed();
   if (KELSmartPtr<KELICAfrComponent> window = Window(); window && event.contains("window"))
-    _controls.Collect(*window);
+    _controls.CollectShown(*window);
   nlohmann::json seamEvent = SeamEvent(event, _controls);
   nlohmann::json record = seamEvent;
   record["kind"] = "event";
@@ -183,7 +183,10 @@ nlohmann::json KELPrefsFrameSession::Checkpoint() {
   });
 }
 
-nlohmann::json KELPrefsFrameSession::Snapshot() { return Answer(S_OK, std::string()); }
+nlohmann::json KELPrefsFrameSession::Snapshot() {
+  _base = -1;
+  return Answer(S_OK, std::string());
+}
 
 nlohmann::json KELPrefsFrameSession::Play(const nlohmann::json &action) {
   std::string kind = action.value("kind", "");
@@ -214,19 +217,41 @@ void KELPrefsFrameSession::HostInLightDocument(KELDlgDocument *document) {
 }
 
 nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &messages) {
-  nlohmann::json answer = {{"status", status}, {"messages", Lines(_kept + messages)}, {"revision", _revision}};
+  nlohmann::json model = Model();
+  nlohmann::json answer = {{"status", status}, {"messages", Lines(_kept + messages)}, {"revision", ++_revision}};
   _kept.clear();
+  // The client holds the model last answered: what changed of it is enough,
+  // unless the whole model is the smaller text. The model kept is then the
+  // client's, hidden pages as it has them.
+  if (_base >= 0 && _base == _answeredRevision) {
+    nlohmann::json patch = KELPrefsFrameAnswerPatch::DiffShown(_answered, model);
+    if (patch.dump().size() < model.dump().size() && KELPrefsFrameAnswerPatch::Apply(_answered, patch)) {
+      answer["base"] = _base;
+      answer["patch"] = std::move(patch);
+    }
+  }
+  _base = -1;
+  if (!answer.contains("patch")) {
+    answer.update(model);
+    _answered = std::move(model);
+  }
+  _answeredRevision = _revision;
+  return answer;
+}
+
+nlohmann::json KELPrefsFrameSession::Model() {
+  nlohmann::json model;
   KELSmartPtr<KELICAfrComponent> window = Window();
-  answer["open"] = static_cast<bool>(window);
-  answer["texts"] = KELPrefsFrameWindowTexts::All();
-  answer["recording"] = _record != nullptr;
-  nlohmann::json &snapshot = answer["snapshot"];
+  model["open"] = static_cast<bool>(window);
+  model["texts"] = KELPrefsFrameWindowTexts::All();
+  model["recording"] = _record != nullptr;
+  nlohmann::json &snapshot = model["snapshot"];
   snapshot = nullptr;
   if (window) {
     if (KELSmartPtr<KELVidWidget> view = window->GetView())
       view->UpdateLayouts();
-    KELCAfrEventSeam::WriteSnapshot(*window, snapshot);
-    snapshot["controls"] = _controls.Collect(*window);
+    KELCAfrEventSeam::WriteShownSnapshot(*window, snapshot);
+    snapshot["controls"] = _controls.CollectShown(*window);
     nlohmann::json &dialogs = snapshot["dialogs"];
     dialogs = nlohmann::json::array();
     for (KELVidFraDialog *dialog : OpenOptionDialogs()) {
@@ -242,5 +267,5 @@ nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &mess
                               {"height", viewer->GetVizViewer()->GetHeight()}};
     }
   }
-  return answer;
+  return model;
 }

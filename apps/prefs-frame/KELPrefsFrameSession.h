@@ -18,12 +18,18 @@ class KELPrefsFrameRecordFile;
 /// snapshot. Every action is appended to the record file when one is given.
 /// All calls belong on the user-interface thread.
 ///
-/// Each action answers {"status", "messages", "open", "revision", "snapshot"}:
-/// "messages" holds what the library reported on standard error meanwhile
-/// (a save that failed names its file and the cause there); "snapshot" is the
-/// window's component and view trees, or null once the window is closed;
-/// "controls" the control forms of its items by item chain, "dialogs" the
-/// widget snapshots of the option dialogs the window holds open.
+/// Each action answers {"status", "messages", "revision"} and the window's
+/// model {"open", "texts", "recording", "snapshot"}: "messages" holds what
+/// the library reported on standard error meanwhile (a save that failed
+/// names its file and the cause there); "snapshot" is the window's component
+/// and view trees as shown (a hidden component is written without what it
+/// holds), or null once the window is closed; "controls" the control forms
+/// of its shown items by item chain, "dialogs" the widget snapshots of the
+/// option dialogs the window holds open. Every answer has a new revision.
+/// When the client says it holds the model of the last answer (PatchFrom),
+/// the model is replaced by {"base": that revision, "patch": what changed}
+/// (KELPrefsFrameAnswerPatch), unless the whole model is the smaller text;
+/// what the client holds of a component hidden since stays in its model.
 ///
 /// An event names the window's component by its chain, or, with "window"
 /// set to a control instance of an item, a component of that control.
@@ -52,8 +58,12 @@ public:
   /// Writes a checkpoint of the page expanded last (the window's
   /// "ODTChecker" event); in a replay it is compared with the capture's.
   nlohmann::json Checkpoint();
-  /// The current state without acting.
+  /// The current state without acting: always the whole model, which is
+  /// what a client that missed a revision asks for.
   nlohmann::json Snapshot();
+  /// The client that sent the next action holds the model of revision
+  /// `base`: the next answer patches it if it is the last answer given.
+  void PatchFrom(long base) { _base = base; }
   /// Plays one recorded action back; its answer as above. A change of a
   /// masked field was recorded without its value and is not played: it
   /// answers the status the captured run answered.
@@ -75,6 +85,8 @@ private:
   /// once the action is done, so that the action may still complete it.
   template <class Action> nlohmann::json Act(const nlohmann::json &record, Action action);
   nlohmann::json Answer(long status, const std::string &messages);
+  /// The window's model as shown now.
+  nlohmann::json Model();
   /// The answer to an action for a closed window: its closed state, not an error.
   nlohmann::json Closed();
 
@@ -84,5 +96,9 @@ private:
   KELPrefsFrameQuestions *_questions;
   KELSmartPtr<KELDlgDocument> _document;
   long _revision = 0;
+  /// The model of the last answer, of revision `_answeredRevision`.
+  nlohmann::json _answered;
+  long _answeredRevision = -1;
+  long _base = -1;
   std::string _kept;
 };

@@ -2,8 +2,10 @@
 // What a user waits for: a tree click, a page expanded and a value changed,
 // each sent with the browser's own request headers (compressions offered,
 // origin, cookie) to the running host on loopback, on the sample installation
-// and on a synthetic one of 1,000 pages; beside a bare loopback server that
-// answers the same bytes at once. Also the host's resident memory after them.
+// and on a synthetic one of 1,000 pages (20 of its nodes visited first);
+// beside a bare loopback server that answers the same bytes at once. Once
+// open, the client names the revision it holds, as the browser does, and is
+// answered with what changed. Also the host's resident memory after them.
 #include "KELPrefBenchInstallation.h"
 
 #include <benchmark/benchmark.h>
@@ -183,18 +185,27 @@ struct Window {
   std::vector<std::string> leaves;
   std::string error;
   std::string noField;
+  long revision = -1;
+  bool patching = false;
 
   Window() = default;
   Window(const Window &) = delete;
   Window &operator=(const Window &) = delete;
 
-  json Post(const std::string &route, const json &body, std::string *bytes = nullptr) {
+  /// Once the window is open, each action names the revision last answered,
+  /// as the browser does, and is answered with what changed.
+  json Post(const std::string &route, json body, std::string *bytes = nullptr) {
+    if (patching)
+      body["base"] = revision;
     auto answer = client->Post(("/api/" + route).c_str(), headers, body.dump(), "application/json");
     if (!answer || answer->status != 200)
       return nullptr;
     if (bytes)
       *bytes = answer->body;
-    return json::parse(answer->body, nullptr, false);
+    json parsed = json::parse(answer->body, nullptr, false);
+    if (parsed.is_object())
+      revision = parsed.value("revision", -1L);
+    return parsed;
   }
   json Click(const std::string &leaf, std::string *bytes = nullptr) {
     return Post("event", {{"component", tree}, {"event", "SelectionChanged"}, {"items", {leaf}}}, bytes);
@@ -202,7 +213,9 @@ struct Window {
 
   /// Starts the host, finds its tree and the two nodes `clicked` of it, the
   /// first page the first node shows and a field of that page to change.
-  void Open(const std::vector<std::string> &options, const std::vector<std::string> &clicked) {
+  /// The nodes `visited` are selected first, their pages left in the window.
+  void Open(const std::vector<std::string> &options, const std::vector<std::string> &clicked,
+            const std::vector<std::string> &visited = {}) {
     host = StartHost(options);
     if (host.port <= 0) {
       error = "the host did not start";
@@ -229,6 +242,9 @@ struct Window {
         error = "the tree has no node " + name;
         return;
       }
+    for (const std::string &name : visited)
+      if (std::find(all.begin(), all.end(), name) != all.end())
+        Click(name);
     leaves = clicked;
     Click(leaves[1]);
     json answer = Click(leaves[0]);
@@ -239,6 +255,7 @@ struct Window {
       error = "the node " + leaves[0] + " shows no page";
     else if (!FindEditableField(expanded["snapshot"]["controls"], instance, form, field))
       noField = "the page " + page + " shows no field to change";
+    patching = true;
   }
   ~Window() {
     if (host.pid > 0) {
@@ -278,6 +295,14 @@ Window &SampleWindow() {
   return window;
 }
 
+/// The nodes of the synthetic installation visited before its actions are timed.
+std::vector<std::string> VisitedNodes() {
+  std::vector<std::string> nodes;
+  for (int node = 3; node < 23; ++node)
+    nodes.push_back("Node" + std::to_string(node));
+  return nodes;
+}
+
 Window &SyntheticWindow() {
   static Window window;
   static bool opened = [] {
@@ -288,7 +313,7 @@ Window &SyntheticWindow() {
     else
       window.Open({"--catalogs", (SyntheticRoot() / "msgcatalog").string(), "--settings", SettingsFolder("synthetic"),
                    "--path", KELPrefBenchInstallation::NodePath(0)},
-                  {"Node1", "Node2"});
+                  {"Node1", "Node2"}, VisitedNodes());
     Opened()["synthetic"] = &window;
     return true;
   }();
@@ -305,6 +330,17 @@ std::map<std::string, std::string> &AnswerBytes() {
 Window &WindowOf(benchmark::State &state) { return state.range(0) == 0 ? SampleWindow() : SyntheticWindow(); }
 std::string InstallationName(benchmark::State &state) { return state.range(0) == 0 ? "sample" : "synthetic"; }
 
+/// The answer tells of an open window: whole, or as a patch that leaves it open.
+bool IsOpenWindow(const json &answer) {
+  if (!answer.is_object())
+    return false;
+  if (!answer.contains("patch"))
+    return answer.value("open", false);
+  const json closing = {{"set", false}};
+  const json &keys = answer["patch"].value("keys", json::object());
+  return !keys.contains("open") || keys["open"] != closing;
+}
+
 /// Times `act(i)` once per iteration; the action's answer must be an open window.
 template <typename Act> void TimeActions(benchmark::State &state, const char *what, Act act) {
   Window &window = WindowOf(state);
@@ -316,7 +352,7 @@ template <typename Act> void TimeActions(benchmark::State &state, const char *wh
     auto start = std::chrono::steady_clock::now();
     json answer = act(window, i++, bytes);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    if (!answer.is_object() || !answer.value("open", false) || answer.value("status", -1) < 0)
+    if (!IsOpenWindow(answer) || answer.value("status", -1) < 0)
       return state.SkipWithError("the action failed");
   }
   AnswerBytes()[InstallationName(state) + "/" + what] = bytes;
