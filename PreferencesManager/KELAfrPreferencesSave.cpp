@@ -77,17 +77,20 @@ HRESULT KELAfrPreferencesSave::Save(KELAfrRepository &repository) {
   HRESULT status = repository.SaveRepository();
   if (SUCCEEDED(status))
     return status;
-  // The store reports its own failures, with the system's cause, on the
-  // window's message channel: the user hears of each once, in its words.
+  // The store logs its own failures in English; the window's message
+  // channel tells the user once, in the user's words, with the system's cause.
   std::optional<KELSettingFailure> reported = KELSettingStore::TakeLastSaveFailure();
   KELUnicodeString text = reported ? DescribeStoreFailure(*reported) : DescribeFailure(repository.GetName(), status);
-  if (!reported)
-    std::fprintf(stderr, "%s\n", text.CStr());
+  std::fprintf(stderr, "%s\n", text.CStr());
   KELUnicodeString &failures = LastFailure();
   if (!failures.IsEmpty())
     failures += KELUnicodeString("\n");
   failures += text;
   return status;
+}
+
+void KELAfrPreferencesSave::TellFileNotice(const KELSettingFailure &notice) {
+  std::fprintf(stderr, "%s\n", DescribeStoreFailure(notice).CStr());
 }
 
 HRESULT KELAfrPreferencesSave::SaveVisitedPages() {

@@ -33,6 +33,10 @@ public:
   /// damaged, what happened to it. Every text comes from the catalog
   /// "MePreferences", in English when it lacks the language's.
   static KELUnicodeString DescribeStoreFailure(const KELSettingFailure &failure);
+  /// Tells a settings file found unreadable or damaged on the window's
+  /// message channel, in the user's language: the store's notice sink while
+  /// a window is open.
+  static void TellFileNotice(const KELSettingFailure &notice);
   /// The text of a failure the store did not report itself: "Cannot save the
   /// settings of "<name>" to <file>: <cause>", the cause told by `status`.
   static KELUnicodeString DescribeFailure(const KELString &repository, HRESULT status);

@@ -4,6 +4,7 @@
 #include "KELAfrContextualHelp.h"
 #include "KELAfrPreferencePaths.h"
 #include "KELAfrPreferenceSwitch.h"
+#include "KELAfrPreferencesSave.h"
 #include "KELAfrRepositoryKind.h"
 #include "KELAfrSearchSession.h"
 #include "KELCAfrComponentServices.h"
@@ -21,6 +22,7 @@
 #include "KELObjectModel.h"
 #include "KELPlatformQueries.h"
 #include "KELRecord.h"
+#include "KELSettingStore.h"
 #include "KELSysSettingRepository.h"
 
 #include <array>
@@ -106,6 +108,7 @@ int KELCAfrPreferencesManager::DestroyManager(int) {
     manager->Release();
   }
   _PrefManager = nullptr;
+  KELSettingStore::SetNoticeSink(nullptr);
   return 0;
 }
 
@@ -146,6 +149,8 @@ void KELCAfrPreferencesManager::UpdateWindowsFlagsUtilityApplication() {
 }
 
 long KELCAfrPreferencesManager::Build(KELString path) {
+  // While the window is open, a settings file found damaged is told in it.
+  KELSettingStore::SetNoticeSink(&KELAfrPreferencesSave::TellFileNotice);
   try {
     CreateADKPreferencesList();
     KELCAfrPreferencePage::CreatePageRegistry();

@@ -20,7 +20,7 @@ namespace {
 /// Bytes handed to one write call.
 constexpr std::size_t WriteChunk = 64 * 1024;
 
-/// Prints the English line of the log on standard error, and gives it.
+/// Hands the English line to the store's log, and gives it.
 std::string Report(const char *format, ...) __attribute__((format(printf, 1, 2)));
 std::string Report(const char *format, ...) {
   std::string line = "KELSettings: ";
@@ -30,7 +30,7 @@ std::string Report(const char *format, ...) {
   std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
   line += buffer;
-  std::fputs((line + '\n').c_str(), stderr);
+  KELSettingStore::Log(line);
   return line;
 }
 

@@ -90,10 +90,8 @@ KELSettingStoreConfiguration FromEnvironment() {
   std::string administered = KELEnvironment::GetOrEmpty("KELAdminSettingPath").Str();
   if (auto configuration = Build(user, references, administered))
     return *configuration;
-  std::fprintf(stderr,
-               "KELSettings: KELAdminSettingPath \"%s\" is not one of the folders of KELReferenceSettingPath; "
-               "the settings store runs in user mode\n",
-               administered.c_str());
+  KELSettingStore::Log("KELSettings: KELAdminSettingPath \"" + administered +
+                       "\" is not one of the folders of KELReferenceSettingPath; the settings store runs in user mode");
   return *Build(user, references, std::string());
 }
 
@@ -211,6 +209,7 @@ constexpr std::size_t MaxFileNotices = 64;
 struct FileNotices {
   std::mutex mutex;
   std::deque<KELSettingFailure> notices;
+  std::function<void(const KELSettingFailure &)> sink;
 };
 FileNotices &Notices() {
   static FileNotices notices;
@@ -237,8 +236,50 @@ std::vector<KELSettingFailure> KELSettingStore::TakeFileNotices() {
 
 void KELSettingStore::AddFileNotice(KELSettingFailure notice) {
   FileNotices &store = Notices();
-  std::lock_guard guard(store.mutex);
+  std::unique_lock guard(store.mutex);
+  if (std::function<void(const KELSettingFailure &)> sink = store.sink) {
+    // The sink may open settings itself: it runs without the lock.
+    guard.unlock();
+    sink(notice);
+    return;
+  }
   if (store.notices.size() == MaxFileNotices)
     store.notices.pop_front();
   store.notices.push_back(std::move(notice));
+}
+
+void KELSettingStore::SetNoticeSink(std::function<void(const KELSettingFailure &)> sink) {
+  FileNotices &store = Notices();
+  std::lock_guard guard(store.mutex);
+  store.sink = std::move(sink);
+}
+
+namespace {
+struct LogSink {
+  std::mutex mutex;
+  std::function<void(const std::string &)> sink;
+};
+LogSink &TheLogSink() {
+  static LogSink sink;
+  return sink;
+}
+} // namespace
+
+void KELSettingStore::SetLogSink(std::function<void(const std::string &)> sink) {
+  LogSink &log = TheLogSink();
+  std::lock_guard guard(log.mutex);
+  log.sink = std::move(sink);
+}
+
+void KELSettingStore::Log(const std::string &line) {
+  LogSink &log = TheLogSink();
+  std::function<void(const std::string &)> sink;
+  {
+    std::lock_guard guard(log.mutex);
+    sink = log.sink;
+  }
+  if (sink)
+    sink(line);
+  else
+    std::fputs((line + '\n').c_str(), stderr);
 }

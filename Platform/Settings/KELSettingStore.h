@@ -4,6 +4,7 @@
 #include "KELSettingFailure.h"
 #include "KELStatus.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,8 +84,20 @@ public:
   /// defaults): what a user should hear of even though no call failed.
   /// Taking them forgets them. At most the last 64 are kept.
   static std::vector<KELSettingFailure> TakeFileNotices();
-  /// Records a notice for TakeFileNotices (the store's file reading does).
+  /// Records a notice for TakeFileNotices (the store's file reading does),
+  /// or hands it to the notice sink when one is set.
   static void AddFileNotice(KELSettingFailure notice);
+  /// While set, each notice goes to `sink` as it is found instead of being
+  /// kept for TakeFileNotices: a window tells it the moment it opens the
+  /// file, in the user's words. Null keeps them again.
+  static void SetNoticeSink(std::function<void(const KELSettingFailure &notice)> sink);
+
+  /// The store's own lines (what it did and why, in English, for whoever
+  /// looks after the installation) go to `sink`, or to standard error while
+  /// none is set: a host keeps them in its log, apart from what the user reads.
+  static void SetLogSink(std::function<void(const std::string &line)> sink);
+  /// Hands one line to the log sink.
+  static void Log(const std::string &line);
 
 private:
   friend class KELSettingCore;

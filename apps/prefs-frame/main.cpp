@@ -6,6 +6,7 @@
 #include "KELPrefsFrameNotices.h"
 #include "KELPrefsFrameOptions.h"
 #include "KELPrefsFrameSearchCommand.h"
+#include "KELSettingStore.h"
 
 #include <CLI/CLI.hpp>
 
@@ -114,12 +115,14 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "prefs-frame: %s\n", error.c_str());
     return 2;
   }
-  if (KELPrefsFrameLog::Open("", verbose, error))
-    // What the script engine tells is for page authors: the window tells the
-    // user of a failed script in the user's language.
+  if (KELPrefsFrameLog::Open("", verbose, error)) {
+    // What the script engine and the settings store tell is for page authors
+    // and administrators: the window tells the user of a failed script or
+    // save, and of a damaged settings file, in the user's language.
     KELCAfrMePreferencesECMASUniverse::SetMessageSink(
         [](const KELString &line) { KELPrefsFrameLog::Write(line.Str()); });
-  else
+    KELSettingStore::SetLogSink([](const std::string &line) { KELPrefsFrameLog::Write(line); });
+  } else
     KELPrefsFrameNotices::Tell("Notice.NoLog", {error});
   if (*serve)
     return KELPrefsFrameHost::Serve(run);

@@ -1,7 +1,7 @@
 // Broken files of the installation and of the user, end to end: what cannot
 // be read is told in the window, from the moment it opens.
 import assert from 'node:assert/strict';
-import { cpSync, existsSync, readdirSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -15,24 +15,39 @@ before(async () => { browser = await openBrowser(); });
 after(async () => { await browser?.close(); });
 
 describe('a corrupt settings file at start', () => {
-  test('is kept aside and named in the window\'s messages as it opens', async () => {
-    const settings = freshFolder('corrupt-settings');
-    writeFileSync(path.join(settings, 'FrameGeneral.json'), '{"format": 1, "settings": {');
-    const { host, page } = await openWindowOn(browser, settings);
-    try {
-      const messages = page.locator('#messages');
-      await messages.waitFor();
-      const text = await messages.textContent();
-      assert.ok(text.includes(path.join(settings, 'FrameGeneral.json')), `the message names the file: ${text}`);
-      assert.match(text, /does not parse .*; it is kept as /, `the message says what became of it: ${text}`);
-      const kept = readdirSync(settings).filter((name) => name.startsWith('FrameGeneral.json.') && name !== 'FrameGeneral.json.lock');
-      assert.equal(kept.length, 1, `one copy kept aside: ${readdirSync(settings)}`);
-      assert.ok(text.includes(kept[0]), `the message names the copy ${kept[0]}: ${text}`);
-    } finally {
-      await page.close();
-      await host.stop();
-    }
-  });
+  // The window tells it in the user's language; the store's own English line
+  // goes to the host's log.
+  const told = {
+    English: /^The settings file (\S+) is damaged; it is kept as (\S+) and its settings show their defaults\.$/m,
+    French: /^Le fichier de paramètres (\S+) est endommagé ; il est gardé sous le nom (\S+) et ses paramètres prennent leurs valeurs par défaut\.$/m,
+    German: /^Die Einstellungsdatei (\S+) ist beschädigt; sie wird als (\S+) aufbewahrt, und ihre Einstellungen zeigen ihre Standardwerte\.$/m,
+  };
+  for (const [language, sentence] of Object.entries(told)) {
+    test(`is kept aside and named in the window's messages as it opens, in ${language}`, async () => {
+      const settings = freshFolder(`corrupt-settings-${language}`);
+      const state = freshFolder(`corrupt-settings-state-${language}`);
+      writeFileSync(path.join(settings, 'FrameGeneral.json'), '{"format": 1, "settings": {');
+      const { host, page } = await openWindowOn(browser, settings,
+        { options: ['--language', language], env: { XDG_STATE_HOME: state } });
+      try {
+        const messages = page.locator('#messages');
+        await messages.waitFor();
+        const text = await messages.textContent();
+        const found = sentence.exec(text.replace(/\s*\n\s*/g, '\n'));
+        assert.ok(found, `the message says in ${language} what became of the file: ${text}`);
+        assert.equal(found[1], path.join(settings, 'FrameGeneral.json'), 'the message names the file');
+        const kept = readdirSync(settings).filter((name) => name.startsWith('FrameGeneral.json.') && name !== 'FrameGeneral.json.lock');
+        assert.equal(kept.length, 1, `one copy kept aside: ${readdirSync(settings)}`);
+        assert.equal(found[2], path.join(settings, kept[0]), 'the message names the copy');
+        assert.ok(!text.includes('KELSettings:'), `the store's own line is not for the user: ${text}`);
+        const log = readFileSync(path.join(state, 'kel-prefs-frame', 'prefs-frame.log'), 'utf8');
+        assert.match(log, /KELSettings: .*FrameGeneral\.json.* does not parse .*; it is kept as /, `the log keeps the store's line: ${log}`);
+      } finally {
+        await page.close();
+        await host.stop();
+      }
+    });
+  }
 });
 
 describe('a broken page file', () => {

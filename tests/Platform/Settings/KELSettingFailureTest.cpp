@@ -159,6 +159,42 @@ TEST_F(KELSettingFailureTest, UnreadableAndDamagedFilesGiveNotices) {
   EXPECT_TRUE(KELSettingStore::TakeFileNotices().empty()) << "taking them forgets them";
 }
 
+// A host takes the store's lines into its log and a window takes the notices
+// as they come: nothing of either reaches standard error, nothing is kept
+// for TakeFileNotices, and once both sinks are gone everything is as before.
+TEST_F(KELSettingFailureTest, SinksTakeTheLinesAndTheNoticesInsteadOfStandardError) {
+  std::filesystem::create_directories(User());
+  std::ofstream(User() / "Damaged.json", std::ios::binary) << "{ \"format\": ";
+  std::ofstream(User() / "Again.json", std::ios::binary) << "[";
+  ASSERT_EQ(KELSettingStore::Configure(User().string(), References(0)), S_OK);
+  std::vector<std::string> logged;
+  std::vector<KELSettingFailure> told;
+  KELSettingStore::SetLogSink([&logged](const std::string &line) { logged.push_back(line); });
+  KELSettingStore::SetNoticeSink([&told](const KELSettingFailure &notice) { told.push_back(notice); });
+  testing::internal::CaptureStderr();
+  auto damaged = OpenSys("Damaged");
+  std::string printed = testing::internal::GetCapturedStderr();
+  KELSettingStore::SetLogSink(nullptr);
+  KELSettingStore::SetNoticeSink(nullptr);
+  ASSERT_TRUE(damaged.get());
+  EXPECT_EQ(printed, "");
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].what, What::Damaged);
+  EXPECT_EQ(told[0].subject, (User() / "Damaged.json").string());
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0], told[0].logLine);
+  EXPECT_EQ(logged[0].rfind("KELSettings: ", 0), 0u) << logged[0];
+  EXPECT_TRUE(KELSettingStore::TakeFileNotices().empty());
+
+  testing::internal::CaptureStderr();
+  auto again = OpenSys("Again");
+  printed = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(again.get());
+  EXPECT_EQ(KELSettingStore::TakeFileNotices().size(), 1u) << "without a sink a notice is kept";
+  EXPECT_NE(printed.find("KELSettings: "), std::string::npos) << "without a sink the line goes to standard error";
+  EXPECT_EQ(logged.size(), 1u);
+}
+
 // A file damaged after the repository opened is kept aside by the next save,
 // which succeeds: a notice, not a failure.
 TEST_F(KELSettingFailureTest, AFileDamagedWhileOpenGivesANoticeAtSave) {
