@@ -149,8 +149,11 @@ void KELCAfrPreferencesManager::UpdateWindowsFlagsUtilityApplication() {
 }
 
 long KELCAfrPreferencesManager::Build(KELString path) {
-  // While the window is open, a settings file found damaged is told in it.
+  // While the window is open, a settings file found damaged is told in it,
+  // and so is one found before it opened (the frame's own settings).
   KELSettingStore::SetNoticeSink(&KELAfrPreferencesSave::TellFileNotice);
+  for (const KELSettingFailure &notice : KELSettingStore::TakeFileNotices())
+    KELAfrPreferencesSave::TellFileNotice(notice);
   try {
     CreateADKPreferencesList();
     KELCAfrPreferencePage::CreatePageRegistry();

@@ -122,9 +122,9 @@ TEST(KELPrefsFrameHostProcessTest, TheStartsMessagesReachTheFirstSnapshot) {
   };
   const Case cases[] = {
       {"corrupt file", [](const std::filesystem::path &file) { std::ofstream(file) << "{ not a settings file"; },
-       "does not parse"},
+       "is damaged; it is kept as"},
       {"FIFO", [](const std::filesystem::path &file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
-       "not a regular file"},
+       "it is not a regular file"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,6 +136,7 @@ TEST(KELPrefsFrameHostProcessTest, TheStartsMessagesReachTheFirstSnapshot) {
     nlohmann::json messages = FirstMessages(url);
     EXPECT_TRUE(AnyLineHas(messages, "FrameGeneral.json")) << messages.dump();
     EXPECT_TRUE(AnyLineHas(messages, c.words)) << messages.dump();
+    EXPECT_FALSE(AnyLineHas(messages, "KELSettings:")) << "the store's own line is for the log: " << messages.dump();
     EXPECT_TRUE(FirstMessages(url).empty()) << "the start's messages are told once";
     int status = host.Stop(SIGTERM, std::chrono::seconds(30));
     EXPECT_TRUE(WIFEXITED(status)) << status;

@@ -442,13 +442,21 @@ TEST_F(KELPanelTest, AFailedSaveLeavesTheWindowOpenAndTheValuesInPlace) {
     KELSettingStore::SetFileLayer(layer);
     for (const char *button : {"Apply", "Ok"}) {
       SCOPED_TRACE(button);
+      // As in a host: the store's own lines go to the log, the window's
+      // message channel (standard error) carries what the user reads.
+      std::string logged;
+      KELSettingStore::SetLogSink([&logged](const std::string &line) { logged += line + "\n"; });
       testing::internal::CaptureStderr();
       HRESULT pressed = Press(button);
       const std::string reported = testing::internal::GetCapturedStderr();
+      KELSettingStore::SetLogSink(nullptr);
       EXPECT_LT(pressed, 0) << "a failed save is no success";
       const std::string name = "\"PanelGrid\"";
       ASSERT_NE(reported.find(name), std::string::npos) << reported;
       EXPECT_EQ(reported.find(name, reported.find(name) + 1), std::string::npos) << "reported once: " << reported;
+      EXPECT_EQ(reported.find("KELSettings:"), std::string::npos)
+          << "the store's line is not for the user: " << reported;
+      EXPECT_NE(logged.find("KELSettings: cannot save repository " + name), std::string::npos) << logged;
       EXPECT_NE(reported.find(c.cause), std::string::npos) << "with the system's own cause: " << reported;
       EXPECT_TRUE(Manager::HasManager()) << "the window stays open";
       EXPECT_TRUE(KELAfrPageRegistry::Exists());
