@@ -292,7 +292,8 @@ describe('a save that fails', () => {
       assert.equal(await messages.isVisible(), true, 'the failure is shown');
       const text = await messages.textContent();
       assert.ok(text.includes(blocker), `the message names the file: ${text}`);
-      assert.match(text, /Is a directory/, 'the message gives the cause');
+      assert.match(text, /it is a folder/, 'the message gives the cause, in the window catalog\'s words');
+      assert.ok(!text.includes('KELSettings:'), `the store's own line is for the log: ${text}`);
       assert.match(await messages.getAttribute('class'), /error/);
       assert.equal(await page.locator('#dialog').isVisible(), true, 'the window stays open');
       assert.equal(await numberField(item).inputValue(), '55', 'the changed value stays');
