@@ -1,6 +1,7 @@
 //===- KELAfrSearchIndexGeneration.cpp - The exported entry points of index generation -===//
 #include "KELAfrSearchIndexGeneration.h"
 
+#include "KELAfrIndexGenerationWatch.h"
 #include "KELAfrMessageLookup.h"
 #include "KELAfrSearchIndexCheck.h"
 #include "KELAfrSearchIndexFiles.h"
@@ -113,3 +114,7 @@ extern "C" int KELAfrCheckSearchIndex(KELAfrIndexNodeProgress progress, KELAfrIn
 }
 
 extern "C" int KELAfrIsSearchIndexStale() { return KELAfrSearchIndexFingerprint::IsIndexToSearchStale() ? 1 : 0; }
+
+extern "C" void KELAfrWatchIndexGeneration(KELAfrIndexGenerationProgress watcher) {
+  KELAfrIndexGenerationWatch::Set(watcher);
+}

@@ -6,6 +6,10 @@ using KELAfrIndexNodeProgress = void (*)(const char *nodePath);
 /// Told one line of a report.
 using KELAfrIndexReport = void (*)(const char *line);
 
+/// Told, while an index is written, the node visited, how many nodes were
+/// visited so far and how many both trees hold; at the end an empty path.
+using KELAfrIndexGenerationProgress = void (*)(const char *nodePath, int visited, int total);
+
 extern "C" {
 /// Regenerates the search index of the current language with the user's
 /// consent: asks through a confirmation window ("ConfirmationMsg" of the
@@ -29,4 +33,10 @@ int KELAfrCheckSearchIndex(KELAfrIndexNodeProgress progress, KELAfrIndexReport r
 /// 1 when the index a search would read now is missing or older than the
 /// page files and catalogs it is built from, else 0.
 int KELAfrIsSearchIndexStale();
+
+/// Tells `watcher` (null: nobody) how far every later index generation of
+/// the process is, whatever starts it: a stale index written again before a
+/// search, GenerateSearchIndexFile, KELAfrWriteSearchIndex. It is called on
+/// the thread that writes the index, while the window waits.
+void KELAfrWatchIndexGeneration(KELAfrIndexGenerationProgress watcher);
 }

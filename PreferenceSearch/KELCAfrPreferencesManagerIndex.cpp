@@ -1,6 +1,7 @@
 //===- KELCAfrPreferencesManagerIndex.cpp - The manager writes the search index -===//
 #include "KELCAfrPreferencesManager.h"
 
+#include "KELAfrIndexGenerationWatch.h"
 #include "KELAfrPrefItemGroup.h"
 #include "KELAfrPreferencePaths.h"
 #include "KELAfrSearchIndexFiles.h"
@@ -27,6 +28,22 @@ public:
   IndexFileScope &operator=(const IndexFileScope &) = delete;
 };
 
+int NodesFrom(const KELAfrModelBase &node) {
+  int count = 1;
+  for (const KELAfrModelBase *child = node.GetFirstChild(); child; child = child->GetNextSibling())
+    count += NodesFrom(*child);
+  return count;
+}
+
+/// Tells the watcher the generation's end however the writing ends.
+class WatchScope {
+public:
+  explicit WatchScope(int total) { KELAfrIndexGenerationWatch::Begin(total); }
+  ~WatchScope() { KELAfrIndexGenerationWatch::End(); }
+  WatchScope(const WatchScope &) = delete;
+  WatchScope &operator=(const WatchScope &) = delete;
+};
+
 void DeleteComponent(const KELString &identifier) {
   KELSmartPtr<KELICAfrComponent> component = KELCAfrComponentServices::KELCAfrGetComponent(identifier);
   KELCAfrComponentServices::KELCAfrDeleteComponent(identifier);
@@ -48,6 +65,9 @@ KELString KELCAfrPreferencesManager::GetStaticIndexFileDirectoryPath() {
 unsigned int KELCAfrPreferencesManager::GetFileHandle() { return KELAfrSearchIndexWriter::GetFileHandle(); }
 
 void KELCAfrPreferencesManager::BuildIndex() {
+  // Writing the index deletes the page components shown; the active page is
+  // made anew afterwards and gets back the expand states the user left.
+  RecordExpandStateOfPagesBeforeSearch();
   _IsBuildingIndex = 1;
   ReadAllFiles_CreateIndex();
   for (const KELString &identifier : _IndexedComponents) {
@@ -57,6 +77,7 @@ void KELCAfrPreferencesManager::BuildIndex() {
   _IndexedComponents.RemoveAll();
   _IsBuildingIndex = 0;
   SetActivePath(KELString(_ActivePath));
+  RestoreExpandStateOfPagesBeforeSearch(_ActivePath);
 }
 
 void KELCAfrPreferencesManager::ReadAllFiles_CreateIndex() {
@@ -73,6 +94,11 @@ void KELCAfrPreferencesManager::ReadAllFiles_CreateIndex() {
     return;
   {
     IndexFileScope scope(handle);
+    int nodes = 0;
+    for (const char *tree : {MainTree, AllTree})
+      if (KELSmartPtr<KELICAfrComponent> root = GetTreeRootComponent(tree); root && root->GetModel())
+        nodes += NodesFrom(*root->GetModel());
+    WatchScope watch(nodes);
     DeleteExistingPages();
     _IndexedComponents.RemoveAll();
     CreateSearchIndexForTree(MainTree);
@@ -98,6 +124,7 @@ void KELCAfrPreferencesManager::CreateSearchIndexForTree(const KELString &treeNa
 }
 
 void KELCAfrPreferencesManager::CreateIndexForNodeAndBelow(KELAfrModelBase &node, const KELString &nodePath) {
+  KELAfrIndexGenerationWatch::Visit(nodePath);
   if (_IndexObserver.node)
     _IndexObserver.node(nodePath);
   FormPageListAtPath(nodePath);
