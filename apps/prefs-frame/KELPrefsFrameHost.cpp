@@ -4,6 +4,7 @@
 #include "KELCAfrComponentServices.h"
 #include "KELInteractiveApplication.h"
 #include "KELNotificationWindow.h"
+#include "KELPrefsFrameIndexProgress.h"
 #include "KELPrefsFrameLibrary.h"
 #include "KELPrefsFrameMachineRoutes.h"
 #include "KELPrefsFrameNotices.h"
@@ -146,12 +147,15 @@ int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
   KELPrefsFrameLibrary library;
   KELPrefsFrameQuestions questions;
   KELPrefsFrameSession session(library, record.IsOpen() ? &record : nullptr, &questions);
+  KELPrefsFrameIndexProgress progress;
   KELPrefsFrameUiThread ui;
   // What the start reports (a corrupt settings file kept aside) reaches the
   // window with its first answer.
   bool started = ui.Run([&] {
     KELPrefsFrameStderrCapture capture;
     bool opened = StartWindow(library, session, run, &questions);
+    if (opened)
+      progress.Watch();
     if (opened && run.lightDocument)
       session.HostInLightDocument(library.OpenLightDocument());
     session.KeepMessages(capture.Finish());
@@ -168,7 +172,10 @@ int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
     return ui.Run([&] { return Route(session, run, route, body); });
   });
   KELPrefsFrameMachineRoutes machine(KELPrefsFrameImageFinder(run.catalogFolders, run.installationRoot));
-  server.AddRoutes([&machine](httplib::Server &routes) { machine.Install(routes); });
+  server.AddRoutes([&machine, &progress](httplib::Server &routes) {
+    machine.Install(routes);
+    progress.Install(routes);
+  });
   int code = 0;
   if (server.Bind(run.port) < 0) {
     KELPrefsFrameNotices::Tell("Notice.PortBusy", {std::to_string(run.port)});

@@ -85,6 +85,10 @@ bool KELPrefsFrameOptions::Apply(std::string &error) const {
   std::string user = Absolute(userSettings);
   if (!user.empty())
     CreatePrivateFolders(user);
+  // The user's folder also keeps what the window writes of its own, such as
+  // a search index written again because it was older than its pages.
+  if (!user.empty() && !std::getenv("KELUserSettingPath"))
+    Set("KELUserSettingPath", user);
   if (FAILED(KELSettingStore::Configure(user, references, Absolute(administeredSettings)))) {
     error = KELPrefsFrameNotices::Text("Notice.NotAdministered", {administeredSettings});
     return false;

@@ -67,6 +67,13 @@ constexpr WindowText kWindowTexts[] = {
     {"KELAfrLock.Label.CheckUnlock", "Not locked"},
     {"MoreOptions.UncheckState.Title", "More Options"},
     {"MoreOptions.CheckState.Title", "Fewer Options"},
+    {"Search.Strip", "Search"},
+    {"Search.Field", "Search the preferences"},
+    {"Search.Clear", "Clear the search"},
+    {"Search.Preferences", "Search options"},
+    {"Search.ShowInTree", "Show in its tree"},
+    {"Search.Indexing", "Writing the search index"},
+    {"Search.IndexingNode", "Indexing /p1 (/p2 of /p3)"},
 };
 
 std::string Lookup(const WindowText &text, std::initializer_list<std::string> params) {
