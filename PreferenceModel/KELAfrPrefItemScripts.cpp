@@ -264,6 +264,8 @@ void KELAfrPrefItem::WriteCorrection(const KELString &eventName) {
 }
 
 void KELAfrPrefItem::WriteOwnSnapshot(nlohmann::json &out) const {
+  // The item's own visibility, which a search that it does not match turns off.
+  out["itemVisibility"] = _visibility;
   if (!_refusal.IsEmpty())
     out["refusal"] = _refusal.ConvertToUTF8();
 }

@@ -9,6 +9,7 @@ import { renderOptionDialogs } from './optiondialogs.js';
 import { forgetChanges, hasChanges, renderPages } from './pages.js';
 import { renderTrees } from './tree.js';
 import { installDivider } from './divider.js';
+import { installSearch, renderSearch, renderSearchResult, watchIndexing } from './search.js';
 import { applyStaticTexts, setTexts, text } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
@@ -120,6 +121,8 @@ function render(answer) {
     renderPages(component, view, controls, $('pages'), actions);
     renderToolbar(component);
   }
+  renderSearch(open ? answer.snapshot.component : null, open ? answer.snapshot.view : null);
+  if (open) renderSearchResult(answer.snapshot.component, answer.snapshot.view, $('pages'));
   renderCheckpoint(Boolean(open && answer.recording));
   renderOptionDialogs(open ? answer.snapshot.dialogs : [], $('option-dialogs'), $('dialog'), actions);
   renderLightDocument(open ? answer.snapshot.lightDocument : null);
@@ -168,6 +171,7 @@ function wholeAnswer(answer) {
 
 async function act(route, body) {
   const watch = setInterval(showQuestion, 250);
+  const indexing = watchIndexing();
   try {
     const sent = await call(route, body && (() => ({ ...body, base: baseRevision() })));
     const answer = wholeAnswer(sent) || wholeAnswer(await call('snapshot'));
@@ -179,6 +183,7 @@ async function act(route, body) {
     return null;
   } finally {
     clearInterval(watch);
+    indexing();
   }
 }
 
@@ -192,6 +197,7 @@ const actions = {
 };
 
 installDivider($('divider'), $('tree-pane'));
+installSearch(actions);
 $('reopen').addEventListener('click', () => act('open', {}));
 // Escape presses Close and Enter OK, as in a desktop dialog, unless a
 // question, the file chooser or an option dialog is on top of the window.

@@ -74,7 +74,8 @@ function contentEntries(component, chain, actions, controls) {
   for (const child of component.children) {
     const childChain = chainOf(chain, child.name);
     const kind = modelClass(child);
-    if (!child.visible || child.model?.visibility === false) continue;
+    // An item the search (or its page) hides has its own visibility.
+    if (!child.visible || child.model?.visibility === false || child.model?.itemVisibility === 0) continue;
     if (kind === 'KELAfrPrefItem') entries.push(itemEntry(child, childChain, actions, controls, shared));
     else if (kind === 'KELAfrPrefItemGroup') entries.push(groupEntry(child, childChain, actions, controls));
     else if (kind === 'KELAfrMorePreferences') entries.push(sectionEntry(child, childChain, actions, controls));
