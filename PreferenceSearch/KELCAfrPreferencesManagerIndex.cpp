@@ -14,6 +14,9 @@
 #include "KELFileSystem.h"
 #include "KELICAfrComponent.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 using KELAfrPreferencePaths::AllTree;
 using KELAfrPreferencePaths::MainTree;
@@ -44,6 +47,31 @@ public:
   WatchScope &operator=(const WatchScope &) = delete;
 };
 
+/// The expand flag of each page of the page components shown, by identifier.
+using ExpandStates = std::vector<std::pair<KELString, std::vector<bool>>>;
+
+ExpandStates ExpandStatesOf(const KELListValKELString &instances) {
+  ExpandStates states;
+  for (const KELString &identifier : instances) {
+    KELSmartPtr<KELICAfrComponent> component = KELCAfrComponentServices::KELCAfrGetComponent(identifier);
+    std::vector<bool> flags;
+    for (KELCAfrPreferencePage *page : KELCAfrPreferencesManager::PageModelsOf(component.Get()))
+      flags.push_back(page->GetExpandFlag());
+    if (!flags.empty())
+      states.emplace_back(identifier, std::move(flags));
+  }
+  return states;
+}
+
+void GiveBack(const ExpandStates &states) {
+  for (const auto &[identifier, flags] : states) {
+    KELSmartPtr<KELICAfrComponent> component = KELCAfrComponentServices::KELCAfrGetComponent(identifier);
+    const std::vector<KELCAfrPreferencePage *> pages = KELCAfrPreferencesManager::PageModelsOf(component.Get());
+    for (std::size_t i = 0; i < pages.size() && i < flags.size(); ++i)
+      pages[i]->SetExpandFlag(flags[i]);
+  }
+}
+
 void DeleteComponent(const KELString &identifier) {
   KELSmartPtr<KELICAfrComponent> component = KELCAfrComponentServices::KELCAfrGetComponent(identifier);
   KELCAfrComponentServices::KELCAfrDeleteComponent(identifier);
@@ -65,9 +93,9 @@ KELString KELCAfrPreferencesManager::GetStaticIndexFileDirectoryPath() {
 unsigned int KELCAfrPreferencesManager::GetFileHandle() { return KELAfrSearchIndexWriter::GetFileHandle(); }
 
 void KELCAfrPreferencesManager::BuildIndex() {
-  // Writing the index deletes the page components shown; the active page is
-  // made anew afterwards and gets back the expand states the user left.
-  RecordExpandStateOfPagesBeforeSearch();
+  // Writing the index deletes the page components shown; the active path is
+  // shown anew afterwards, its pages expanded and collapsed as the user left them.
+  const ExpandStates shown = ExpandStatesOf(_PageInstances);
   _IsBuildingIndex = 1;
   ReadAllFiles_CreateIndex();
   for (const KELString &identifier : _IndexedComponents) {
@@ -77,7 +105,7 @@ void KELCAfrPreferencesManager::BuildIndex() {
   _IndexedComponents.RemoveAll();
   _IsBuildingIndex = 0;
   SetActivePath(KELString(_ActivePath));
-  RestoreExpandStateOfPagesBeforeSearch(_ActivePath);
+  GiveBack(shown);
 }
 
 void KELCAfrPreferencesManager::ReadAllFiles_CreateIndex() {

@@ -5,7 +5,9 @@
 // and on a synthetic one of 1,000 pages (20 of its nodes visited first);
 // beside a bare loopback server that answers the same bytes at once. Once
 // open, the client names the revision it holds, as the browser does, and is
-// answered with what changed. Also the host's resident memory after them.
+// answered with what changed. Also the host's resident memory after them,
+// and a search typed into the window's search field on the synthetic
+// installation (its median and 99th percentile).
 #include "KELPrefBenchInstallation.h"
 
 #include <benchmark/benchmark.h>
@@ -43,6 +45,20 @@ struct Host {
   int port = 0;
   std::string token;
 };
+
+/// Runs `prefs-frame` with `args` to its end; true when it succeeded.
+bool RunHost(const std::vector<std::string> &args) {
+  std::vector<std::string> all = {KEL_PREFS_FRAME_EXE};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char *> argv;
+  for (auto &arg : all)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int status = 0;
+  return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 && ::waitpid(pid, &status, 0) == pid &&
+         WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 /// Starts the host with `options` before `serve` and reads its URL.
 Host StartHost(const std::vector<std::string> &options) {
@@ -321,6 +337,35 @@ Window &SyntheticWindow() {
   return window;
 }
 
+/// The synthetic installation with the search strip above its pages and its
+/// search index written into the user's folder beforehand.
+Window &SearchWindow() {
+  static Window window;
+  static bool opened = [] {
+    Window &synthetic = SyntheticWindow();
+    if (!synthetic.error.empty()) {
+      window.error = synthetic.error;
+      return true;
+    }
+    const std::vector<std::string> installation = {"--catalogs", (SyntheticRoot() / "msgcatalog").string(),
+                                                   "--settings", SettingsFolder("search")};
+    std::vector<std::string> indexing = installation;
+    indexing.push_back("index");
+    if (!RunHost(indexing)) {
+      window.error = "the search index of the synthetic installation was not written";
+      return true;
+    }
+    std::vector<std::string> serving = installation;
+    serving.insert(serving.end(), {"--switch", "MEPREFERENCES_SEARCH=1", "--switch", "MePref_ExpanAll_CollapseAll=1",
+                                   "--path", KELPrefBenchInstallation::NodePath(0)});
+    window.Open(serving, {"Node1", "Node2"});
+    Opened()["search"] = &window;
+    return true;
+  }();
+  (void)opened;
+  return window;
+}
+
 /// The answers each action gave, for the bare server to send the same bytes.
 std::map<std::string, std::string> &AnswerBytes() {
   static std::map<std::string, std::string> bytes;
@@ -395,6 +440,56 @@ void BM_ValueChange(benchmark::State &state) {
   });
 }
 
+/// Each search's round trip, in seconds, by benchmark name, for its percentiles.
+std::map<std::string, std::vector<double>> &SearchTimes() {
+  static std::map<std::string, std::vector<double>> times;
+  return times;
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty())
+    return 0;
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(at, values.size() - 1)];
+}
+
+// A search as the browser sends it: the field's text given to the strip's
+// editor, then its editing finished; the answer shows the result. Two texts
+// in turn, so that each is a new search. "pagepage123" finds one page,
+// "pagepage12" eleven (Page12 and Page120 to Page129).
+void BM_Search(benchmark::State &state, const char *first, const char *second) {
+  Window &window = SearchWindow();
+  if (!window.error.empty())
+    return state.SkipWithError(window.error.c_str());
+  const std::string strip = "FormVertical/FormHorizontal1/Search/MyToggleButton";
+  auto toEditor = [&](const char *event, const char *value, std::string *bytes = nullptr) {
+    json body = {{"component", strip}, {"widget", "Preference_SearchEditor"}, {"event", event}};
+    if (value)
+      body["value"] = value;
+    return window.Post("event", body, bytes);
+  };
+  std::vector<double> &times = SearchTimes()[std::string("\"") + first + "\" / \"" + second + "\""];
+  std::string bytes;
+  int i = 0;
+  for (auto _ : state) {
+    const char *text = i++ % 2 == 0 ? first : second;
+    auto start = std::chrono::steady_clock::now();
+    json changed = toEditor("TextChanged", text);
+    json answer = toEditor("EditingFinished", nullptr, &bytes);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    times.push_back(seconds);
+    if (!changed.is_object() || !answer.is_object() || answer.value("status", -1) < 0 || !answer.value("open", false))
+      return state.SkipWithError("the search failed");
+  }
+  // The search ends before the next benchmark, as clearing the field does.
+  toEditor("TextChanged", "");
+  state.counters["answerKiB"] = static_cast<double>(bytes.size()) / 1024;
+  state.counters["p50ms"] = Percentile(times, 0.5) * 1e3;
+  state.counters["p99ms"] = Percentile(times, 0.99) * 1e3;
+}
+
 // A loopback server that answers each action's bytes at once, to the same headers.
 void BM_BareAnswer(benchmark::State &state, const char *what) {
   const std::string body = AnswerBytes()[InstallationName(state) + "/" + what];
@@ -450,6 +545,16 @@ KEL_ROUND_TRIP(BM_ValueChange);
 KEL_BARE(click);
 KEL_BARE(expand);
 KEL_BARE(value);
+BENCHMARK_CAPTURE(BM_Search, onePage, "page page123", "page page456")
+    ->Iterations(Requests)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Search, elevenPages, "page page12", "page page34")
+    ->Iterations(Requests)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 /// A console reporter that keeps each benchmark's fastest and median repetition.
 class FiguresReporter : public benchmark::ConsoleReporter {
@@ -502,6 +607,10 @@ int main(int argc, char **argv) {
                   static_cast<double>(AnswerBytes()[std::string(installation) + "/" + what].size()) / 1024);
     }
   }
+  std::printf("\nSearch round trip on the synthetic installation (every repetition), ms:\n");
+  for (const auto &[name, times] : SearchTimes())
+    std::printf("  %-48s p50 %7.2f  p99 %7.2f  (%zu searches; goal p50 <= 30, p99 <= 60)\n", name.c_str(),
+                Percentile(times, 0.5) * 1e3, Percentile(times, 0.99) * 1e3, times.size());
   for (const auto &[installation, window] : Opened())
     if (window->host.pid > 0)
       std::printf("Host resident memory after the actions (%s): %ld KiB\n", installation.c_str(),
@@ -509,7 +618,7 @@ int main(int argc, char **argv) {
   benchmark::Shutdown();
   std::error_code ignored;
   fs::remove_all(SyntheticRoot(), ignored);
-  for (const char *name : {"sample", "synthetic"})
+  for (const char *name : {"sample", "synthetic", "search"})
     fs::remove_all(SettingsFolder(name), ignored);
   return 0;
 }

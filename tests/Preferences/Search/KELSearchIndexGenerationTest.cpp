@@ -79,6 +79,53 @@ TEST_F(KELIndexGenerationTest, EveryPageOfBothTreesIsWrittenOnceWithItsEntries) 
   EXPECT_FALSE(manager->IsIndexLoaded());
 }
 
+namespace {
+struct WatchedNode {
+  std::string node;
+  int visited, total;
+  bool operator==(const WatchedNode &) const = default;
+};
+std::vector<WatchedNode> watched;
+void Watch(const char *node, int visited, int total) { watched.push_back({node, visited, total}); }
+} // namespace
+
+TEST_F(KELIndexGenerationTest, TheWatcherIsToldEachNodeOfBothTreesCountedAndTheEnd) {
+  Manager *manager = BuiltManager();
+  ASSERT_NE(manager, nullptr);
+  std::vector<std::string> nodes;
+  manager->SetIndexObserver({[&](const KELString &node) { nodes.push_back(node.Str()); }, {}});
+  watched.clear();
+  KELAfrWatchIndexGeneration(&Watch);
+  Application application(KELNotificationWindow::AnswerPositive);
+  GenerateSearchIndexFile();
+  KELAfrWatchIndexGeneration(nullptr);
+  manager->SetIndexObserver({});
+
+  ASSERT_EQ(watched.size(), nodes.size() + 1) << "each node, then the end";
+  const int total = static_cast<int>(nodes.size());
+  for (int i = 0; i < total; ++i)
+    EXPECT_EQ(watched[i], (WatchedNode{nodes[i], i + 1, total})) << "the nodes counted before the first is visited";
+  EXPECT_EQ(watched.back(), (WatchedNode{"", total, total}));
+  manager->BuildIndex();
+  EXPECT_EQ(watched.size(), nodes.size() + 1) << "nobody is told once the watcher is taken away";
+}
+
+TEST_F(KELIndexGenerationTest, WritingTheIndexGivesThePagesShownTheirExpandStatesBack) {
+  Manager *manager = BuiltManager();
+  ASSERT_NE(manager, nullptr);
+  // A form of two pages, the second expanded by the user.
+  manager->SetActivePath("MainPreferences\\General\\Display");
+  auto pairPages = [] {
+    KELSmartPtr<KELICAfrComponent> form = KELCAfrComponentServices::KELCAfrGetComponent("PairComID");
+    return form ? Manager::PageModelsOf(form.Get()) : std::vector<KELCAfrPreferencePage *>{};
+  };
+  ASSERT_EQ(pairPages().size(), 2u);
+  pairPages()[1]->SetExpandFlag(true);
+  manager->BuildIndex();
+  ASSERT_EQ(pairPages().size(), 2u) << "the form shown is made anew";
+  EXPECT_TRUE(pairPages()[1]->GetExpandFlag()) << "its second page is expanded as the user left it";
+}
+
 TEST_F(KELIndexGenerationTest, PagesBuiltForTheIndexAreNotVisitedAndTheActivePageIsShownAgain) {
   Manager *manager = BuiltManager();
   ASSERT_NE(manager, nullptr);
