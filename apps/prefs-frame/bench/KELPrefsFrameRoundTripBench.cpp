@@ -149,6 +149,20 @@ bool FindTree(const json &component, const std::string &chain, std::string &tree
   return false;
 }
 
+/// The number of pages shown below `component`.
+void CountShownPages(const json &component, int &pages) {
+  for (const json &child : component.value("children", json::array())) {
+    if (!child.value("visible", false))
+      continue;
+    const json &model = child.contains("model") && child["model"].is_object() ? child["model"] : json::object();
+    if (model.value("class", "") == "KELCAfrPreferencePage" && model.value("visibility", true)) {
+      ++pages;
+      continue;
+    }
+    CountShownPages(child, pages);
+  }
+}
+
 /// The chain of the first shown page below `component`.
 std::string FindShownPage(const json &component, const std::string &chain) {
   for (const json &child : component.value("children", json::array())) {
@@ -456,9 +470,10 @@ double Percentile(std::vector<double> values, double fraction) {
 
 // A search as the browser sends it: the field's text given to the strip's
 // editor, then its editing finished; the answer shows the result. Two texts
-// in turn, so that each is a new search. "pagepage123" finds one page,
-// "pagepage12" eleven (Page12 and Page120 to Page129).
-void BM_Search(benchmark::State &state, const char *first, const char *second) {
+// in turn, so that each is a new search. The window's tree holds the nodes
+// Node0 to Node9, so the pages of those nodes are the ones indexed and found:
+// "page page456" finds one page, "page page10" ten (Page100 to Page109).
+void BM_Search(benchmark::State &state, const char *first, const char *second, int expectedPages) {
   Window &window = SearchWindow();
   if (!window.error.empty())
     return state.SkipWithError(window.error.c_str());
@@ -482,6 +497,10 @@ void BM_Search(benchmark::State &state, const char *first, const char *second) {
     times.push_back(seconds);
     if (!changed.is_object() || !answer.is_object() || answer.value("status", -1) < 0 || !answer.value("open", false))
       return state.SkipWithError("the search failed");
+    int pages = 0;
+    CountShownPages(answer["snapshot"]["component"], pages);
+    if (pages != expectedPages)
+      return state.SkipWithError(("the result shows " + std::to_string(pages) + " pages").c_str());
   }
   // The search ends before the next benchmark, as clearing the field does.
   toEditor("TextChanged", "");
@@ -545,12 +564,12 @@ KEL_ROUND_TRIP(BM_ValueChange);
 KEL_BARE(click);
 KEL_BARE(expand);
 KEL_BARE(value);
-BENCHMARK_CAPTURE(BM_Search, onePage, "page page123", "page page456")
+BENCHMARK_CAPTURE(BM_Search, onePage, "page page456", "page page357", 1)
     ->Iterations(Requests)
     ->Repetitions(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Search, elevenPages, "page page12", "page page34")
+BENCHMARK_CAPTURE(BM_Search, tenPages, "page page10", "page page20", 10)
     ->Iterations(Requests)
     ->Repetitions(3)
     ->UseManualTime()
