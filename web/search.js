@@ -137,8 +137,9 @@ export function renderSearch(windowComponent, view) {
   $('search-clear').hidden = !field.value;
   $('search-clear').setAttribute('aria-label', text('Search.Clear', 'Clear the search'));
   $('search-clear').title = text('Search.Clear', 'Clear the search');
-  $('search-expand').textContent = widgetNamed(view, 'ExpandAllButton')?.text || 'Expand All';
-  $('search-collapse').textContent = widgetNamed(view, 'CollapseAllButton')?.text || 'Collapse All';
+  // The library's own titles, from the catalog "MePreferences".
+  $('search-expand').textContent = widgetNamed(view, 'ExpandAllButton')?.text || '';
+  $('search-collapse').textContent = widgetNamed(view, 'CollapseAllButton')?.text || '';
   $('search-options').textContent = text('Search.Preferences', 'Search options');
   strip.setAttribute('aria-label', text('Search.Strip', 'Search'));
 }
