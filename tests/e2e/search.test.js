@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { copyFileSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { answered, artifacts, freshFolder, openBrowser, openWindowOn, revisionOf, showPage } from './host.js';
+import { answered, apply, artifacts, freshFolder, openBrowser, openWindowOn, revisionOf, showPage } from './host.js';
 
 // The installation's switches that place the strip above the pages.
 const STRIP = ['--switch', 'MEPREFERENCES_SEARCH=1', '--switch', 'MePref_ExpanAll_CollapseAll=1'];
@@ -123,11 +123,14 @@ describe('a result and its end', () => {
       assert.deepEqual(await shown(page), { pages: [], items: [], marks: [], empty: label });
       assert.deepEqual(await visibleNodes(page), before, 'without tree filtering every node stays');
     });
-    // The user chose, in an earlier session, to see only the nodes that lead to results.
-    const settings = freshFolder('search-filtering');
-    writeFileSync(path.join(settings, 'PreferencesSearchOptions.json'),
-      JSON.stringify({ format: 'KELSettings', settings: { TreeFiltering: { type: 'int', values: [1] } }, version: 1 }));
     await withWindow('English', async (page) => {
+      // Tree filtering turned on in the search options page and applied: the next search follows it.
+      const options = await showPage(page, { tab: 0, node: 'SearchPreferences', title: 'Search Options' });
+      const mark = await revisionOf(page);
+      await options.locator('.choice-radio', { hasText: 'Show only the nodes that lead to results' }).locator('input').check();
+      // The option chosen takes 1, the one chosen before 0: two actions.
+      await page.waitForFunction((before) => Number(document.body.dataset.revision) >= before + 2, mark);
+      await apply(page);
       await searchFor(page, 'undo');
       const kept = await visibleNodes(page);
       assert.ok(kept.includes('Performance') && kept.includes('General'), `nodes: ${kept}`);
@@ -135,7 +138,7 @@ describe('a result and its end', () => {
       await searchFor(page, 'zzqxw');
       assert.equal((await shown(page)).empty, label);
       assert.deepEqual(await visibleNodes(page), [], 'filtering leaves no node');
-    }, { settings });
+    });
   });
 
   test('clearing the field gives back the selected page and its expand states', async () => {
