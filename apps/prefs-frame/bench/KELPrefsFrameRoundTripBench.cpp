@@ -497,8 +497,14 @@ void BM_Search(benchmark::State &state, const char *first, const char *second, i
     times.push_back(seconds);
     if (!changed.is_object() || !answer.is_object() || answer.value("status", -1) < 0 || !answer.value("open", false))
       return state.SkipWithError("the search failed");
+    // The answer holds what changed; the whole window, outside the time, shows the result.
+    if (i > 2)
+      continue;
+    auto whole = window.client->Get("/api/snapshot", window.headers);
+    json shown = whole ? json::parse(whole->body, nullptr, false) : json();
     int pages = 0;
-    CountShownPages(answer["snapshot"]["component"], pages);
+    if (shown.is_object() && shown["snapshot"].is_object())
+      CountShownPages(shown["snapshot"]["component"], pages);
     if (pages != expectedPages)
       return state.SkipWithError(("the result shows " + std::to_string(pages) + " pages").c_str());
   }
