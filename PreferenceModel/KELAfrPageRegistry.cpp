@@ -39,8 +39,21 @@ bool KELAfrPageRegistry::IsVisited(const KELCAfrPreferencePage *page) {
 }
 
 void KELAfrPageRegistry::AddVisited(KELCAfrPreferencePage *page) {
-  if (Registry() && page && !IsVisited(page))
-    Registry()->visited.emplace_back(page);
+  if (!Registry() || !page || IsVisited(page))
+    return;
+  auto &visited = Registry()->visited;
+  // A page (of a file, by its name: a form's file holds several) shown again in a new instance (a search shows its
+  // result pages anew) takes the place of its earlier instance once that one has left the window: both keep their
+  // values in the same repository, and otherwise every instance ever made would be held until the window ends.
+  const KELUnicodeString &file = page->GetPageFilePath();
+  auto gone = std::find_if(visited.begin(), visited.end(), [&](const KELSmartPtr<KELCAfrPreferencePage> &held) {
+    return !file.IsEmpty() && held->HasLeftWindow() && held->GetPageFilePath() == file &&
+           held->GetName() == page->GetName() && held->GetRepositoryName() == page->GetRepositoryName();
+  });
+  if (gone != visited.end())
+    *gone = KELSmartPtr<KELCAfrPreferencePage>(page);
+  else
+    visited.emplace_back(page);
 }
 
 std::vector<KELSmartPtr<KELCAfrPreferencePage>> KELAfrPageRegistry::GetVisitedPages() {

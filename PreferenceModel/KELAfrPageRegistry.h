@@ -23,7 +23,9 @@ public:
   static bool Exists();
 
   static bool IsVisited(const KELCAfrPreferencePage *page);
-  /// Appends `page` unless it is there; nothing without lists.
+  /// Appends `page` unless it is there; nothing without lists. An earlier
+  /// instance of the same page (file and name) and repository that has left the window
+  /// gives its place to `page`.
   static void AddVisited(KELCAfrPreferencePage *page);
   static std::vector<KELSmartPtr<KELCAfrPreferencePage>> GetVisitedPages();
   static void ClearVisited();

@@ -43,6 +43,11 @@ public:
   void SetSearchStatus(bool status);
   /// The description file the page was read from.
   const KELUnicodeString &GetPageFilePath() const { return _pageFilePath; }
+  /// The window deleted this page's component (a search's result shown
+  /// anew): a later instance of the same file takes its place among the
+  /// visited pages.
+  void MarkLeftWindow() { _leftWindow = true; }
+  bool HasLeftWindow() const { return _leftWindow; }
   /// The display form of the page's tree node, computed by the manager;
   /// empty without one.
   const KELUnicodeString &GetPageTreePath();
@@ -120,6 +125,7 @@ private:
   KELUnicodeString _iconName;
   KELUnicodeString _pageFilePath;
   bool _expanded = false;
+  bool _leftWindow = false;
   KELAfrSettingsMetadata _metadata;
   KELSmartPtr<KELSettingRepository> _settingRepository;
   KELSmartPtr<KELSysSettingRepository> _sysSettingRepository;

@@ -282,8 +282,11 @@ void KELCAfrPreferencesManager::DeleteExistingPages() {
     return;
   for (const KELString &identifier : _PageInstances) {
     KELSmartPtr<KELICAfrComponent> component = KELCAfrComponentServices::KELCAfrGetComponent(identifier);
-    if (component)
+    if (component) {
       component->SetVisibility(false);
+      for (KELCAfrPreferencePage *page : PageModelsOf(component.Get()))
+        page->MarkLeftWindow();
+    }
     KELCAfrComponentServices::KELCAfrDeleteComponent(identifier);
     if (component && component->GetModel())
       component->GetModel()->Remove();

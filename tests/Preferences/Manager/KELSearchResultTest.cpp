@@ -2,6 +2,8 @@
 #include "KELManagerTestInstallation.h"
 
 #include "KELAfrAccentFolding.h"
+#include "KELAfrPageRegistry.h"
+#include "KELAfrPreferencesSave.h"
 #include "KELAfrSearchIndexRecords.h"
 #include "KELAfrSearchSession.h"
 #include "KELAfrVidMdlTreeFilterProxy.h"
@@ -395,3 +397,49 @@ TEST_F(KELSearchResultTest, FilteringReducesTheTreesThroughTheirProxiesAndOffKee
   Manager::DestroyManager(0);
 }
 } // namespace
+
+// Each search shows its result pages anew; the pages of an earlier result,
+// gone from the window, are not kept among the visited pages, or every
+// search would hold its pages (and their settings metadata) to the end. The
+// value typed on a result page that is gone is still saved by Apply.
+TEST_F(KELSearchResultTest, RepeatedSearchesKeepOneVisitedInstancePerPage) {
+  Manager *manager = Built("MainPreferences\\Gamma", -1);
+  ASSERT_TRUE(manager);
+  auto visitedFiles = [] {
+    std::map<std::string, int> files;
+    for (const auto &page : KELAfrPageRegistry::GetVisitedPages())
+      ++files[page->GetPageFilePath().ConvertToUTF8() + "#" + page->GetName().Str()];
+    return files;
+  };
+  const std::vector<KELSmartPtr<KELCAfrPreferencePage>> before = KELAfrPageRegistry::GetVisitedPages();
+  ASSERT_FALSE(before.empty());
+  for (const auto &page : before)
+    EXPECT_FALSE(page->HasLeftWindow()) << "a page in the window is never taken for one that left it";
+  Search(manager, "colour");
+  Search(manager, "shade");
+  const std::size_t afterOneRound = KELAfrPageRegistry::GetVisitedPages().size();
+  for (int round = 0; round < 4; ++round) {
+    Search(manager, "colour");
+    Search(manager, "shade");
+  }
+  EXPECT_EQ(KELAfrPageRegistry::GetVisitedPages().size(), afterOneRound);
+  for (const auto &[file, count] : visitedFiles())
+    EXPECT_EQ(count, 1) << file;
+
+  // A value typed on G1 while it was shown is saved after G1 was shown anew.
+  KELSmartPtr<KELCAfrPreferencePage> shownG1;
+  for (const auto &page : KELAfrPageRegistry::GetVisitedPages())
+    if (page->GetName() == "G1")
+      shownG1 = page;
+  ASSERT_TRUE(shownG1);
+  int width = 42;
+  ASSERT_EQ(shownG1->GetSysSettingRepository()->WriteAttr("Width", &width), S_OK);
+  Search(manager, "colour");
+  Search(manager, "shade");
+  EXPECT_TRUE(shownG1->HasLeftWindow());
+  EXPECT_EQ(KELAfrPreferencesSave::SaveVisitedPages(), S_OK);
+  std::ifstream saved(KELAfrPreferencesSave::RepositoryFile("ResultValues").Str());
+  std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("42"), std::string::npos) << text;
+  Manager::DestroyManager(0);
+}
