@@ -1,12 +1,23 @@
 //===- KELAfrChoiceOptions.cpp - Options of an enumerated setting ---------===//
 #include "KELAfrChoiceOptions.h"
 
+#include "KELAfrCatalogTexts.h"
 #include "KELAfrMessageLookup.h"
 #include "KELAfrNumberText.h"
 
+#include <string>
+
 KELString KELAfrChoiceOptions::OptionKey(const KELString &name, int index) {
-  return name + KELString::Format("%d", index);
+  return name + KELString(std::to_string(index));
 }
+
+namespace {
+int MaxIndexOf(const KELAfrCatalogTexts &texts, const KELString &name) {
+  int count = 0;
+  KELAfrNumberText::ReadInt(texts.ResourceOrMessage(name + ".MaxIndex", KELUnicodeString(name)), count);
+  return count;
+}
+} // namespace
 
 KELUnicodeString KELAfrChoiceOptions::Title(const KELString &catalog, const KELString &name, int index) {
   KELString key = OptionKey(name, index);
@@ -14,46 +25,41 @@ KELUnicodeString KELAfrChoiceOptions::Title(const KELString &catalog, const KELS
 }
 
 int KELAfrChoiceOptions::ReadMaxIndex(const KELString &catalog, const KELString &name) {
-  KELString key = name + ".MaxIndex";
-  KELString text = KELAfrMessageLookup::GetResource(catalog, key);
-  if (text.IsEmpty())
-    text = KELAfrMessageLookup::Get(catalog, key, KELUnicodeString(name)).ConvertToChar();
-  int count = 0;
-  KELAfrNumberText::ReadInt(text, count);
-  return count;
+  return MaxIndexOf(KELAfrCatalogTexts(catalog), name);
 }
 
 void KELAfrChoiceOptions::Enumerate(const KELString &catalog, const KELString &name, KELListValKELUnicodeString *titles,
                                     std::vector<int> &indices) {
-  int count = ReadMaxIndex(catalog, name);
+  KELAfrCatalogTexts texts(catalog);
+  int count = MaxIndexOf(texts, name);
   for (int i = 0; i <= MostOptions; ++i) {
     if (count != 0 && i > count)
       return;
-    KELString key = OptionKey(name, i);
-    KELUnicodeString title = Title(catalog, name, i);
-    if (KELAfrMessageLookup::LastLookupFailed(key + ".Title")) {
+    std::optional<KELUnicodeString> title = texts.FindMessage(OptionKey(name, i) + ".Title");
+    if (!title) {
       if (count == 0)
         return;
       continue;
     }
     if (titles)
-      titles->Append(title);
+      titles->Append(*title);
     indices.push_back(i);
   }
 }
 
 std::vector<int> KELAfrChoiceOptions::EnumerateImages(const KELString &catalog, const KELString &name,
                                                       KELListValKELUnicodeString *imagePaths) {
+  KELAfrCatalogTexts texts(catalog);
   std::vector<int> storedValues;
   for (int i = 0; i <= MostOptions; ++i) {
     KELString key = OptionKey(name, i);
-    KELString path = KELAfrMessageLookup::GetResource(catalog, key + ".ImagePath");
+    KELString path = texts.Resource(key + ".ImagePath");
     if (path.IsEmpty())
       break;
     if (imagePaths)
       imagePaths->Append(KELUnicodeString(path));
     int stored = i;
-    KELAfrNumberText::ReadInt(KELAfrMessageLookup::GetResource(catalog, key + ".ImageStoreValue"), stored);
+    KELAfrNumberText::ReadInt(texts.Resource(key + ".ImageStoreValue"), stored);
     storedValues.push_back(stored);
   }
   return storedValues;

@@ -1,6 +1,7 @@
 //===- KELCAfrPreferenceControl.cpp - The typed control of an item --------===//
 #include "KELCAfrPreferenceControl.h"
 
+#include "KELAfrCatalogTexts.h"
 #include "KELAfrMessageLookup.h"
 #include "KELAfrModelBase.h"
 #include "KELAfrNumberText.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 KEL_IMPLEMENT_CLASS(KELCAfrPreferenceControl, KELBaseUnknown, "AfrPreferenceControls")
 
@@ -74,9 +76,10 @@ constexpr long long kMostRadioOptions = 10000;
 
 KELString ElementText(const KELXMLDOMNode &element) { return element.GetFirstChild().GetNodeValue().ConvertToChar(); }
 
-bool IsElementNamed(const KELXMLDOMNode &node, const char *name) {
-  return node.GetNodeType() == KELXMLDOMNodeType::Element &&
-         node.GetNodeName().ConvertToChar().IsEqualIgnoringCase(name);
+// The element's name, or an empty text for any other node: taken once per
+// node, it is then compared with each name a metadata entry may have.
+KELString ElementName(const KELXMLDOMNode &node) {
+  return node.GetNodeType() == KELXMLDOMNodeType::Element ? node.GetNodeName().ConvertToChar() : KELString();
 }
 } // namespace
 
@@ -206,16 +209,17 @@ void KELCAfrPreferenceControl::GetMetadataAttribute(const KELXMLDOMNode &node, c
 KELCAfrPreferenceControl::MetadataValues KELCAfrPreferenceControl::ReadMetadataValues() const {
   MetadataValues values;
   for (KELXMLDOMNode child = _metadataNode.GetFirstChild(); child; child = child.GetNextSibling()) {
-    if (IsElementNamed(child, "min"))
+    KELString name = ElementName(child);
+    if (name.IsEqualIgnoringCase("min"))
       values.min = ElementText(child);
-    else if (IsElementNamed(child, "max"))
+    else if (name.IsEqualIgnoringCase("max"))
       values.max = ElementText(child);
-    else if (IsElementNamed(child, "step"))
+    else if (name.IsEqualIgnoringCase("step"))
       values.step = ElementText(child);
-    else if (IsElementNamed(child, "default") || IsElementNamed(child, "enum")) {
-      bool isDefault = IsElementNamed(child, "default");
+    else if (name.IsEqualIgnoringCase("default") || name.IsEqualIgnoringCase("enum")) {
+      bool isDefault = name.IsEqualIgnoringCase("default");
       for (KELXMLDOMNode value = child.GetFirstChild(); value; value = value.GetNextSibling()) {
-        if (!IsElementNamed(value, "value"))
+        if (!ElementName(value).IsEqualIgnoringCase("value"))
           continue;
         if (isDefault)
           values.defaults.Append(value.GetFirstChild().GetNodeValue());
@@ -236,13 +240,8 @@ KELString KELCAfrPreferenceControl::TextsCatalog() const {
 
 KELCAfrPreferenceControl::RangeKeys KELCAfrPreferenceControl::ReadRangeKeys(const KELString &resourceFile) const {
   KELString name = _settingName.ConvertToChar();
-  auto read = [&](const char *suffix) {
-    KELString key = name + suffix;
-    KELString text = KELAfrMessageLookup::GetResource(resourceFile, key);
-    if (text.IsEmpty())
-      text = KELAfrMessageLookup::Get(resourceFile, key).ConvertToChar();
-    return text;
-  };
+  KELAfrCatalogTexts texts(resourceFile);
+  auto read = [&](const char *suffix) { return texts.ResourceOrMessage(name + suffix); };
   RangeKeys keys;
   keys.defaultText = read(".Default");
   keys.min = KELAfrNumberText::Normalise(read(".Min"));
@@ -268,37 +267,34 @@ void KELCAfrPreferenceControl::ApplyFieldHelp(KELCAfrFormItem &formItem, const K
 }
 
 void KELCAfrPreferenceControl::ApplyHelpTexts() {
-  KELString catalog = TextsCatalog();
+  KELAfrCatalogTexts texts(TextsCatalog());
   if (_representationType == "Radio") {
-    ApplyRadioHelpTexts(catalog);
+    ApplyRadioHelpTexts(texts);
     return;
   }
   KELString name = _settingName.ConvertToChar();
-  KELUnicodeString shortHelp = KELAfrMessageLookup::Get(catalog, name + ".ShortHelp");
-  KELUnicodeString longHelp = KELAfrMessageLookup::Get(catalog, name + ".LongHelp");
+  KELUnicodeString shortHelp = texts.Message(name + ".ShortHelp");
+  KELUnicodeString longHelp = texts.Message(name + ".LongHelp");
   if (KELSmartPtr<KELCAfrFormItem> formItem = FindFormItem())
     ApplyFieldHelp(*formItem, _valueFieldName, shortHelp, longHelp);
 }
 
-void KELCAfrPreferenceControl::ApplyRadioHelpTexts(const KELString &catalog) {
+void KELCAfrPreferenceControl::ApplyRadioHelpTexts(const KELAfrCatalogTexts &texts) {
   KELString name = _settingName.ConvertToChar();
   long long count = -1;
   for (long long i = 0; i <= kMostRadioOptions; ++i) {
-    KELString key = name + KELString::Format("%lld", i);
-    KELAfrMessageLookup::Get(catalog, key + ".Title", KELUnicodeString(key));
-    if (!KELAfrMessageLookup::LastLookupFailed(key + ".Title")) {
-      KELUnicodeString shortHelp = KELAfrMessageLookup::Get(catalog, key + ".ShortHelp");
-      KELUnicodeString longHelp = KELAfrMessageLookup::Get(catalog, key + ".LongHelp");
+    KELString key = name + KELString(std::to_string(i));
+    if (texts.FindMessage(key + ".Title")) {
+      KELUnicodeString shortHelp = texts.Message(key + ".ShortHelp");
+      KELUnicodeString longHelp = texts.Message(key + ".LongHelp");
       KELSmartPtr<KELICAfrComponent> option =
-          _controlForm ? _controlForm->FindChild(KELString::Format("RadioControl%lld", i)) : nullptr;
+          _controlForm ? _controlForm->FindChild("RadioControl" + KELString(std::to_string(i))) : nullptr;
       if (auto *formItem = dynamic_cast<KELCAfrFormItem *>(option.Get()))
         ApplyFieldHelp(*formItem, LabelClickSwitch() ? key : "Radio_" + key, shortHelp, longHelp);
       continue;
     }
     if (count < 0) {
-      KELString countText = KELAfrMessageLookup::GetResource(catalog, name + ".MaxIndex");
-      if (countText.IsEmpty())
-        countText = KELAfrMessageLookup::Get(catalog, name + ".MaxIndex").ConvertToChar();
+      KELString countText = texts.ResourceOrMessage(name + ".MaxIndex");
       count = 0;
       KELAfrNumberText::ReadInt64(countText, count);
     }

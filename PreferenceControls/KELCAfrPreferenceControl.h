@@ -18,6 +18,7 @@
 
 #include <vector>
 
+class KELAfrCatalogTexts;
 class KELCAfrFormItem;
 class KELIAfrControlPage;
 
@@ -244,7 +245,7 @@ protected:
 private:
   void ApplyFieldHelp(KELCAfrFormItem &formItem, const KELString &field, const KELUnicodeString &shortHelp,
                       const KELUnicodeString &longHelp) const;
-  void ApplyRadioHelpTexts(const KELString &catalog);
+  void ApplyRadioHelpTexts(const KELAfrCatalogTexts &texts);
   /// The script function and library named by Name + `functionSuffix` and
   /// Name + ".LibName"; false (with the warning of the development stage)
   /// without a resource file or a function name.

@@ -57,15 +57,23 @@ void KELCAfrViewBinding::AddEventRoute(const KELString &eventId, const KELString
   _callbacks.push_back({KELSmartPtr<KELVidWidget>(reporter), id});
 }
 
+// The model's introspection is asked for once for all the entries it writes.
 void KELCAfrViewBinding::RefreshAll() {
+  if (_entries.empty())
+    return;
+  KELSmartPtr<KELISYPIntrospectable> introspectable = KELQueryInterface<KELISYPIntrospectable>(&_model);
   for (const Entry &entry : _entries)
-    Apply(entry);
+    ApplyWith(introspectable.Get(), entry);
 }
 
 void KELCAfrViewBinding::OnPropertyChanged(const KELString &modelProperty) {
+  KELSmartPtr<KELISYPIntrospectable> introspectable;
   for (const Entry &entry : _entries)
-    if (entry.modelProperty == modelProperty)
-      Apply(entry);
+    if (entry.modelProperty == modelProperty) {
+      if (!introspectable)
+        introspectable = KELQueryInterface<KELISYPIntrospectable>(&_model);
+      ApplyWith(introspectable.Get(), entry);
+    }
 }
 
 HRESULT KELCAfrViewBinding::RouteEvent(const KELString &eventId, KELSYPEventArgs &args) const {
@@ -77,7 +85,10 @@ HRESULT KELCAfrViewBinding::RouteEvent(const KELString &eventId, KELSYPEventArgs
 }
 
 void KELCAfrViewBinding::Apply(const Entry &entry) const {
-  KELSmartPtr<KELISYPIntrospectable> introspectable = KELQueryInterface<KELISYPIntrospectable>(&_model);
+  ApplyWith(KELQueryInterface<KELISYPIntrospectable>(&_model).Get(), entry);
+}
+
+void KELCAfrViewBinding::ApplyWith(KELISYPIntrospectable *introspectable, const Entry &entry) const {
   KELSYPValue value;
   if (!introspectable || FAILED(introspectable->GetPropertyValue(entry.modelProperty, value)))
     return;

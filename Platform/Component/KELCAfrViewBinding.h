@@ -9,6 +9,7 @@
 #include <vector>
 
 class KELAfrModelBase;
+class KELISYPIntrospectable;
 
 /// Ties the widgets of one model node's view to the node: a change notice
 /// of a bound property writes the property's new value into the widgets
@@ -46,6 +47,8 @@ private:
     KELString modelProperty;
   };
   void Apply(const Entry &entry) const;
+  /// Writes `entry` from the model's properties as `introspectable` reads them.
+  void ApplyWith(KELISYPIntrospectable *introspectable, const Entry &entry) const;
   void WriteBackCheckState(const Entry &entry);
   struct Callback {
     KELSmartPtr<KELVidWidget> widget;

@@ -6,6 +6,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
 
 /// The view templates of the process, by model class (or component class)
 /// and representation type. Component files add theirs when they are read.
@@ -30,6 +33,17 @@ private:
   std::shared_ptr<const KELCAfrViewTemplate> FindForChain(const KELAfrModelBase &model,
                                                           std::string_view representation) const;
 
+  using Key = std::pair<std::string, std::string>;
+  /// Orders keys by class, then representation, and compares them with
+  /// views, so that a look-up copies no text.
+  struct KeyOrder {
+    using is_transparent = void;
+    template <typename Left, typename Right> bool operator()(const Left &left, const Right &right) const {
+      return std::pair<std::string_view, std::string_view>(left.first, left.second) <
+             std::pair<std::string_view, std::string_view>(right.first, right.second);
+    }
+  };
+
   mutable std::mutex _mutex;
-  std::map<std::pair<std::string, std::string>, std::shared_ptr<const KELCAfrViewTemplate>> _templates;
+  std::map<Key, std::shared_ptr<const KELCAfrViewTemplate>, KeyOrder> _templates;
 };
