@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -251,7 +252,7 @@ void KELAfrPrefItem::BindRepositories(KELCAfrPreferencePage &page) {
 }
 
 bool KELAfrPrefItem::InstantiateTemplate() {
-  _instanceName = KELString::Format("InstanceName%d", ItemCounter());
+  _instanceName = "InstanceName" + KELString(std::to_string(ItemCounter()));
   KELString file = isA2X() ? "PreferenceWindow.xml" : "PreferenceWindow_A2X.xml";
   KELICAfrComponent *made = nullptr;
   if (FAILED(KELCAfrComponentServices::KELCAfrInstantiateComponent(file, GetTemplateName(), _instanceName, &made)) ||
