@@ -4,6 +4,8 @@
 #include <httplib.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -11,11 +13,16 @@ namespace {
 constexpr int GzipWindowBits = 15 + 16;
 constexpr int MemoryLevel = 8;
 
-std::string Trimmed(const std::string &text) {
+/// A content coding's name as compared: trimmed, in lower case (names are
+/// case-insensitive).
+std::string CodingName(const std::string &text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos)
     return std::string();
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  std::string name = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
 }
 
 /// True for a weight "q=0" (or "q=0.0..."): the coding is refused.
@@ -35,7 +42,7 @@ bool KELPrefsFrameCompressedFiles::AcceptsGzip(const std::string &acceptEncoding
       end = acceptEncoding.size();
     const std::string coding = acceptEncoding.substr(at, end - at);
     const std::size_t semicolon = coding.find(';');
-    if (Trimmed(coding.substr(0, semicolon)) == "gzip")
+    if (CodingName(coding.substr(0, semicolon)) == "gzip")
       return semicolon == std::string::npos || !IsZeroWeight(coding.substr(semicolon + 1));
     at = end + 1;
   }
