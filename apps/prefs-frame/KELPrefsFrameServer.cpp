@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <malloc.h>
 #include <thread>
 
 #include <fstream>
@@ -77,12 +76,6 @@ bool IsTooLarge(const httplib::Request &request) {
 /// character set and go out as they are. The page's own files may still be
 /// compressed.
 constexpr const char *AnswerType = "application/json; charset=utf-8";
-
-/// Hands the heap freed by an answer back to the system. An answer builds
-/// the window's model, the change from the last one and their texts, all
-/// dropped once it is written: megabytes on a large installation, which the
-/// allocator would otherwise keep for the rest of the run.
-void ReturnFreedMemory() { ::malloc_trim(0); }
 
 void Answer(httplib::Response &response, int status, const std::string &error) {
   response.status = status;
@@ -210,7 +203,6 @@ void KELPrefsFrameServer::InstallRoutes() {
   for (const char *route : {"snapshot", "question"})
     _server->Get(std::string("/api/") + route, [this, route](const httplib::Request &, httplib::Response &response) {
       response.set_content(_handler(route, nlohmann::json::object()).dump(), AnswerType);
-      ReturnFreedMemory();
     });
   for (const char *route : {"event", "expand", "open", "answer", "dialog", "checkpoint"})
     _server->Post(
@@ -230,7 +222,6 @@ void KELPrefsFrameServer::InstallRoutes() {
             return Answer(response, 400, "the body is not a JSON object");
           response.set_content(_handler(route, body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                                AnswerType);
-          ReturnFreedMemory();
         });
   _server->set_mount_point("/", _webFolder);
   _server->set_file_request_handler([this](const httplib::Request &request, httplib::Response &response) {
