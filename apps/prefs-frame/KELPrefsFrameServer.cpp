@@ -148,8 +148,9 @@ void KELPrefsFrameServer::Stop() {
 
 // The page is answered before the static files, which would serve it too,
 // so that it always brings the cookie its files are fetched with.
-void KELPrefsFrameServer::SendPage(httplib::Response &response) const {
+void KELPrefsFrameServer::SendPage(const httplib::Request &request, httplib::Response &response) {
   SendFile(response, _webFolder + "/index.html", "text/html; charset=utf-8");
+  _compressedFiles.Send(request, response);
   response.set_header("Set-Cookie",
                       PageKeyCookieName() + "=" + _pageKey.GetToken() + "; Path=/; HttpOnly; SameSite=Strict");
 }
@@ -187,7 +188,7 @@ void KELPrefsFrameServer::InstallRoutes() {
         KELPrefsFrameBoundedServer::TrustCurrentConnection();
       if (!IsPage(request.path))
         return httplib::Server::HandlerResponse::Unhandled;
-      SendPage(response);
+      SendPage(request, response);
     }
     return httplib::Server::HandlerResponse::Handled;
   });
@@ -223,4 +224,7 @@ void KELPrefsFrameServer::InstallRoutes() {
                                AnswerType);
         });
   _server->set_mount_point("/", _webFolder);
+  _server->set_file_request_handler([this](const httplib::Request &request, httplib::Response &response) {
+    _compressedFiles.Send(request, response);
+  });
 }

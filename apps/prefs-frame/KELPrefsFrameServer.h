@@ -1,6 +1,7 @@
 //===- KELPrefsFrameServer.h - The window's local web server -*- C++ -*-===//
 #pragma once
 
+#include "KELPrefsFrameCompressedFiles.h"
 #include "KELPrefsFrameRequestGuard.h"
 
 #include <nlohmann/json.hpp>
@@ -59,7 +60,7 @@ public:
 
 private:
   void InstallRoutes();
-  void SendPage(httplib::Response &response) const;
+  void SendPage(const httplib::Request &request, httplib::Response &response);
   std::string PageKeyCookieName() const;
   bool HasPageKey(const httplib::Request &request) const;
 
@@ -70,6 +71,7 @@ private:
   Handler _handler;
   int _port = -1;
   std::unique_ptr<KELPrefsFrameBoundedServer> _server;
+  KELPrefsFrameCompressedFiles _compressedFiles;
   // Stop may come before Listen has started: each tells the other it is there.
   std::atomic<bool> _stopRequested{false};
   std::atomic<bool> _listening{false};
