@@ -1,17 +1,16 @@
 //===- KELPrefsFrameAnswersTest.cpp - The host's answers: whole, patched, resynced -===//
 #include "KELPrefsFrameAnswerPatch.h"
+#include "KELSampleHostProcess.h"
 #include "KELTempDir.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
-#include <poll.h>
 #include <regex>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 using nlohmann::json;
@@ -20,46 +19,18 @@ using nlohmann::json;
 /// holds the window's model as the browser does.
 class SampleWindow {
 public:
-  SampleWindow() {
-    int out[2];
-    if (::pipe(out) != 0)
-      return;
-    _pid = ::fork();
-    if (_pid == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      std::string root = KEL_SAMPLE_ROOT;
-      std::string catalogs = root + "/application/resources/msgcatalog;" + root + "/resources/msgcatalog";
-      ::execl(KEL_PREFS_FRAME_EXE, KEL_PREFS_FRAME_EXE, "--root", root.c_str(), "--catalogs", catalogs.c_str(),
-              "--settings", _settings.Path().c_str(), "serve", "--port", "0", static_cast<char *>(nullptr));
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string printed;
+  SampleWindow() : _host(_settings.Path()) {
     std::smatch found;
-    static const std::regex url("http://127\\.0\\.0\\.1:(\\d+)/\\?token=(\\w+)");
-    while (!std::regex_search(printed, found, url)) {
-      pollfd entry{out[0], POLLIN, 0};
-      char chunk[512];
-      ssize_t got = ::poll(&entry, 1, 60000) > 0 ? ::read(out[0], chunk, sizeof chunk) : -1;
-      if (got <= 0)
-        break;
-      printed.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(out[0]);
-    if (found.empty())
+    static const std::regex address("http://127\\.0\\.0\\.1:(\\d+)/\\?token=(\\w+)");
+    const std::string url = _host.Url(std::chrono::seconds(60));
+    if (!std::regex_match(url, found, address))
       return;
     int port = std::stoi(found[1]);
     _headers = {{"Host", "127.0.0.1:" + std::to_string(port)}, {"X-KEL-Token", found[2]}};
     _client = std::make_unique<httplib::Client>("127.0.0.1", port);
     _client->set_read_timeout(60);
   }
-  ~SampleWindow() {
-    if (_pid > 0) {
-      ::kill(_pid, SIGTERM);
-      ::waitpid(_pid, nullptr, 0);
-    }
-  }
+  ~SampleWindow() { _host.Stop(SIGTERM, std::chrono::seconds(30)); }
   bool Started() const { return static_cast<bool>(_client); }
 
   /// The answer to the route, or null when the host gave none.
@@ -102,7 +73,7 @@ public:
 
 private:
   KELTempDir _settings;
-  pid_t _pid = -1;
+  KELSampleHostProcess _host;
   httplib::Headers _headers;
   std::unique_ptr<httplib::Client> _client;
 };

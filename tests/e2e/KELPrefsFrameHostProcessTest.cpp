@@ -1,4 +1,5 @@
 //===- KELPrefsFrameHostProcessTest.cpp - The host process at its start and stop -===//
+#include "KELSampleHostProcess.h"
 #include "KELTempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,86 +9,12 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <poll.h>
 #include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-/// `prefs-frame serve` on the sample installation with `settings` as its
-/// user folder, its standard output read through a pipe.
-class Host {
-public:
-  explicit Host(const std::filesystem::path &settings) {
-    int out[2];
-    if (::pipe(out) != 0)
-      return;
-    _pid = ::fork();
-    if (_pid == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      std::string root = KEL_SAMPLE_ROOT;
-      std::string catalogs = root + "/application/resources/msgcatalog;" + root + "/resources/msgcatalog";
-      ::execl(KEL_PREFS_FRAME_EXE, KEL_PREFS_FRAME_EXE, "--root", root.c_str(), "--catalogs", catalogs.c_str(),
-              "--settings", settings.c_str(), "serve", "--port", "0", static_cast<char *>(nullptr));
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    _out = out[0];
-  }
-  ~Host() {
-    if (_pid > 0 && !_ended) {
-      ::kill(_pid, SIGKILL);
-      ::waitpid(_pid, nullptr, 0);
-    }
-    if (_out >= 0)
-      ::close(_out);
-  }
-
-  /// The URL the host prints, or "" when none comes within `wait`.
-  std::string Url(std::chrono::seconds wait) {
-    auto until = Clock::now() + wait;
-    std::smatch found;
-    static const std::regex printed("the Preferences window is at (\\S+)");
-    while (!std::regex_search(_printed, found, printed)) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-      pollfd entry{_out, POLLIN, 0};
-      if (left <= 0 || ::poll(&entry, 1, static_cast<int>(left)) <= 0)
-        return std::string();
-      char chunk[512];
-      ssize_t got = ::read(_out, chunk, sizeof chunk);
-      if (got <= 0)
-        return std::string();
-      _printed.append(chunk, static_cast<std::size_t>(got));
-    }
-    return found[1];
-  }
-
-  /// Sends `signal` and waits up to `wait` for the host to end; its exit
-  /// status, or -1 when it is still running.
-  int Stop(int signal, std::chrono::seconds wait) {
-    ::kill(_pid, signal);
-    for (auto until = Clock::now() + wait; Clock::now() < until;) {
-      int status = 0;
-      if (::waitpid(_pid, &status, WNOHANG) == _pid) {
-        _ended = true;
-        return status;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
-  }
-
-private:
-  pid_t _pid = -1;
-  int _out = -1;
-  bool _ended = false;
-  std::string _printed;
-};
 
 /// The first snapshot's messages of the host at `url`.
 nlohmann::json FirstMessages(const std::string &url) {
@@ -130,7 +57,7 @@ TEST(KELPrefsFrameHostProcessTest, TheStartsMessagesReachTheFirstSnapshot) {
     SCOPED_TRACE(c.what);
     KELTempDir settings;
     c.make(settings.Path() / "FrameGeneral.json");
-    Host host(settings.Path());
+    KELSampleHostProcess host(settings.Path());
     std::string url = host.Url(std::chrono::seconds(60));
     ASSERT_FALSE(url.empty()) << "the host printed no URL";
     nlohmann::json messages = FirstMessages(url);
@@ -150,7 +77,7 @@ TEST(KELPrefsFrameHostProcessTest, AStopSignalDuringTheStartEndsTheHost) {
     for (int signal : {SIGTERM, SIGINT}) {
       SCOPED_TRACE(std::to_string(delayMs) + " ms, signal " + std::to_string(signal));
       KELTempDir settings;
-      Host host(settings.Path());
+      KELSampleHostProcess host(settings.Path());
       std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
       EXPECT_NE(host.Stop(signal, std::chrono::seconds(10)), -1) << "the host went on after the signal";
     }
