@@ -115,6 +115,24 @@ export async function answered(page, revision) {
 
 export const revisionOf = (page) => page.evaluate(() => Number(document.body.dataset.revision || -1));
 
+// Shows the tree of tab `tab` (0 the main tree, 1 the whole one).
+export async function selectTab(page, tab) {
+  const tabs = page.locator('[role=tab]');
+  if ((await tabs.nth(tab).getAttribute('aria-selected')) === 'true') return;
+  const mark = await revisionOf(page);
+  await tabs.nth(tab).click();
+  await answered(page, mark);
+}
+
+// Opens every node of `tree` that has children, so that every node is drawn.
+export async function expandAllNodes(tree) {
+  for (;;) {
+    const closed = tree.locator('[role=treeitem][aria-expanded=false] > .row > .twisty');
+    if (!(await closed.count())) return;
+    await closed.first().click();
+  }
+}
+
 // Selects a node of a tree and expands the page of that title.
 export async function showPage(page, { tab, node, title }) {
   let mark = await revisionOf(page);

@@ -9,8 +9,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import {
-  answered, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, runHost, sampleCatalogs, showPage,
-  typeInto,
+  answered, artifacts, expandAllNodes, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, runHost, sampleCatalogs,
+  selectTab, showPage, typeInto,
 } from './host.js';
 
 const LANGUAGES = ['English', 'French', 'German'];
@@ -110,14 +110,6 @@ function expectedTitles(component, language, resource = '', found = []) {
   return found;
 }
 
-async function expandAllNodes(page, tree) {
-  for (;;) {
-    const closed = tree.locator('[role=treeitem][aria-expanded=false] > .row > .twisty');
-    if (!(await closed.count())) return;
-    await closed.first().click();
-  }
-}
-
 async function expandAllPages(page) {
   for (;;) {
     const closed = page.locator('.page[data-expanded=false] > .page-header');
@@ -126,14 +118,6 @@ async function expandAllPages(page) {
     await closed.first().click();
     await answered(page, mark);
   }
-}
-
-async function selectTab(page, tab) {
-  const tabs = page.locator('[role=tab]');
-  if ((await tabs.nth(tab).getAttribute('aria-selected')) === 'true') return;
-  const mark = await revisionOf(page);
-  await tabs.nth(tab).click();
-  await answered(page, mark);
 }
 
 // Each node of both trees in turn, with every page of it expanded: what is
@@ -145,7 +129,7 @@ async function wrongTextsOfEveryPage(page, language) {
   for (const tab of [0, 1]) {
     await selectTab(page, tab);
     const tree = page.locator('[role=tree]').nth(tab);
-    await expandAllNodes(page, tree);
+    await expandAllNodes(tree);
     const names = await tree.locator('[role=treeitem]').evaluateAll((items) => items.map((item) => item.dataset.name));
     for (const name of names) {
       const row = tree.locator(`[role=treeitem][data-name="${name}"] > .row`).first();

@@ -4,7 +4,9 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { answered, artifacts, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, showPage } from './host.js';
+import {
+  answered, artifacts, expandAllNodes, freshFolder, itemOf, openBrowser, openWindowOn, revisionOf, selectTab, showPage,
+} from './host.js';
 
 const LANGUAGES = ['English', 'French', 'German'];
 // A page whose choices and values are among the widest of the sample, and
@@ -24,22 +26,6 @@ async function clickUntilNone(page, selector) {
     const mark = await revisionOf(page);
     await closed.first().click();
     await answered(page, mark);
-  }
-}
-
-async function selectTab(page, tab) {
-  const tabs = page.locator('[role=tab]');
-  if ((await tabs.nth(tab).getAttribute('aria-selected')) === 'true') return;
-  const mark = await revisionOf(page);
-  await tabs.nth(tab).click();
-  await answered(page, mark);
-}
-
-async function expandAllNodes(tree) {
-  for (;;) {
-    const closed = tree.locator('[role=treeitem][aria-expanded=false] > .row > .twisty');
-    if (!(await closed.count())) return;
-    await closed.first().click();
   }
 }
 
