@@ -1,6 +1,7 @@
 // The window's routes on the local server. The token of this run comes in the
 // page's address once; it is kept for the tab and sent with every request,
-// and every request of the window goes through this module.
+// and every request of the window goes through this module (but the first
+// snapshot, which the page's head asks for before any module has loaded).
 const TOKEN_KEY = 'kel-prefs-token';
 
 function readToken() {
@@ -15,9 +16,18 @@ function readToken() {
 
 const token = readToken();
 let queue = Promise.resolve();
+// The first snapshot, asked by the page's head while the modules loaded
+// (index.html): the first request for the snapshot takes it.
+let firstSnapshot = window.kelFirstSnapshot;
+delete window.kelFirstSnapshot;
 
 // The host takes the token only from this header, never from an address.
 function request(route, init = {}) {
+  if (route === 'snapshot' && firstSnapshot) {
+    const asked = firstSnapshot;
+    firstSnapshot = null;
+    return asked;
+  }
   return fetch(`/api/${route}`, { ...init, headers: { ...init.headers, 'X-KEL-Token': token } });
 }
 

@@ -1,9 +1,8 @@
-// The Preferences window in the browser: draws the window's snapshot and
-// sends the user's actions; each answer carries what changed of the
-// snapshot (answerModel.js keeps it whole), and only the nodes whose data
-// changed are patched.
-import { ask, call } from './api.js';
-import { baseRevision, takeAnswer } from './answerModel.js';
+// The window as a whole, drawn from each answer: the trees, pages,
+// toolbar, search strip, option dialogs, light document and messages, with
+// the questions an action raises and the window's keys. app.js loads it
+// beside the first answer and draws every answer through it.
+import { ask } from './api.js';
 import { element, reconcile, signature } from './patch.js';
 import { renderOptionDialogs } from './optiondialogs.js';
 import { forgetChanges, hasChanges, renderPages } from './pages.js';
@@ -13,8 +12,11 @@ import { installSearch, renderSearch, renderSearchResult, watchIndexing } from '
 import { applyStaticTexts, setTexts, text } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
+// The window's actions (app.js) and the answer drawn last.
+let actions = null;
+let lastAnswer = null;
 
-function showMessages(answer) {
+export function showMessages(answer) {
   const box = $('messages');
   const lines = answer.messages || [];
   box.hidden = !lines.length;
@@ -80,14 +82,12 @@ function renderCheckpoint(recording) {
   button.hidden = !recording;
 }
 
-document.addEventListener('keydown', (event) => {
+function onCheckpointKey(event) {
   if (event.key === 'F9' && lastAnswer?.recording && lastAnswer.open) {
     event.preventDefault();
     actions.checkpoint();
   }
-});
-
-let lastAnswer = null;
+}
 
 // The light document the host keeps the window in: its frame with its title
 // and its viewer's area, beside the window.
@@ -102,7 +102,8 @@ function renderLightDocument(document_) {
   viewer.textContent = document_.viewer ? `${document_.viewer.width} x ${document_.viewer.height}` : '';
 }
 
-function render(answer) {
+// Draws `answer` whole (what did not change stays as it is).
+export function renderWindow(answer) {
   lastAnswer = answer;
   setTexts(answer.texts);
   applyStaticTexts();
@@ -158,50 +159,20 @@ async function showQuestion() {
   $('question-buttons').querySelector('button').focus();
 }
 
-// The answer as the page draws it: the whole model, patched from the
-// revision the page holds; an answer it cannot apply (it patches a revision
-// the page missed) is followed by a request for the whole model.
-function wholeAnswer(answer) {
-  try {
-    return takeAnswer(answer);
-  } catch {
-    return null;
-  }
-}
-
-async function act(route, body) {
+// While an action waits on the host: the question it may raise, and the
+// search index it may be writing. Returns what ends the watch.
+export function watchAction() {
   const watch = setInterval(showQuestion, 250);
   const indexing = watchIndexing();
-  try {
-    const sent = await call(route, body && (() => ({ ...body, base: baseRevision() })));
-    const answer = wholeAnswer(sent) || wholeAnswer(await call('snapshot'));
-    render(answer);
-    showMessages(answer);
-    return answer;
-  } catch (error) {
-    showMessages({ status: -1, messages: [text('Window.Unreachable', 'The host does not answer: /p1', String(error.message || error))] });
-    return null;
-  } finally {
+  return () => {
     clearInterval(watch);
     indexing();
-  }
+  };
 }
 
-const actions = {
-  event: (event) => act('event', event),
-  expand: (component, expanded) => act('expand', { component, expanded }),
-  dialog: (input) => act('dialog', input),
-  checkpoint: () => act('checkpoint', {}),
-  // Draws the last answer again after a change that is the page's own (the tab shown).
-  redraw: () => lastAnswer && render(lastAnswer),
-};
-
-installDivider($('divider'), $('tree-pane'));
-installSearch(actions);
-$('reopen').addEventListener('click', () => act('open', {}));
 // Escape presses Close and Enter OK, as in a desktop dialog, unless a
 // question, the file chooser or an option dialog is on top of the window.
-document.addEventListener('keydown', (event) => {
+function onWindowKey(event) {
   const above = ['question', 'chooser', 'option-dialogs'].some((id) => !$(id).hidden);
   // A key pressed in a dialog above the window (which may have closed itself) is that dialog's.
   const inWindow = event.target === document.body || $('dialog').contains(event.target);
@@ -212,5 +183,15 @@ document.addEventListener('keydown', (event) => {
   const key = { Escape: 'Close', Enter: own ? null : 'Ok' }[event.key];
   const button = key && [...$('toolbar').querySelectorAll('button')].find((candidate) => candidate.dataset.key === key);
   if (button) { event.preventDefault(); button.click(); }
-});
-act('snapshot');
+}
+
+// Takes the window's actions (app.js) and installs what the window's own
+// parts and keys need.
+export function installWindow(windowActions) {
+  actions = windowActions;
+  installDivider($('divider'), $('tree-pane'));
+  installSearch(actions);
+  $('reopen').addEventListener('click', () => actions.open());
+  document.addEventListener('keydown', onCheckpointKey);
+  document.addEventListener('keydown', onWindowKey);
+}

@@ -64,7 +64,8 @@ export async function openWindowOn(browser, settings, hostSettings = {}) {
     const url = await host.url;
     const page = await browser.newPage();
     await page.goto(url);
-    await page.waitForSelector('[role=tree] [role=treeitem]');
+    // The trees are drawn first; the revision marks the whole window drawn.
+    await page.waitForSelector('body[data-revision] [role=tree] [role=treeitem]');
     return { host, page, url };
   } catch (error) {
     await host.stop();
