@@ -13,6 +13,14 @@ const $ = (id) => document.getElementById(id);
 let lastAnswer = null;
 let view = null;
 
+function showMessages(answer) {
+  const box = $('messages');
+  const lines = answer.messages || [];
+  box.hidden = !lines.length;
+  box.classList.toggle('error', answer.status < 0);
+  box.textContent = lines.join('\n');
+}
+
 // The answer as the page draws it: the whole model, patched from the
 // revision the page holds; an answer it cannot apply (it patches a revision
 // the page missed) is followed by a request for the whole model.
@@ -43,13 +51,13 @@ async function act(route, body) {
     if (!view) drawTrees(answer);
     lastAnswer = answer;
     (await viewLoaded).renderWindow(answer);
-    view.showMessages(answer);
+    showMessages(answer);
     return answer;
   } catch (error) {
-    (await viewLoaded).showMessages({ status: -1, messages: [text('Window.Unreachable', 'The host does not answer: /p1', String(error.message || error))] });
+    showMessages({ status: -1, messages: [text('Window.Unreachable', 'The host does not answer: /p1', String(error.message || error))] });
     return null;
   } finally {
-    watching.then((stop) => stop());
+    watching.then((stop) => stop(), () => undefined);
   }
 }
 

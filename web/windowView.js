@@ -1,5 +1,5 @@
 // The window as a whole, drawn from each answer: the trees, pages,
-// toolbar, search strip, option dialogs, light document and messages, with
+// toolbar, search strip, option dialogs and light document, with
 // the questions an action raises and the window's keys. app.js loads it
 // beside the first answer and draws every answer through it.
 import { ask } from './api.js';
@@ -15,14 +15,6 @@ const $ = (id) => document.getElementById(id);
 // The window's actions (app.js) and the answer drawn last.
 let actions = null;
 let lastAnswer = null;
-
-export function showMessages(answer) {
-  const box = $('messages');
-  const lines = answer.messages || [];
-  box.hidden = !lines.length;
-  box.classList.toggle('error', answer.status < 0);
-  box.textContent = lines.join('\n');
-}
 
 function toolbarOf(component) {
   if (component.buttons) return component;

@@ -33,7 +33,7 @@ async function withHost(run) {
 }
 
 describe('loading the window', () => {
-  test('asks for the first snapshot once, with the token', async () => {
+  test('asks for the first snapshot once, with the token, and lists every module for the browser to fetch at once', async () => {
     await withHost(async (page, url) => {
       const asked = [];
       page.on('request', (request) => { if (isSnapshot(request)) asked.push(request.headers()['x-kel-token']); });
@@ -43,6 +43,16 @@ describe('loading the window', () => {
       assert.deepEqual(asked, [token], 'one snapshot for the load, asked with the run\'s token');
       const first = await shown(page);
       assert.ok(first.rows.length > 1 && first.pages.length > 0 && first.toolbar.length > 0, JSON.stringify(first));
+
+      // A module left off the lists would be found only once the module
+      // importing it had come, one import level after another.
+      const modules = await page.evaluate(() => ({
+        fetched: performance.getEntriesByType('resource').filter((entry) => entry.name.endsWith('.js'))
+          .map((entry) => `${new URL(entry.name).pathname} ${entry.responseStatus}`).sort(),
+        listed: [...document.querySelectorAll('link[rel=modulepreload], script[type=module]')]
+          .map((link) => `${new URL(link.href || link.src).pathname} 200`).sort(),
+      }));
+      assert.deepEqual(modules.fetched, modules.listed);
     });
   });
 
