@@ -5,7 +5,7 @@
 // the host, headers included) served from memory by a plain local server, so
 // that only the browser's own work and a trivial server are left.
 //
-//   node bench/browser/clickToPaint.js [--clicks N] [--loads N]
+//   node bench/browser/clickToPaint.js [--clicks N] [--loads N] [--web FOLDER]
 //
 // PREFS_FRAME names the host (default: build/rel, else build/test); the test
 // rig's packages come from tests/e2e (npm ci there once).
@@ -18,10 +18,12 @@ import { gzipSync } from 'node:zlib';
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const option = (name, fallback) => {
   const at = process.argv.indexOf(`--${name}`);
-  return at > 0 ? Number(process.argv[at + 1]) : fallback;
+  return at > 0 ? process.argv[at + 1] : fallback;
 };
-const clicks = option('clicks', 100);
-const loads = option('loads', 20);
+const clicks = Number(option('clicks', 100));
+const loads = Number(option('loads', 20));
+// Another copy of the page (an older one, to compare with), served by the same host.
+const web = option('web', null);
 process.env.PREFS_FRAME ||= ['rel', 'test'].map((build) => `${root}/build/${build}/apps/prefs-frame/prefs-frame`).find(existsSync);
 process.env.KEL_SAMPLE_ROOT ||= `${root}/sample`;
 const { freshFolder, openBrowser, startHost } = await import(`${root}/tests/e2e/host.js`);
@@ -165,7 +167,7 @@ function printLoads(label, loadsOf) {
   console.log(`    ${label.padEnd(6)}${names.map((name) => milestone(loadsOf, name)).join(' ')}`);
 }
 
-const host = startHost(freshFolder('bench-settings'));
+const host = startHost(freshFolder('bench-settings'), { serveOptions: web ? ['--web', path.resolve(web)] : [] });
 const browser = await openBrowser();
 let bare = null;
 try {
