@@ -56,6 +56,17 @@ describe('loading the window', () => {
     });
   });
 
+  test('tells when the first snapshot cannot be had', async () => {
+    await withHost(async (page, url) => {
+      await page.route(/\/api\/snapshot$/, (route) => route.abort('connectionrefused'));
+      await page.goto(url);
+      const box = page.locator('#messages');
+      await box.waitFor();
+      assert.match(await box.textContent(), /^The host does not answer: /);
+      assert.equal(await box.getAttribute('class'), 'messages error');
+    });
+  });
+
   test('draws the trees before the rest of the window, and a click made then as a whole window would', async () => {
     await withHost(async (page, url) => {
       let release;
