@@ -44,20 +44,29 @@ std::shared_ptr<const KELCatalogCache::Entry> Read(const KELString &name, KELCat
   KELString fileName = KELCatalogPath::FileNameOf(name, kind);
   if (!IsPlainName(name))
     return Missing("Catalog \"" + name.Str() + "\" not found: a catalog name is a plain name, without a folder");
-  KELString file;
-  if (FAILED(KELCatalogPath::FindCatalogFile(name, kind, language, file)))
+  // Each place is tried by opening the file there: a missing catalog costs
+  // one failed open per place, a found one no status query.
+  std::string text;
+  std::string file;
+  for (std::string &candidate : KELCatalogPath::CandidateFiles(name, kind, language)) {
+    KELString error;
+    HRESULT read = KELRegularFile::ReadIfPresent(candidate, text, error);
+    if (FAILED(read))
+      return Missing("Catalog \"" + name.Str() + "\" not found: " + candidate + " cannot be read: " + error.Str());
+    if (read == S_OK) {
+      file = std::move(candidate);
+      break;
+    }
+  }
+  if (file.empty())
     return Missing("Catalog \"" + name.Str() + "\" not found: no " + fileName.Str() + " along \"" +
                    KELCatalogPath::GetFolders().Str() + "\" (language \"" + language.Str() + "\")");
-  std::string text;
-  KELString error;
-  if (FAILED(KELRegularFile::Read(file, text, error)))
-    return Missing("Catalog \"" + name.Str() + "\" not found: " + file.Str() + " cannot be read: " + error.Str());
   auto entry = std::make_shared<KELCatalogCache::Entry>();
-  auto catalog = std::make_shared<KELCatalogFile>(KELCatalogFile::Parse(text, file.Str()));
+  auto catalog = std::make_shared<KELCatalogFile>(KELCatalogFile::Parse(text, file));
   for (const KELString &problem : catalog->Problems())
     std::fprintf(stderr, "%s\n", problem.ConvertToChar());
   entry->Catalog = std::move(catalog);
-  entry->File = file.Str();
+  entry->File = std::move(file);
   return entry;
 }
 } // namespace

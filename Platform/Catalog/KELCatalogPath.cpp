@@ -6,17 +6,22 @@
 #include "KELFileSystem.h"
 #include "KELPlatformQueries.h"
 
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 struct Configuration {
   std::mutex Mutex;
   std::optional<KELString> Folders;
   std::optional<KELString> Language;
+  // The folders split and written with "/" and a trailing "/", kept for the
+  // folder list they were made from.
+  std::optional<KELString> BasesMadeFrom;
+  std::vector<std::string> Bases;
 
   static Configuration &Get() {
     static Configuration configuration;
@@ -26,9 +31,33 @@ struct Configuration {
 
 // One status query answers both: the path exists and is no folder.
 bool IsFile(const std::string &path) {
-  std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(path, error);
-  return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+std::vector<std::string> BasesOf(const KELString &folders) {
+  std::vector<std::string> bases;
+  for (const KELString &folder : folders.Split(';')) {
+    if (folder.IsEmpty())
+      continue;
+    std::string base = KELFileSystem::NormalisePath(folder).Str();
+    if (!base.ends_with('/'))
+      base += '/';
+    bases.push_back(std::move(base));
+  }
+  return bases;
+}
+
+// The bases of the folders in use, split again only when the folder list changed.
+std::vector<std::string> CurrentBases() {
+  KELString folders = KELCatalogPath::GetFolders();
+  Configuration &configuration = Configuration::Get();
+  std::lock_guard lock(configuration.Mutex);
+  if (configuration.BasesMadeFrom != folders) {
+    configuration.Bases = BasesOf(folders);
+    configuration.BasesMadeFrom = folders;
+  }
+  return configuration.Bases;
 }
 } // namespace
 
@@ -74,25 +103,28 @@ HRESULT KELCatalogPath::FindCatalogFile(const KELString &name, KELCatalogKind ki
 
 HRESULT KELCatalogPath::FindCatalogFile(const KELString &name, KELCatalogKind kind, const KELString &language,
                                         KELString &file) {
+  for (std::string &candidate : CandidateFiles(name, kind, language))
+    if (IsFile(candidate)) {
+      file = KELString(std::move(candidate));
+      return S_OK;
+    }
+  return E_FAIL;
+}
+
+std::vector<std::string> KELCatalogPath::CandidateFiles(const KELString &name, KELCatalogKind kind,
+                                                        const KELString &language) {
   const std::string fileName = FileNameOf(name, kind).Str();
   // Messages are looked for in the language's sub-folder first, then in the folder itself.
-  std::vector<std::string> subFolders;
+  std::string languageFolder;
   if (kind == KELCatalogKind::Message && !language.IsEmpty())
-    subFolders.push_back(KELFileSystem::NormalisePath(language).Str());
-  subFolders.emplace_back();
-  for (const KELString &folder : GetFolders().Split(';')) {
-    if (folder.IsEmpty())
-      continue;
-    std::string base = KELFileSystem::NormalisePath(folder).Str();
-    if (!base.ends_with('/'))
-      base += '/';
-    for (const std::string &sub : subFolders) {
-      std::string candidate = sub.empty() ? base + fileName : base + sub + "/" + fileName;
-      if (IsFile(candidate)) {
-        file = KELString(std::move(candidate));
-        return S_OK;
-      }
-    }
+    languageFolder = KELFileSystem::NormalisePath(language).Str() + "/";
+  std::vector<std::string> bases = CurrentBases();
+  std::vector<std::string> candidates;
+  candidates.reserve(bases.size() * (languageFolder.empty() ? 1 : 2));
+  for (const std::string &base : bases) {
+    if (!languageFolder.empty())
+      candidates.push_back(base + languageFolder + fileName);
+    candidates.push_back(base + fileName);
   }
-  return E_FAIL;
+  return candidates;
 }

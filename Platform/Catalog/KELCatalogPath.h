@@ -4,6 +4,9 @@
 #include "KELStatus.h"
 #include "KELString.h"
 
+#include <string>
+#include <vector>
+
 /// The two kinds of catalog: localised messages and plain resources.
 enum class KELCatalogKind {
   Message,  ///< "<name>.KELNls", looked up in the language sub-folder first
@@ -34,6 +37,12 @@ public:
   /// As FindCatalogFile, for the language `language` instead of the one in use.
   static HRESULT FindCatalogFile(const KELString &name, KELCatalogKind kind, const KELString &language,
                                  KELString &file);
+
+  /// The files where the catalog `name` may stand, in the order FindCatalogFile
+  /// tries them: per folder, the language's sub-folder first for a message
+  /// catalog, then the folder itself.
+  static std::vector<std::string> CandidateFiles(const KELString &name, KELCatalogKind kind,
+                                                 const KELString &language);
 
   /// The file name of the catalog `name`: the name and the kind's extension.
   static KELString FileNameOf(const KELString &name, KELCatalogKind kind);

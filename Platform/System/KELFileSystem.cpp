@@ -4,7 +4,11 @@
 #include "KELEnvironment.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <dirent.h>
 #include <filesystem>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -39,13 +43,19 @@ HRESULT KELFileSystem::FindPath(const KELString &relative, const KELString &fold
 }
 
 HRESULT KELFileSystem::ListDirectory(const KELString &path, KELListValKELString &names) {
-  std::error_code error;
-  fs::directory_iterator entries(ToPath(path), error);
-  if (error)
+  // The names are taken as the system gives them, without making a path of each.
+  std::unique_ptr<DIR, int (*)(DIR *)> folder(::opendir(NormalisePath(path).ConvertToChar()), &::closedir);
+  if (!folder)
     return E_FAIL;
   std::vector<std::string> listed;
-  for (const fs::directory_entry &entry : entries)
-    listed.push_back(entry.path().filename().string());
+  errno = 0;
+  while (const dirent *entry = ::readdir(folder.get())) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..")
+      listed.emplace_back(name);
+  }
+  if (errno != 0)
+    return E_FAIL;
   std::sort(listed.begin(), listed.end());
   for (std::string &name : listed)
     names.Append(KELString(std::move(name)));

@@ -21,4 +21,12 @@ public:
   /// after the file's name ("it is not a regular file ...", "No such file or
   /// directory", "the file is larger than N bytes").
   static HRESULT Read(const KELString &path, std::string &text, KELString &cause, std::size_t maxSize = DefaultMaxSize);
+
+  /// As Read, for a file looked for in several places: S_FALSE, with `text`
+  /// and `cause` empty, when nothing but a folder or nothing at all stands at
+  /// `path` (the caller looks in the next place); E_FAIL when something else
+  /// stands there and cannot be read. The file is opened without first asking
+  /// whether it exists: a missing file costs one failed open.
+  static HRESULT ReadIfPresent(const std::string &path, std::string &text, KELString &cause,
+                               std::size_t maxSize = DefaultMaxSize);
 };

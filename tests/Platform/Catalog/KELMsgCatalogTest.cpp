@@ -11,7 +11,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 /// The phrases a caller tests, in its order, to know a look-up failed.
@@ -270,4 +273,27 @@ TEST_F(KELMsgCatalogTest, AFifoInPlaceOfACatalogIsRefusedWithoutWaiting) {
   KELMsgCatalog catalog;
   EXPECT_EQ(catalog.LoadMsgCatalog("Piped"), 0);
   EXPECT_TRUE(Error().Contains("Piped.KELNls cannot be read: it is not a regular file")) << Error();
+}
+
+// A place where no catalog file can stand is passed over as a status query
+// would pass it; something that stands there and cannot be read is told.
+TEST_F(KELMsgCatalogTest, PlacesWithoutAFileArePassedOverAndUnreadableOnesTold) {
+  const std::filesystem::path first = dir.Path() / "install/msgcatalog";
+  ASSERT_EQ(::symlink("Looped.KELNls", (first / "French/Looped.KELNls").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", (first / "Looped.KELNls").c_str()), 0);
+  dir.Write("addon/msgcatalog/Looped.KELNls", "Looped.Title = \"second folder\";\n");
+  EXPECT_EQ(KELMsgCatalog::BuildMessage("Looped", "Looped.Title", nullptr, 0, "d"), KELUnicodeString("second folder"));
+
+  KELString socketFile = KELString((first / "Socket.KELNls").string());
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketFile.Str().size(), sizeof address.sun_path);
+  socketFile.Str().copy(address.sun_path, socketFile.Str().size());
+  int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  dir.Write("addon/msgcatalog/Socket.KELNls", "Socket.Title = \"second folder\";\n");
+  EXPECT_EQ(KELMsgCatalog::BuildMessage("Socket", "Socket.Title", nullptr, 0, "d"), KELUnicodeString("d"));
+  EXPECT_TRUE(Error().Contains("Socket.KELNls cannot be read: No such device or address")) << Error();
+  ::close(listening);
 }

@@ -71,3 +71,60 @@ TEST(KELRegularFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
   EXPECT_EQ(KELRegularFile::Read(PathOf(dir, "big.txt"), text, error, 10), S_OK) << "a file of the limit is read";
   EXPECT_EQ(text, "0123456789");
 }
+
+TEST(KELRegularFile, AFileWhoseStatusGivesNoSizeIsReadToItsEnd) {
+  // The system's own files report a size of 0 and still hold text.
+  std::string text;
+  KELString error;
+  ASSERT_EQ(KELRegularFile::Read("/proc/self/status", text, error), S_OK) << error.Str();
+  EXPECT_NE(text.find("Name:"), std::string::npos) << text;
+  EXPECT_EQ(text.back(), '\n') << "the text is whole";
+}
+
+TEST(KELRegularFile, ReadIfPresentTellsAbsentFromUnreadable) {
+  KELTempDir dir;
+  dir.Write("file.txt", "content");
+  dir.Write("folder/inside.txt", "x");
+  dir.Write("big.txt", "0123456789");
+  ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("loop", (dir.Path() / "loop").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", (dir.Path() / "dangling").c_str()), 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string socketPath = (dir.Path() / "sock").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+
+  struct Case {
+    const char *relative;
+    std::size_t maxSize;
+    HRESULT status;
+    std::string text;
+    std::string cause;
+  } cases[] = {
+      {"file.txt", KELRegularFile::DefaultMaxSize, S_OK, "content", ""},
+      {"big.txt", 10, S_OK, "0123456789", ""},
+      {"missing.txt", KELRegularFile::DefaultMaxSize, S_FALSE, "", ""},
+      {"folder", KELRegularFile::DefaultMaxSize, S_FALSE, "", ""},
+      {"file.txt/below", KELRegularFile::DefaultMaxSize, S_FALSE, "", ""},
+      {"loop", KELRegularFile::DefaultMaxSize, S_FALSE, "", ""},
+      {"dangling", KELRegularFile::DefaultMaxSize, S_FALSE, "", ""},
+      {"pipe", KELRegularFile::DefaultMaxSize, E_FAIL, "", "it is not a regular file"},
+      {"sock", KELRegularFile::DefaultMaxSize, E_FAIL, "", "No such device or address"},
+      {"big.txt", 9, E_FAIL, "", "the file is larger than 9 bytes"},
+  };
+  for (const Case &c : cases) {
+    std::string text = "left over";
+    KELString cause = "left over";
+    EXPECT_EQ(KELRegularFile::ReadIfPresent((dir.Path() / c.relative).string(), text, cause, c.maxSize), c.status)
+        << c.relative;
+    EXPECT_EQ(text, c.text) << c.relative;
+    EXPECT_EQ(cause.Str().rfind(c.cause, 0), 0u) << c.relative << ": " << cause.Str();
+    if (c.cause.empty())
+      EXPECT_EQ(cause, KELString()) << c.relative;
+  }
+  ::close(listening);
+}
