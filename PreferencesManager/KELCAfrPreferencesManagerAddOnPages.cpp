@@ -8,6 +8,9 @@
 #include "KELRscCatalog.h"
 #include "KELVidWidget.h"
 
+#include <unordered_set>
+#include <vector>
+
 void KELCAfrPreferencesManager::CreateADKPreferencesList() {
   _ADKLocations.RemoveAll();
   _ADKPageFiles.RemoveAll();
@@ -45,21 +48,69 @@ KELAfrModelBase *KELCAfrPreferencesManager::GetNextExistingNode(KELAfrModelBase 
   return nullptr;
 }
 
-void KELCAfrPreferencesManager::AddNewADKPreferences(const KELString &tree) {
-  if (KELSmartPtr<KELICAfrComponent> root = GetTreeRootComponent(tree)) {
-    KELAfrModelBase *node = root->GetModel();
-    KELString path = node ? node->GetName() : KELString();
-    while (node) {
-      if (KELAfrModelBase *child = node->GetFirstChild()) {
-        node = child;
-        path += "\\" + child->GetName();
-        continue;
-      }
-      UpdateNewADKPageList(path);
-      node = GetNextExistingNode(node, path);
-      if (node)
-        path += "\\" + node->GetName();
+namespace {
+// A tree's nodes in depth-first order, each with the index just past its
+// subtree: a walk passes over a whole subtree in one step.
+struct FlatNode {
+  KELAfrModelBase *Model;
+  std::size_t End;
+};
+
+void Flatten(KELAfrModelBase &node, std::vector<FlatNode> &nodes) {
+  std::size_t at = nodes.size();
+  nodes.push_back({&node, 0});
+  for (const KELSmartPtr<KELAfrModelBase> &child : node.GetChildren())
+    if (child)
+      Flatten(*child, nodes);
+  nodes[at].End = nodes.size();
+}
+
+// The tree paths of the nodes without children below `node`, whose path is `path`.
+void CollectLeafPaths(const KELAfrModelBase &node, KELString &path, std::unordered_set<KELString> &leaves) {
+  if (node.GetChildren().empty()) {
+    leaves.insert(path);
+    return;
+  }
+  const int length = path.GetLengthInChar();
+  for (const KELSmartPtr<KELAfrModelBase> &child : node.GetChildren()) {
+    if (!child)
+      continue;
+    path += "\\" + child->GetName();
+    CollectLeafPaths(*child, path, leaves);
+    path = path.SubString(0, length);
+  }
+}
+
+// The known prefix of `location`: the walk takes every node whose name
+// occurs in the location and goes down into it, and passes over the others
+// with their subtrees.
+KELString KnownPrefix(const std::vector<FlatNode> &nodes, const KELString &location) {
+  KELString known;
+  for (std::size_t i = 0; i < nodes.size();) {
+    const KELString &name = nodes[i].Model->GetName();
+    if (location.Contains(name.View())) {
+      known += "\\" + name;
+      ++i;
+    } else {
+      i = nodes[i].End;
     }
+  }
+  return known;
+}
+} // namespace
+
+void KELCAfrPreferencesManager::AddNewADKPreferences(const KELString &tree) {
+  KELSmartPtr<KELICAfrComponent> root = GetTreeRootComponent(tree);
+  if (KELAfrModelBase *node = root ? root->GetModel() : nullptr) {
+    // Pages located at a node without children need no new node.
+    std::unordered_set<KELString> leaves;
+    KELString path = node->GetName();
+    CollectLeafPaths(*node, path, leaves);
+    for (int i = _PendingADKLocations.Size(); i >= 1; --i)
+      if (leaves.count(_PendingADKLocations[i])) {
+        _PendingADKLocations.RemovePosition(i);
+        _PendingADKPageFiles.RemovePosition(i);
+      }
   }
   CreateAndAddNewADKNode(tree);
 }
@@ -68,6 +119,9 @@ void KELCAfrPreferencesManager::CreateAndAddNewADKNode(const KELString &tree) {
   KELString treeChain = GetDefaultTreePath(tree);
   // The nodes added below go under the root, which stays the same component.
   KELSmartPtr<KELICAfrComponent> root;
+  // The tree as last flattened; flattened again once a node was added.
+  std::vector<FlatNode> nodes;
+  bool flattened = false;
   for (int i = 1; i <= _PendingADKLocations.Size() && i <= _PendingADKPageFiles.Size(); ++i) {
     const KELString location = _PendingADKLocations[i];
     if (!location.Contains(tree))
@@ -76,24 +130,13 @@ void KELCAfrPreferencesManager::CreateAndAddNewADKNode(const KELString &tree) {
       root = GetTreeRootComponent(tree);
     if (!root)
       return;
-    KELString known;
-    KELAfrModelBase *node = root->GetModel();
-    KELString walk = node ? node->GetName() : KELString();
-    while (node) {
-      KELAfrModelBase *next = nullptr;
-      if (location.Contains(node->GetName())) {
-        known += "\\" + node->GetName();
-        next = node->GetFirstChild();
-        if (next)
-          walk += "\\" + next->GetName();
-      }
-      if (!next) {
-        next = GetNextExistingNode(node, walk);
-        if (next)
-          walk += "\\" + next->GetName();
-      }
-      node = next;
+    if (!flattened) {
+      nodes.clear();
+      if (KELAfrModelBase *model = root->GetModel())
+        Flatten(*model, nodes);
+      flattened = true;
     }
+    KELString known = KnownPrefix(nodes, location);
     if (known.StartsWith("\\"))
       known = known.SubString(1);
     const KELString catalog = KELAfrPreferencePaths::WithoutXmlExtension(_PendingADKPageFiles[i]);
@@ -106,6 +149,7 @@ void KELCAfrPreferencesManager::CreateAndAddNewADKNode(const KELString &tree) {
       if (name.IsEmpty())
         break;
       AddNewADKNode(treeChain + "\\" + known, name, catalog);
+      flattened = false;
       known += "\\" + name;
     }
   }

@@ -271,3 +271,47 @@ TEST_F(KELManagerTest, PrintTreeStructureListsNodesAndTheirPages) {
     EXPECT_NE(printed.find(part), std::string::npos) << "missing:" << part << "\nin:" << printed;
 }
 } // namespace
+
+// Add-on nodes are placed after the known prefix of their location: a node
+// whose name occurs in the location is gone into, any other is passed over
+// with its whole subtree. Node1 occurs in Node10 and leads elsewhere.
+TEST_F(KELManagerTest, AddOnPlacementGoesIntoNamesOfTheLocationAndPassesOverOtherSubtrees) {
+  KELTempDir addOns;
+  const std::pair<const char *, const char *> locations[] = {
+      {"AddOnA", "MainPreferences\\\\Bench\\\\Node1"},
+      {"AddOnB", "MainPreferences\\\\Bench\\\\Node10"},
+      {"AddOnC", "MainPreferences\\\\Bench\\\\Node2\\\\Deep"},
+      {"AddOnD", "MainPreferences\\\\Bench\\\\Node2\\\\Deep\\\\Deeper"},
+      {"AddOnE", "MainPreferences\\\\Bench\\\\Node3"},
+      {"AddOnF", "MainPreferences\\\\Bench\\\\Node4\\\\Deep"},
+      {"AddOnG", "MainPreferences\\\\General\\\\Display"},
+      {"AddOnH", "MainPreferences\\\\General"},
+  };
+  for (auto [name, location] : locations) {
+    addOns.Write(std::string("CAfrComponents/ADKPreferences/") + name + ".xml", "<CAfrComponents/>\n");
+    addOns.Write(std::string("msgcatalog/") + name + ".KELRsc",
+                 std::string(name) + ".Location = \"" + location + "\";\n");
+  }
+  UseCatalogFolders((addOns.Path() / "msgcatalog").string() + ";" + SampleCatalogFolder());
+  Manager *manager = BuiltManager();
+  ASSERT_NE(manager->GetWindow(), nullptr);
+
+  const std::string bench = std::string(kMainChain) + "/Bench";
+  const std::pair<std::string, const char *> children[] = {
+      {kMainChain, "General, General2, Bench"},
+      {bench, "Node1, Node2, Node3, Node4"},
+      {bench + "/Node1", ""},
+      {bench + "/Node2", "Deep"},
+      {bench + "/Node2/Deep", "Deeper"},
+      {bench + "/Node4", "Deep"},
+      {std::string(kMainChain) + "/General", "Display, Performance"},
+  };
+  for (const auto &[chain, names] : children) {
+    KELAfrModelRoot *node = NodeAt(manager, chain);
+    ASSERT_NE(node, nullptr) << chain;
+    EXPECT_EQ(Join(ChildNames(node)), names) << chain;
+  }
+  EXPECT_EQ(Join(manager->GetPendingADKPageFiles()),
+            "AddOnA.xml, AddOnB.xml, AddOnC.xml, AddOnD.xml, AddOnE.xml, AddOnF.xml, AddOnH.xml")
+      << "only a page located at a node without children is taken off the pending list";
+}
