@@ -1,7 +1,9 @@
 //===- KELCatalogFile.cpp - The entries of one catalog file ---------------===//
 #include "KELCatalogFile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
@@ -9,6 +11,17 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 bool IsForbiddenInKey(char c) {
   auto byte = static_cast<unsigned char>(c);
   return byte < 0x20 || byte == 0x7f || c == ' ' || c == '=' || c == '"' || c == ';' || c == '/';
+}
+
+bool EndsKey(char c) { return IsBlank(c) || c == '=' || c == '"' || c == ';'; }
+
+// At least as many as the entries of `text`: each entry ends with ";".
+std::size_t MostEntries(std::string_view text) {
+  std::size_t count = 0;
+  for (const char *at = text.data(), *end = text.data() + text.size();
+       (at = static_cast<const char *>(std::memchr(at, ';', static_cast<std::size_t>(end - at)))) != nullptr; ++at)
+    ++count;
+  return count;
 }
 
 std::string Printable(char c) {
@@ -75,9 +88,10 @@ private:
   /// Reads one entry; an empty result when it was stored, else what is wrong.
   std::string ReadEntry() {
     int line = _line;
+    // A key holds no line feed (a blank ends it), so no line is counted on the way.
     std::size_t keyStart = _at;
-    while (!AtEnd() && !IsBlank(Peek()) && Peek() != '=' && Peek() != '"' && Peek() != ';')
-      Advance();
+    while (!AtEnd() && !EndsKey(Peek()))
+      ++_at;
     std::string key(_text.substr(keyStart, _at - keyStart));
     if (key.empty())
       return std::string("a key is expected before \"") + Printable(Peek()) + "\"";
@@ -147,6 +161,12 @@ private:
 
 KELCatalogFile KELCatalogFile::Parse(std::string_view text, const std::string &fileName) {
   KELCatalogFile catalog;
+  // Room for every entry at once, so that the table does not grow while it
+  // is filled; a file of many entries (or of many ";") grows it past a bound.
+  constexpr std::size_t kMostReserved = 4096;
+  std::size_t most = std::min(MostEntries(text), kMostReserved);
+  catalog._entries.reserve(most);
+  catalog._keys.reserve(most);
   KELCatalogFileParser(text, fileName, catalog).Run();
   return catalog;
 }

@@ -48,16 +48,17 @@ std::vector<std::string> BasesOf(const KELString &folders) {
   return bases;
 }
 
-// The bases of the folders in use, split again only when the folder list changed.
-std::vector<std::string> CurrentBases() {
+// Calls `use` with the bases of the folders in use, split again only when
+// the folder list changed.
+template <typename Use> void WithCurrentBases(const Use &use) {
   KELString folders = KELCatalogPath::GetFolders();
   Configuration &configuration = Configuration::Get();
   std::lock_guard lock(configuration.Mutex);
   if (configuration.BasesMadeFrom != folders) {
     configuration.Bases = BasesOf(folders);
-    configuration.BasesMadeFrom = folders;
+    configuration.BasesMadeFrom = std::move(folders);
   }
-  return configuration.Bases;
+  use(configuration.Bases);
 }
 } // namespace
 
@@ -118,13 +119,14 @@ std::vector<std::string> KELCatalogPath::CandidateFiles(const KELString &name, K
   std::string languageFolder;
   if (kind == KELCatalogKind::Message && !language.IsEmpty())
     languageFolder = KELFileSystem::NormalisePath(language).Str() + "/";
-  std::vector<std::string> bases = CurrentBases();
   std::vector<std::string> candidates;
-  candidates.reserve(bases.size() * (languageFolder.empty() ? 1 : 2));
-  for (const std::string &base : bases) {
-    if (!languageFolder.empty())
-      candidates.push_back(base + languageFolder + fileName);
-    candidates.push_back(base + fileName);
-  }
+  WithCurrentBases([&](const std::vector<std::string> &bases) {
+    candidates.reserve(bases.size() * (languageFolder.empty() ? 1 : 2));
+    for (const std::string &base : bases) {
+      if (!languageFolder.empty())
+        candidates.push_back(base + languageFolder + fileName);
+      candidates.push_back(base + fileName);
+    }
+  });
   return candidates;
 }
