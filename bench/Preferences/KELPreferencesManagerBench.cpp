@@ -68,6 +68,34 @@ std::string ReadBytes(const fs::path &path) {
   return text.str();
 }
 
+// The message catalogs of the add-on nodes that a Build places in the Main
+// tree (their display texts), found from a Build made once for it.
+std::vector<fs::path> PlacedAddOnCatalogs(const Installation &installation) {
+  std::vector<fs::path> catalogs;
+  KELCAfrPreferencesManager *manager = KELCAfrPreferencesManager::GetPreferencesManager();
+  if (manager && manager->Build("") >= 0) {
+    const KELString treeChain = manager->GetDefaultTreePath("MainPreferences") + "\\";
+    for (int node = 0; node < installation.shape.nodes; ++node)
+      if (manager->GetComponentFromPath(manager->GetWindow(),
+                                        treeChain + KELString(KELPrefBenchInstallation::NodePath(node)), '\\'))
+        catalogs.push_back(installation.root / "msgcatalog" / "English" /
+                           ("BenchAddOn" + std::to_string(node) + ".KELNls"));
+  }
+  KELCAfrPreferencesManager::DestroyManager(0);
+  ForgetReadFiles();
+  return catalogs;
+}
+
+// The files a Build reads: the window file, the add-on location catalogs,
+// the Main tree's message catalog and those of the add-on nodes placed.
+std::vector<fs::path> BuildFilesRead(const Installation &installation) {
+  std::vector<fs::path> files = KELPrefBenchInstallation::BuildFiles(installation.root, installation.shape);
+  files.push_back(installation.root / "msgcatalog" / "English" / "KELCMainPreferencesTree.KELNls");
+  for (fs::path &catalog : PlacedAddOnCatalogs(installation))
+    files.push_back(std::move(catalog));
+  return files;
+}
+
 // The folder Build lists: that of the add-on pages.
 std::vector<fs::path> BuildFolders(const Installation &installation) {
   return {installation.root / "CAfrComponents" / "ADKPreferences"};
@@ -81,10 +109,10 @@ void ListFolders(const std::vector<fs::path> &folders) {
 }
 
 // The bare work under Build: its folders listed, the window file parsed by
-// pugixml and each add-on location catalog read.
+// pugixml and the catalogs it reads read.
 void BM_BareBuildFiles(benchmark::State &state) {
   Installation &installation = TheInstallation();
-  std::vector<fs::path> files = KELPrefBenchInstallation::BuildFiles(installation.root, installation.shape);
+  std::vector<fs::path> files = BuildFilesRead(installation);
   std::vector<fs::path> folders = BuildFolders(installation);
   for (auto _ : state) {
     ListFolders(folders);
@@ -124,21 +152,27 @@ void BM_BuildAgain(benchmark::State &state) {
 BENCHMARK(BM_BuildAgain)->Unit(benchmark::kMillisecond);
 
 // The files behind Build on the first bench node: those of Build, the page
-// files of the node, and the settings metadata of its first page (the big
-// page, first in byte order), which the showing expands.
+// files of the node with their message catalogs (the pages' titles), and
+// what the expansion of its first page (the big page, first in byte order)
+// reads: its settings metadata, its resource catalog and the window file
+// that holds the items' control templates.
 std::vector<fs::path> FirstNodeFiles(const Installation &installation) {
-  std::vector<fs::path> files = KELPrefBenchInstallation::BuildFiles(installation.root, installation.shape);
+  std::vector<fs::path> files = BuildFilesRead(installation);
   fs::path node =
       installation.root / "CAfrComponents" / fs::path(KELPrefBenchInstallation::BigPageFile()).parent_path();
   for (const auto &entry : fs::directory_iterator(node))
-    if (entry.path().extension() == ".xml")
+    if (entry.path().extension() == ".xml") {
       files.push_back(entry.path());
+      files.push_back(installation.root / "msgcatalog" / "English" / entry.path().stem().concat(".KELNls"));
+    }
   files.push_back(KELPrefBenchInstallation::BigPageFiles(installation.root).back());
+  files.push_back(installation.root / "msgcatalog" / "BigPage.KELRsc");
+  files.push_back(installation.root / "CAfrComponents" / "PreferenceWindow_A2X.xml");
   return files;
 }
 
 // The bare work under Build on the first node: the folders of Build and the
-// node's folder listed, the window file, the page files and the metadata
+// node's folder listed, the window files, the page files and the metadata
 // parsed by pugixml, the catalogs read.
 void BM_BareFirstNodeFiles(benchmark::State &state) {
   Installation &installation = TheInstallation();
