@@ -34,10 +34,11 @@ public:
   }
 
   /// Prints a line for each row whose two benchmarks both ran; with
-  /// repetitions reported as aggregates only, of their medians.
+  /// repetitions, of their medians (a plain name then holds only the last
+  /// repetition).
   void Print(const std::vector<Row> &rows, Clock clock = Clock::Real) const {
     for (const Row &row : rows)
-      for (const char *suffix : {"", "_median"}) {
+      for (const char *suffix : {"_median", ""}) {
         const double ours = Seconds(std::string(row.ours) + suffix, clock);
         const double bare = Seconds(std::string(row.bare) + suffix, clock);
         if (ours > 0 && bare > 0) {
