@@ -11,10 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
 fs::path ToPath(const KELString &path) { return fs::path(KELFileSystem::NormalisePath(path).Str()); }
+
+// One status query, links followed, without making a path object of the text.
+bool StatusOf(const KELString &path, struct stat &status) {
+  return !path.IsEmpty() && ::stat(KELFileSystem::NormalisePath(path).ConvertToChar(), &status) == 0;
+}
 } // namespace
 
 KELString KELFileSystem::NormalisePath(const KELString &path) {
@@ -94,13 +101,13 @@ HRESULT KELFileSystem::GetFileSize(const KELString &path, std::int64_t &size) {
 }
 
 bool KELFileSystem::Exists(const KELString &path) {
-  std::error_code error;
-  return !path.IsEmpty() && fs::exists(ToPath(path), error);
+  struct stat status {};
+  return StatusOf(path, status);
 }
 
 bool KELFileSystem::IsDirectory(const KELString &path) {
-  std::error_code error;
-  return !path.IsEmpty() && fs::is_directory(ToPath(path), error);
+  struct stat status {};
+  return StatusOf(path, status) && S_ISDIR(status.st_mode);
 }
 
 KELString KELFileSystem::GetTemporaryDirectory() {
