@@ -55,14 +55,19 @@ HRESULT KELFileSystem::ListDirectory(const KELString &path, KELListValKELString 
   if (!folder)
     return E_FAIL;
   std::vector<std::string> listed;
-  errno = 0;
-  while (const dirent *entry = ::readdir(folder.get())) {
+  for (;;) {
+    // The end of the folder and a failed read both give null; only a failure sets errno.
+    errno = 0;
+    const dirent *entry = ::readdir(folder.get());
+    if (!entry) {
+      if (errno != 0)
+        return E_FAIL;
+      break;
+    }
     std::string_view name = entry->d_name;
     if (name != "." && name != "..")
       listed.emplace_back(name);
   }
-  if (errno != 0)
-    return E_FAIL;
   std::sort(listed.begin(), listed.end());
   for (std::string &name : listed)
     names.Append(KELString(std::move(name)));

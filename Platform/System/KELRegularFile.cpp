@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,11 +55,13 @@ HRESULT ReadOpened(int file, const struct stat &status, std::string &text, KELSt
   if (expected > maxSize)
     return tooLarge();
   constexpr std::size_t kGrowth = 64 * 1024;
+  // The buffer never grows past one byte more than the limit, which tells a file over it.
+  const std::size_t most = maxSize == std::numeric_limits<std::size_t>::max() ? maxSize : maxSize + 1;
   std::size_t length = 0;
   text.resize(expected + 1);
   for (;;) {
     if (length == text.size())
-      text.resize(std::min(std::max(text.size() * 2, kGrowth), maxSize + 1));
+      text.resize(std::min(std::max(text.size() * 2, kGrowth), most));
     std::size_t asked = text.size() - length;
     ssize_t count = ::read(file, text.data() + length, asked);
     if (count < 0 && errno == EINTR)
