@@ -297,3 +297,31 @@ TEST_F(KELMsgCatalogTest, PlacesWithoutAFileArePassedOverAndUnreadableOnesTold) 
   EXPECT_TRUE(Error().Contains("Socket.KELNls cannot be read: No such device or address")) << Error();
   ::close(listening);
 }
+
+// The candidate files follow the folder list in use, whenever it changes.
+TEST(KELCatalogPath, CandidateFilesFollowTheFoldersInUse) {
+  struct Case {
+    const char *folders;
+    const char *language;
+    KELCatalogKind kind;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"/a;/b/", "French", KELCatalogKind::Message,
+       {"/a/French/X.KELNls", "/a/X.KELNls", "/b/French/X.KELNls", "/b/X.KELNls"}},
+      {"/a;/b/", "French", KELCatalogKind::Resource, {"/a/X.KELRsc", "/b/X.KELRsc"}},
+      {"\\c\\d;;", "", KELCatalogKind::Message, {"/c/d/X.KELNls"}},
+      {"", "French", KELCatalogKind::Message, {}},
+  };
+  for (const Case &c : cases) {
+    KELCatalogPath::Configure(c.folders, c.language);
+    EXPECT_EQ(KELCatalogPath::CandidateFiles("X", c.kind, c.language), c.files) << c.folders;
+  }
+  KELCatalogPath::ForgetConfiguration();
+  ::setenv("KELMsgCatalogPath", "/from/environment", 1);
+  KELEnvironment::ForgetKeptValues();
+  EXPECT_EQ(KELCatalogPath::CandidateFiles("X", KELCatalogKind::Resource, ""),
+            std::vector<std::string>{"/from/environment/X.KELRsc"});
+  ::unsetenv("KELMsgCatalogPath");
+  KELEnvironment::ForgetKeptValues();
+  EXPECT_EQ(KELCatalogPath::CandidateFiles("X", KELCatalogKind::Resource, ""), std::vector<std::string>{});
+}
