@@ -6,12 +6,26 @@
 #include "KELXMLDOMDocumentBuilder.h"
 #include "KELXMLDOMNamedNodeMap.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 bool IsSkippedChild(const KELXMLDOMNode &child) {
-  KELUnicodeString name = child.GetNodeName();
-  return name.IsEmpty() || name == KELUnicodeString("role") || name == KELUnicodeString("detailedRole");
+  std::string_view name = child.GetNodeNameView();
+  return name.empty() || name == "role" || name == "detailedRole";
+}
+
+// The key a setting name is indexed by: lower-cased as Unicode text is; a
+// plain ASCII name, as nearly all are, without a conversion.
+std::string LookupKey(std::string_view name) {
+  if (std::any_of(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; }))
+    return KELUnicodeString(name).Lowered().ConvertToUTF8();
+  std::string key(name);
+  for (char &c : key)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return key;
 }
 } // namespace
 
@@ -60,7 +74,7 @@ void KELAfrSettingsMetadata::IndexAttributes() {
   for (int i = 0; i < _attributes->GetLength(); ++i) {
     KELXMLDOMNamedNodeMap values = _attributes->Item(i).GetAttributes();
     for (int j = 0; j < values.GetLength(); ++j)
-      _attributeBySetting.emplace(values.Item(j).GetNodeValue().Lowered().ConvertToUTF8(), i);
+      _attributeBySetting.emplace(LookupKey(values.Item(j).GetNodeValueView()), i);
   }
 }
 
@@ -81,13 +95,13 @@ KELString KELAfrSettingsMetadata::GetRepositoryFileName(const KELUnicodeString &
 KELXMLDOMNode KELAfrSettingsMetadata::FindSettingNode(const KELUnicodeString &setting, KELString &dataType) const {
   if (!_attributes)
     return KELXMLDOMNode();
-  auto found = _attributeBySetting.find(setting.Lowered().ConvertToUTF8());
+  auto found = _attributeBySetting.find(LookupKey(setting.ConvertToUTF8()));
   if (found == _attributeBySetting.end())
     return KELXMLDOMNode();
   KELXMLDOMNode attribute = _attributes->Item(found->second);
   for (KELXMLDOMNode child = attribute.GetFirstChild(); child; child = child.GetNextSibling())
     if (!IsSkippedChild(child)) {
-      dataType = child.GetNodeName().ConvertToChar();
+      dataType = KELString(child.GetNodeNameView());
       return child;
     }
   return attribute;

@@ -38,6 +38,24 @@ TEST_F(KELAfrSettingsMetadataTest, FindsTheDataTypeOfEachSetting) {
       << "the controls read the content of the data-type node";
 }
 
+// Names beyond ASCII are compared as Unicode text ignoring case; ASCII names
+// take a shorter way to the same answer.
+TEST_F(KELAfrSettingsMetadataTest, SettingNamesBeyondAsciiAreComparedIgnoringCaseToo) {
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "AccentedRepo");
+  page->LoadSettingsMetadata();
+  struct Case {
+    const char *setting;
+    const char *dataType;
+  };
+  for (Case c : {Case{"Écart", "short"}, Case{"ÉCART", "short"}, Case{"écart", "short"}, Case{"Ecart", ""},
+                 Case{"длина", "uint"}, Case{"Длина", "uint"}, Case{"mixedcase_9", "boolean"},
+                 Case{"MIXEDCASE_9", "boolean"}, Case{"MixedCase_", ""}}) {
+    KELString found;
+    page->FindSettingNode(c.setting, found);
+    EXPECT_EQ(found, KELString(c.dataType)) << c.setting;
+  }
+}
+
 TEST_F(KELAfrSettingsMetadataTest, RepositoryFileNameFollowsTheRepositoryFileElement) {
   struct Case {
     const char *repository;
