@@ -80,13 +80,16 @@ bool TextsValidAsParsed(std::string_view text, const pugi::xml_parse_result &res
 constexpr int kPairwiseAttributes = 8;
 
 bool RepeatsAnAttributeName(pugi::xml_node node) {
+  pugi::xml_attribute first = node.first_attribute();
+  if (!first || !first.next_attribute())
+    return false;
   int count = 0;
-  for (pugi::xml_attribute attribute = node.first_attribute(); attribute && count <= kPairwiseAttributes;
+  for (pugi::xml_attribute attribute = first; attribute && count <= kPairwiseAttributes;
        attribute = attribute.next_attribute())
     ++count;
   if (count <= kPairwiseAttributes) {
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
-      for (pugi::xml_attribute before = node.first_attribute(); before != attribute; before = before.next_attribute())
+    for (pugi::xml_attribute attribute = first.next_attribute(); attribute; attribute = attribute.next_attribute())
+      for (pugi::xml_attribute before = first; before != attribute; before = before.next_attribute())
         if (std::strcmp(before.name(), attribute.name()) == 0)
           return true;
     return false;
