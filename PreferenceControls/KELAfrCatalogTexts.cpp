@@ -51,8 +51,11 @@ KELString KELAfrCatalogTexts::ResourceOf(std::string_view name, std::string_view
 
 KELString KELAfrCatalogTexts::ResourceOrMessageOf(std::string_view name, std::string_view suffix,
                                                 const KELUnicodeString &defaultText) const {
-  KELString text = ResourceOf(name, suffix);
-  if (text.IsEmpty())
-    text = MessageOf(name, suffix, defaultText).ConvertToChar();
-  return text;
+  if (const std::string *resource = Probe(_resources, KELCatalogKind::Resource, name, suffix);
+      resource && !resource->empty())
+    if (KELString text(KELCatalogFile::SubstituteParameters(*resource, {})); !text.IsEmpty())
+      return text;
+  if (const std::string *message = Probe(_messages, KELCatalogKind::Message, name, suffix))
+    return KELUnicodeString(std::string_view(*message)).ConvertToChar();
+  return defaultText.ConvertToChar();
 }

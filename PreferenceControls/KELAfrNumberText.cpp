@@ -65,6 +65,8 @@ bool KELAfrNumberText::ReadReal(const KELString &text, double &value) {
 }
 
 KELString KELAfrNumberText::Normalise(const KELString &text) {
+  if (text.IsEmpty())
+    return text;
   double unused = 0;
   if (SUCCEEDED(NRV::ConvertToNumEx(text.ConvertToChar(), unused)))
     return text;
