@@ -43,8 +43,14 @@ KELString KELAfrSettingsMetadata::FileNameOf(const KELUnicodeString &repositoryN
 }
 
 void KELAfrSettingsMetadata::Load(const KELUnicodeString &repositoryName) {
-  if (_attributes)
+  if (_current)
     return;
+  for (const auto &[name, parsed] : _read)
+    if (name == repositoryName) {
+      _current = parsed;
+      _document = parsed->document;
+      return;
+    }
   _document = KELXMLDOMDocument();
   KELString path;
   if (FAILED(KELFindPath(FileNameOf(repositoryName), SearchFolders(), path)))
@@ -63,19 +69,24 @@ void KELAfrSettingsMetadata::Load(const KELUnicodeString &repositoryName) {
     _failureShown = true;
     return;
   }
-  if (_document) {
-    _attributes = _document.GetElementsByTagNameNS(Namespace, "attribute");
-    IndexAttributes();
-  }
+  if (!_document)
+    return;
+  _current = Index(_document);
+  if (_read.size() >= kMostFiles)
+    _read.erase(_read.begin());
+  _read.emplace_back(repositoryName, _current);
 }
 
-void KELAfrSettingsMetadata::IndexAttributes() {
-  _attributeBySetting.clear();
-  for (int i = 0; i < _attributes->GetLength(); ++i) {
-    KELXMLDOMNamedNodeMap values = _attributes->Item(i).GetAttributes();
+std::shared_ptr<const KELAfrSettingsMetadata::Parsed> KELAfrSettingsMetadata::Index(KELXMLDOMDocument document) {
+  auto parsed = std::make_shared<Parsed>();
+  parsed->attributes = document.GetElementsByTagNameNS(Namespace, "attribute");
+  parsed->document = std::move(document);
+  for (int i = 0; i < parsed->attributes.GetLength(); ++i) {
+    KELXMLDOMNamedNodeMap values = parsed->attributes.Item(i).GetAttributes();
     for (int j = 0; j < values.GetLength(); ++j)
-      _attributeBySetting.emplace(LookupKey(values.Item(j).GetNodeValueView()), i);
+      parsed->attributeBySetting.emplace(LookupKey(values.Item(j).GetNodeValueView()), i);
   }
+  return parsed;
 }
 
 KELString KELAfrSettingsMetadata::GetRepositoryFileName(const KELUnicodeString &name,
@@ -93,12 +104,12 @@ KELString KELAfrSettingsMetadata::GetRepositoryFileName(const KELUnicodeString &
 }
 
 KELXMLDOMNode KELAfrSettingsMetadata::FindSettingNode(const KELUnicodeString &setting, KELString &dataType) const {
-  if (!_attributes)
+  if (!_current)
     return KELXMLDOMNode();
-  auto found = _attributeBySetting.find(LookupKey(setting.ConvertToUTF8()));
-  if (found == _attributeBySetting.end())
+  auto found = _current->attributeBySetting.find(LookupKey(setting.ConvertToUTF8()));
+  if (found == _current->attributeBySetting.end())
     return KELXMLDOMNode();
-  KELXMLDOMNode attribute = _attributes->Item(found->second);
+  KELXMLDOMNode attribute = _current->attributes.Item(found->second);
   for (KELXMLDOMNode child = attribute.GetFirstChild(); child; child = child.GetNextSibling())
     if (!IsSkippedChild(child)) {
       dataType = KELString(child.GetNodeNameView());
