@@ -66,14 +66,22 @@ bool IsValidUtf8(std::string_view text) {
 
 bool IsValidUtf8(const char *text) { return IsValidUtf8(std::string_view(text)); }
 
-/// Whether every name and value of the tree parsed from `text` is UTF-8,
-/// told from the text alone: a UTF-8 text, parsed as UTF-8, without character
-/// references (which may stand for what UTF-8 cannot hold). The parser cuts
-/// names and values only at ASCII marks and replaces only ASCII, so each
-/// keeps whole characters of a valid text.
-bool TextsValidAsParsed(std::string_view text, const pugi::xml_parse_result &result) {
-  return result.encoding == pugi::encoding_utf8 && text.find("&#") == std::string_view::npos && IsValidUtf8(text);
+/// Whether every name and value of a tree parsed from `text` as UTF-8 is
+/// UTF-8, told from the text alone: a UTF-8 text without character references
+/// (which may stand for what UTF-8 cannot hold). The parser cuts names and
+/// values only at ASCII marks and replaces only ASCII, so each keeps whole
+/// characters of a valid text.
+bool GivesValidTexts(std::string_view text) {
+  return text.find("&#") == std::string_view::npos && IsValidUtf8(text);
 }
+
+bool ParsedAsUtf8(const pugi::xml_parse_result &result) { return result.encoding == pugi::encoding_utf8; }
+
+/// A file's text and the tree parsed in it, which points into the text.
+struct ParsedFile {
+  std::string text;
+  pugi::xml_document tree;
+};
 
 /// Up to this many attributes, an element's names are compared pairwise;
 /// past it, through a set, so that a long list costs no square of its length.
@@ -172,11 +180,27 @@ HRESULT KELXMLDOMDocumentBuilder::Parse(const KELUnicodeString &path, KELXMLDOMD
   KELString source = path.ConvertToChar();
   if (HRESULT status = CheckOptions(options, source); FAILED(status))
     return status;
-  std::string text;
+  // The file is parsed in the buffer it was read into, which the tree keeps.
+  auto file = std::make_shared<ParsedFile>();
   KELString error;
-  if (FAILED(KELRegularFile::Read(source, text, error)))
+  if (FAILED(KELRegularFile::Read(source, file->text, error)))
     return Fail(E_FAIL, source + ": the file cannot be opened: " + error);
-  return ParseText(text, document, options, source);
+  bool textsValid = GivesValidTexts(file->text);
+  pugi::xml_parse_result result =
+      file->tree.load_buffer_inplace(file->text.data(), file->text.size(), ParseFlags, pugi::encoding_auto);
+  std::ptrdiff_t offset = 0;
+  if (!result || !file->tree.document_element() || SecondRootOffset(file->tree) >= 0 ||
+      !FirstProblem(file->tree, textsValid && ParsedAsUtf8(result), offset).empty()) {
+    // Parsing in place has changed the text: what is wrong and where is told
+    // from the file as it stands.
+    std::string text;
+    if (FAILED(KELRegularFile::Read(source, text, error)))
+      return Fail(E_FAIL, source + ": the file cannot be opened: " + error);
+    return ParseText(text, document, options, source);
+  }
+  _lastError = KELString();
+  document = KELXMLDOMDocument(std::shared_ptr<const pugi::xml_document>(file, &file->tree), source);
+  return S_OK;
 }
 
 HRESULT KELXMLDOMDocumentBuilder::ParseText(std::string_view text, KELXMLDOMDocument &document,
@@ -194,7 +218,8 @@ HRESULT KELXMLDOMDocumentBuilder::ParseText(std::string_view text, KELXMLDOMDocu
   if (std::ptrdiff_t second = SecondRootOffset(*parsed); second >= 0)
     return Fail(E_FAIL, Located(sourceName, PlaceOf(text, second), "A second root element is not allowed"));
   std::ptrdiff_t offset = 0;
-  if (std::string problem = FirstProblem(*parsed, TextsValidAsParsed(text, result), offset); !problem.empty())
+  if (std::string problem = FirstProblem(*parsed, ParsedAsUtf8(result) && GivesValidTexts(text), offset);
+      !problem.empty())
     return Fail(E_FAIL, Located(sourceName, PlaceOf(text, offset), problem.c_str()));
   _lastError = KELString();
   document = KELXMLDOMDocument(std::move(parsed), sourceName);

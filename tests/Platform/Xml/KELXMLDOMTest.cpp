@@ -223,11 +223,12 @@ TEST(KELXMLDOMNode, NodesKeepTheirDocumentAlive) {
   EXPECT_EQ(list.Item(0).GetFirstChild().GetNodeValue(), KELUnicodeString("text"));
 }
 
-TEST(KELXMLDOMDocumentBuilder, ParseErrorsGiveFileLineAndColumn) {
-  struct Case {
-    const char *text;
-    const char *place; // ":line:column: "
-  } cases[] = {
+namespace {
+struct ErrorCase {
+  const char *text;
+  const char *place; // ":line:column: "
+};
+const ErrorCase ErrorCases[] = {
       {"<a>\n  <b></c>\n</a>", ":2:8: "},
       {"<a>\n  <b>\xC3\xA9\xC3\xA9</c>\n</a>", ":2:10: "},
       {"<a>\n <b x=\"1\" y=\"\" x=\"2\"/></a>", ":2:3: "},
@@ -250,10 +251,13 @@ TEST(KELXMLDOMDocumentBuilder, ParseErrorsGiveFileLineAndColumn) {
       // A name repeated among many attributes, and among the first few.
       {"<a>\n <b a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a8=\"\" a9=\"\" a1=\"\"/></a>", ":2:3: "},
       {"<a>\n <b a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a7=\"\"/></a>", ":2:3: "},
-  };
+};
+} // namespace
+
+TEST(KELXMLDOMDocumentBuilder, ParseErrorsGiveFileLineAndColumn) {
   KELSmartPtr<KELXMLDOMDocumentBuilder> builder;
   ASSERT_EQ(CreateKELIXMLDOMDocumentBuilder(CLSID_XML4C5_DOM, builder), S_OK);
-  for (const Case &c : cases) {
+  for (const ErrorCase &c : ErrorCases) {
     KELXMLDOMDocument document = ParseOrFail("<kept/>");
     EXPECT_EQ(builder->ParseText(c.text, document, NoValidation, "page.xml"), E_FAIL) << c.text;
     EXPECT_TRUE(document.IsNull()) << "a failed parse leaves no document";
@@ -293,6 +297,38 @@ TEST(KELXMLDOMDocumentBuilder, ParsesFilesAndNamesTheFileWhenItCannot) {
   EXPECT_TRUE(builder->GetLastError().StartsWith(missing + ": ")) << builder->GetLastError();
   EXPECT_EQ(builder->Parse(KELUnicodeString((dir.Path() / "SettingsMetadata").c_str()), document), E_FAIL);
   EXPECT_EQ(builder->Parse(KELUnicodeString(""), document), E_FAIL);
+}
+
+// A file is parsed in the buffer it is read into: a broken one is reported
+// as its text is, and a good one's nodes outlive the builder and the document.
+TEST(KELXMLDOMDocumentBuilder, AFileTellsWhatItsTextTells) {
+  KELTempDir dir;
+  KELSmartPtr<KELXMLDOMDocumentBuilder> builder;
+  ASSERT_EQ(CreateKELIXMLDOMDocumentBuilder(CLSID_XML4C5_DOM, builder), S_OK);
+  std::string path = (dir.Path() / "page.xml").string();
+  for (const ErrorCase &c : ErrorCases) {
+    dir.Write("page.xml", c.text);
+    KELXMLDOMDocument document;
+    EXPECT_EQ(builder->Parse(KELUnicodeString(path.c_str()), document, NoValidation), E_FAIL) << c.text;
+    EXPECT_TRUE(document.IsNull());
+    KELString fromFile = builder->GetLastError();
+    builder->ParseText(c.text, document, NoValidation, KELString(path));
+    EXPECT_EQ(fromFile, builder->GetLastError()) << c.text;
+  }
+
+  dir.Write("page.xml", "<s:a xmlns:s=\"urn:s\">\r\n <s:b name=\"caf\xC3\xA9 &amp; co\">one&lt;two</s:b></s:a>");
+  KELXMLDOMNodeList found;
+  {
+    KELSmartPtr<KELXMLDOMDocumentBuilder> once;
+    ASSERT_EQ(CreateKELIXMLDOMDocumentBuilder(CLSID_XML4C5_DOM, once), S_OK);
+    KELXMLDOMDocument document;
+    ASSERT_EQ(once->Parse(KELUnicodeString(path.c_str()), document, NoValidation), S_OK) << once->GetLastError();
+    found = document.GetElementsByTagNameNS("urn:s", "b");
+  }
+  ASSERT_EQ(found.GetLength(), 1);
+  EXPECT_EQ(found.Item(0).GetAttribute("name"), KELUnicodeString("caf\xC3\xA9 & co"));
+  EXPECT_EQ(found.Item(0).GetTextContent(), KELUnicodeString("one<two"));
+  EXPECT_EQ(found.Item(0).GetQualifiedNameView(), "s:b");
 }
 
 TEST(KELXMLDOMDocumentBuilder, DocumentTypeDeclarationsExpandNothing) {
