@@ -29,7 +29,8 @@ const std::string *KELAfrCatalogTexts::Probe(std::shared_ptr<const KELCatalogCac
   return entry->Catalog->Find(std::string_view(key, length));
 }
 
-std::optional<KELUnicodeString> KELAfrCatalogTexts::FindMessageOf(std::string_view name, std::string_view suffix) const {
+std::optional<KELUnicodeString> KELAfrCatalogTexts::FindMessageOf(std::string_view name,
+                                                                  std::string_view suffix) const {
   const std::string *text = Probe(_messages, KELCatalogKind::Message, name, suffix);
   if (!text)
     return std::nullopt;
@@ -39,7 +40,7 @@ std::optional<KELUnicodeString> KELAfrCatalogTexts::FindMessageOf(std::string_vi
 }
 
 KELUnicodeString KELAfrCatalogTexts::MessageOf(std::string_view name, std::string_view suffix,
-                                             const KELUnicodeString &defaultText) const {
+                                               const KELUnicodeString &defaultText) const {
   return FindMessageOf(name, suffix).value_or(defaultText);
 }
 
@@ -50,7 +51,7 @@ KELString KELAfrCatalogTexts::ResourceOf(std::string_view name, std::string_view
 }
 
 KELString KELAfrCatalogTexts::ResourceOrMessageOf(std::string_view name, std::string_view suffix,
-                                                const KELUnicodeString &defaultText) const {
+                                                  const KELUnicodeString &defaultText) const {
   if (const std::string *resource = Probe(_resources, KELCatalogKind::Resource, name, suffix);
       resource && !resource->empty())
     if (KELString text(KELCatalogFile::SubstituteParameters(*resource, {})); !text.IsEmpty())

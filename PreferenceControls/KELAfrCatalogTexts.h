@@ -30,7 +30,7 @@ public:
     return MessageOf(key.View(), {}, defaultText);
   }
   KELUnicodeString MessageOf(std::string_view name, std::string_view suffix,
-                           const KELUnicodeString &defaultText = KELUnicodeString()) const;
+                             const KELUnicodeString &defaultText = KELUnicodeString()) const;
   /// The resource `key`, or an empty text when the catalog has none.
   KELString Resource(const KELString &key) const { return ResourceOf(key.View(), {}); }
   KELString ResourceOf(std::string_view name, std::string_view suffix) const;
@@ -40,7 +40,7 @@ public:
     return ResourceOrMessageOf(key.View(), {}, defaultText);
   }
   KELString ResourceOrMessageOf(std::string_view name, std::string_view suffix,
-                              const KELUnicodeString &defaultText = KELUnicodeString()) const;
+                                const KELUnicodeString &defaultText = KELUnicodeString()) const;
 
 private:
   const std::string *Probe(std::shared_ptr<const KELCatalogCache::Entry> &entry, KELCatalogKind kind,

@@ -9,8 +9,8 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 
 bool KELAfrMetadataNames::IsNamed(const KELXMLDOMNode &node, std::string_view name) {
   std::string_view own = node.GetNodeNameView();
-  return own.size() == name.size() &&
-         std::equal(own.begin(), own.end(), name.begin(), [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+  return own.size() == name.size() && std::equal(own.begin(), own.end(), name.begin(),
+                                                 [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
 }
 
 bool KELAfrMetadataNames::IsElementNamed(const KELXMLDOMNode &node, std::string_view name) {

@@ -71,9 +71,7 @@ bool IsValidUtf8(const char *text) { return IsValidUtf8(std::string_view(text));
 /// (which may stand for what UTF-8 cannot hold). The parser cuts names and
 /// values only at ASCII marks and replaces only ASCII, so each keeps whole
 /// characters of a valid text.
-bool GivesValidTexts(std::string_view text) {
-  return text.find("&#") == std::string_view::npos && IsValidUtf8(text);
-}
+bool GivesValidTexts(std::string_view text) { return text.find("&#") == std::string_view::npos && IsValidUtf8(text); }
 
 bool ParsedAsUtf8(const pugi::xml_parse_result &result) { return result.encoding == pugi::encoding_utf8; }
 

@@ -41,7 +41,8 @@ TEST(KELUnicodeString, AsciiTextMapsAndStripsAsUnicodeTextDoes) {
       {KELStripMode::BothEnds, "a\x1f b\x1c"},
       {KELStripMode::Leading, "a\x1f b\x1c \t\n\v\f\r"},
       {KELStripMode::Trailing, " \t\n\v\f\ra\x1f b\x1c"},
-      {KELStripMode::AllBlanks, "a\x1f" "b\x1c"},
+      {KELStripMode::AllBlanks, "a\x1f"
+                                "b\x1c"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(KELUnicodeString(" \t\n\v\f\ra\x1f b\x1c \t\n\v\f\r").Stripped(c.mode), KELUnicodeString(c.stripped))

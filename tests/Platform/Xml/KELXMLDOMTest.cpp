@@ -229,28 +229,28 @@ struct ErrorCase {
   const char *place; // ":line:column: "
 };
 const ErrorCase ErrorCases[] = {
-      {"<a>\n  <b></c>\n</a>", ":2:8: "},
-      {"<a>\n  <b>\xC3\xA9\xC3\xA9</c>\n</a>", ":2:10: "},
-      {"<a>\n <b x=\"1\" y=\"\" x=\"2\"/></a>", ":2:3: "},
-      {"<a>\n<b>\n", ":2:4: "},
-      {"<a/>\n<b/>", ":2:2: "},
-      {"", ":1:1: "},
-      {"<!-- only a comment -->", ":1:24: "},
-      {"\xEF\xBB\xBF<a>\n\t<</a>", ":2:3: "},
-      {"<a>\n <b>ok\xFF</b></a>", ":2:5: "},
-      {"<a x\xED=\"1\"/>", ":1:2: "},
-      {"<a x=\"\xC3\"/>", ":1:2: "},
-      {"<a>\n  <u:b/></a>", ":2:4: "},
-      {"<a xmlns:u=\"urn:u\"><b xmlns:u=\"\"><u:c/></b></a>", ":1:35: "},
-      {"<a>\n <b u:x=\"1\"/></a>", ":2:3: "},
-      {"<a xmlns:sx=\"urn:sx\">\n <s:b/></a>", ":2:3: "},
-      {"<a xmlnss=\"urn:s\">\n <s:b/></a>", ":2:3: "},
-      // Texts that character references make invalid, in a text otherwise valid.
-      {"<a>\n <b>&#xD800;</b></a>", ":2:5: "},
-      {"<a>\n <b x=\"&#xDFFF;\"/></a>", ":2:3: "},
-      // A name repeated among many attributes, and among the first few.
-      {"<a>\n <b a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a8=\"\" a9=\"\" a1=\"\"/></a>", ":2:3: "},
-      {"<a>\n <b a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a7=\"\"/></a>", ":2:3: "},
+    {"<a>\n  <b></c>\n</a>", ":2:8: "},
+    {"<a>\n  <b>\xC3\xA9\xC3\xA9</c>\n</a>", ":2:10: "},
+    {"<a>\n <b x=\"1\" y=\"\" x=\"2\"/></a>", ":2:3: "},
+    {"<a>\n<b>\n", ":2:4: "},
+    {"<a/>\n<b/>", ":2:2: "},
+    {"", ":1:1: "},
+    {"<!-- only a comment -->", ":1:24: "},
+    {"\xEF\xBB\xBF<a>\n\t<</a>", ":2:3: "},
+    {"<a>\n <b>ok\xFF</b></a>", ":2:5: "},
+    {"<a x\xED=\"1\"/>", ":1:2: "},
+    {"<a x=\"\xC3\"/>", ":1:2: "},
+    {"<a>\n  <u:b/></a>", ":2:4: "},
+    {"<a xmlns:u=\"urn:u\"><b xmlns:u=\"\"><u:c/></b></a>", ":1:35: "},
+    {"<a>\n <b u:x=\"1\"/></a>", ":2:3: "},
+    {"<a xmlns:sx=\"urn:sx\">\n <s:b/></a>", ":2:3: "},
+    {"<a xmlnss=\"urn:s\">\n <s:b/></a>", ":2:3: "},
+    // Texts that character references make invalid, in a text otherwise valid.
+    {"<a>\n <b>&#xD800;</b></a>", ":2:5: "},
+    {"<a>\n <b x=\"&#xDFFF;\"/></a>", ":2:3: "},
+    // A name repeated among many attributes, and among the first few.
+    {"<a>\n <b a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a8=\"\" a9=\"\" a1=\"\"/></a>", ":2:3: "},
+    {"<a>\n <b a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a7=\"\"/></a>", ":2:3: "},
 };
 } // namespace
 

@@ -46,9 +46,9 @@ TEST_F(KELAfrCatalogTextsTest, KeysInTwoPartsFindWhatWholeKeysFind) {
     std::string name;
     const char *suffix;
   } cases[] = {
-      {"MePreferences", "Grid", ".Min"},   {"MePreferences", "Grid", ".Max"},    {"MePreferences", "Grid0", ".Title"},
-      {"MePreferences", "Empty", ".Title"}, {"MePreferences", "Grid", ".Note"},  {"MePreferences", "Missing", ".Title"},
-      {"MePreferences", "Grid.Min", ""},    {"NoSuchCatalog", "Grid", ".Min"},   {"Long", longName, ".Title"},
+      {"MePreferences", "Grid", ".Min"},    {"MePreferences", "Grid", ".Max"},  {"MePreferences", "Grid0", ".Title"},
+      {"MePreferences", "Empty", ".Title"}, {"MePreferences", "Grid", ".Note"}, {"MePreferences", "Missing", ".Title"},
+      {"MePreferences", "Grid.Min", ""},    {"NoSuchCatalog", "Grid", ".Min"},  {"Long", longName, ".Title"},
       {"Long", longName, ".Min"},           {"Long", longName, ".Max"},
   };
   for (const Case &c : cases) {
