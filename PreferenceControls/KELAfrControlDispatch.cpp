@@ -2,6 +2,7 @@
 #include "KELAfrControlDispatch.h"
 
 #include <iterator>
+#include <string_view>
 
 namespace {
 using Path = KELAfrControlDispatch::Path;
@@ -11,7 +12,7 @@ using Family = KELAfrControlDispatch::Family;
 /// real, text and placeholder families (None: the family does not list it
 /// and takes its last choice).
 struct Row {
-  const char *representationType;
+  std::string_view representationType;
   Path integer;
   Path unsignedInteger;
   Path real;
@@ -100,7 +101,7 @@ KELAfrControlDispatch::Path KELAfrControlDispatch::Choose(Family family, const K
   if (moreInfo.Contains("Magnitude=") && family != Family::Text)
     return Path::Magnitude;
   for (const Row &row : kRows)
-    if (representationType == row.representationType) {
+    if (representationType.View() == row.representationType) {
       Path path = PathOf(row, family);
       return path == Path::None ? LastChoice(family, boundsDiffer) : path;
     }

@@ -4,8 +4,11 @@
 #include "KELCLocale.h"
 #include "NRV.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstdio>
+#include <string_view>
+#include <system_error>
 
 char KELSysGetLocalDecimalChar() {
   const lconv *conventions = std::localeconv();
@@ -13,18 +16,33 @@ char KELSysGetLocalDecimalChar() {
                                                                                     : '.';
 }
 
-KELString KELAfrNumberText::FromInt(int value) { return KELString::Format("%d", value); }
+namespace {
+// Each number is written once, straight into its text, as printf writes it
+// in the C locale: what the formats in this file's header name.
+template <typename... Style> KELString Written(auto value, Style... style) {
+  // Room for any double in fixed notation with nine decimals.
+  char text[512];
+  std::to_chars_result written = std::to_chars(text, text + sizeof text, value, style...);
+  return written.ec == std::errc() ? KELString(std::string_view(text, static_cast<std::size_t>(written.ptr - text)))
+                                   : KELString();
+}
+} // namespace
 
-KELString KELAfrNumberText::FromUInt(unsigned int value) { return KELString::Format("%u", value); }
+KELString KELAfrNumberText::FromInt(int value) { return Written(value); }
+
+KELString KELAfrNumberText::FromUInt(unsigned int value) { return Written(value); }
 
 KELString KELAfrNumberText::FromReal(double value, bool precise) {
-  return precise ? KELString::Format("%0.9f", value) : KELString::Format("%g", value);
+  return precise ? Written(value, std::chars_format::fixed, 9) : Written(value, std::chars_format::general, 6);
 }
 
 namespace {
 // Reads `text` with the one conversion of `format` in the C locale; `value`
 // stays as it is when nothing reads.
 template <typename Number> bool Scan(const KELString &text, const char *format, Number &value) {
+  // An empty text reads nothing, without switching the locale to find it out.
+  if (text.IsEmpty())
+    return false;
   KELCLocale cLocale;
   Number read = 0;
   if (std::sscanf(text.ConvertToChar(), format, &read) != 1)
@@ -47,6 +65,8 @@ bool KELAfrNumberText::ReadReal(const KELString &text, double &value) {
 }
 
 KELString KELAfrNumberText::Normalise(const KELString &text) {
+  if (text.IsEmpty())
+    return text;
   double unused = 0;
   if (SUCCEEDED(NRV::ConvertToNumEx(text.ConvertToChar(), unused)))
     return text;

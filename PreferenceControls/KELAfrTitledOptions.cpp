@@ -41,8 +41,8 @@ void AddRadioOption(KELCAfrFormItem &formItem, const KELAfrTitledOptions::RadioL
 } // namespace
 
 void KELAfrTitledOptions::AddMismatchLabel(KELCAfrFormItem &formItem) {
-  formItem.AddField("Label", "KELUnicodeString", "Label",
-                    BoxedText(KELUnicodeString(KELAfrChoiceOptions::MismatchText)).Get());
+  static const KELUnicodeString mismatch(KELAfrChoiceOptions::MismatchText);
+  formItem.AddField("Label", "KELUnicodeString", "Label", BoxedText(mismatch).Get());
 }
 
 void KELAfrTitledOptions::SetChoiceTexts(KELCAfrFormItemField &field, const KELListValKELUnicodeString &texts,

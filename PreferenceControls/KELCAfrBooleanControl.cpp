@@ -2,6 +2,7 @@
 #include "KELCAfrBooleanControl.h"
 
 #include "KELAfrMessageLookup.h"
+#include "KELAfrMetadataNames.h"
 #include "KELAfrNumberText.h"
 #include "KELBoxingOfint.h"
 #include "KELCAfrFormItem.h"
@@ -18,7 +19,7 @@ KELUnicodeString ReadStorageType(const KELXMLDOMNode &node) {
   KELXMLDOMNamedNodeMap attributes = node.GetAttributes();
   for (int i = 0; i < attributes.GetLength(); ++i) {
     KELXMLDOMNode attribute = attributes.Item(i);
-    if (!attribute.GetNodeName().ConvertToChar().IsEqualIgnoringCase("StorageType"))
+    if (!KELAfrMetadataNames::IsNamed(attribute, "StorageType"))
       continue;
     KELString value = attribute.GetNodeValue().ConvertToChar();
     if (value.IsEqualIgnoringCase("uint") || value.IsEqualIgnoringCase("int"))

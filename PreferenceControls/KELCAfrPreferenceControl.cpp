@@ -3,6 +3,7 @@
 
 #include "KELAfrCatalogTexts.h"
 #include "KELAfrMessageLookup.h"
+#include "KELAfrMetadataNames.h"
 #include "KELAfrModelBase.h"
 #include "KELAfrNumberText.h"
 #include "KELCAfrBooleanControl.h"
@@ -74,13 +75,6 @@ bool &LabelClickFlag() {
 /// never looked for, so that a wrong count cannot keep the page from opening.
 constexpr long long kMostRadioOptions = 10000;
 
-KELString ElementText(const KELXMLDOMNode &element) { return element.GetFirstChild().GetNodeValue().ConvertToChar(); }
-
-// The element's name, or an empty text for any other node: taken once per
-// node, it is then compared with each name a metadata entry may have.
-KELString ElementName(const KELXMLDOMNode &node) {
-  return node.GetNodeType() == KELXMLDOMNodeType::Element ? node.GetNodeName().ConvertToChar() : KELString();
-}
 } // namespace
 
 const char *KELCAfrPreferenceControl::ClassNameForDataType(const KELString &dataType) {
@@ -199,7 +193,7 @@ void KELCAfrPreferenceControl::GetMetadataAttribute(const KELXMLDOMNode &node, c
   KELXMLDOMNamedNodeMap attributes = node.GetAttributes();
   for (int i = 0; i < attributes.GetLength(); ++i) {
     KELXMLDOMNode attribute = attributes.Item(i);
-    if (attribute.GetNodeName().ConvertToChar().IsEqualIgnoringCase(name)) {
+    if (KELAfrMetadataNames::IsNamed(attribute, name.View())) {
       value = attribute.GetNodeValue();
       return;
     }
@@ -207,19 +201,20 @@ void KELCAfrPreferenceControl::GetMetadataAttribute(const KELXMLDOMNode &node, c
 }
 
 KELCAfrPreferenceControl::MetadataValues KELCAfrPreferenceControl::ReadMetadataValues() const {
+  using Names = KELAfrMetadataNames;
   MetadataValues values;
   for (KELXMLDOMNode child = _metadataNode.GetFirstChild(); child; child = child.GetNextSibling()) {
-    KELString name = ElementName(child);
-    if (name.IsEqualIgnoringCase("min"))
-      values.min = ElementText(child);
-    else if (name.IsEqualIgnoringCase("max"))
-      values.max = ElementText(child);
-    else if (name.IsEqualIgnoringCase("step"))
-      values.step = ElementText(child);
-    else if (name.IsEqualIgnoringCase("default") || name.IsEqualIgnoringCase("enum")) {
-      bool isDefault = name.IsEqualIgnoringCase("default");
+    if (child.GetNodeType() != KELXMLDOMNodeType::Element)
+      continue;
+    if (Names::IsNamed(child, "min"))
+      values.min = Names::FirstChildText(child);
+    else if (Names::IsNamed(child, "max"))
+      values.max = Names::FirstChildText(child);
+    else if (Names::IsNamed(child, "step"))
+      values.step = Names::FirstChildText(child);
+    else if (bool isDefault = Names::IsNamed(child, "default"); isDefault || Names::IsNamed(child, "enum")) {
       for (KELXMLDOMNode value = child.GetFirstChild(); value; value = value.GetNextSibling()) {
-        if (!ElementName(value).IsEqualIgnoringCase("value"))
+        if (!Names::IsElementNamed(value, "value"))
           continue;
         if (isDefault)
           values.defaults.Append(value.GetFirstChild().GetNodeValue());
@@ -238,10 +233,17 @@ KELString KELCAfrPreferenceControl::TextsCatalog() const {
   return catalog;
 }
 
+std::shared_ptr<const KELAfrCatalogTexts> KELCAfrPreferenceControl::TextsOf(const KELString &catalog) const {
+  if (_page)
+    if (std::shared_ptr<const KELAfrCatalogTexts> shared = _page->GetBuildTexts(catalog))
+      return shared;
+  return std::make_shared<const KELAfrCatalogTexts>(catalog);
+}
+
 KELCAfrPreferenceControl::RangeKeys KELCAfrPreferenceControl::ReadRangeKeys(const KELString &resourceFile) const {
-  KELString name = _settingName.ConvertToChar();
-  KELAfrCatalogTexts texts(resourceFile);
-  auto read = [&](const char *suffix) { return texts.ResourceOrMessage(name + suffix); };
+  const std::string &name = _settingName.ConvertToUTF8();
+  std::shared_ptr<const KELAfrCatalogTexts> texts = TextsOf(resourceFile);
+  auto read = [&](std::string_view suffix) { return texts->ResourceOrMessageOf(name, suffix); };
   RangeKeys keys;
   keys.defaultText = read(".Default");
   keys.min = KELAfrNumberText::Normalise(read(".Min"));
@@ -267,26 +269,28 @@ void KELCAfrPreferenceControl::ApplyFieldHelp(KELCAfrFormItem &formItem, const K
 }
 
 void KELCAfrPreferenceControl::ApplyHelpTexts() {
-  KELAfrCatalogTexts texts(TextsCatalog());
+  std::shared_ptr<const KELAfrCatalogTexts> texts = TextsOf(TextsCatalog());
   if (_representationType == "Radio") {
-    ApplyRadioHelpTexts(texts);
+    ApplyRadioHelpTexts(*texts);
     return;
   }
-  KELString name = _settingName.ConvertToChar();
-  KELUnicodeString shortHelp = texts.Message(name + ".ShortHelp");
-  KELUnicodeString longHelp = texts.Message(name + ".LongHelp");
+  const std::string &name = _settingName.ConvertToUTF8();
+  KELUnicodeString shortHelp = texts->MessageOf(name, ".ShortHelp");
+  KELUnicodeString longHelp = texts->MessageOf(name, ".LongHelp");
+  if (shortHelp.IsEmpty() && longHelp.IsEmpty())
+    return;
   if (KELSmartPtr<KELCAfrFormItem> formItem = FindFormItem())
     ApplyFieldHelp(*formItem, _valueFieldName, shortHelp, longHelp);
 }
 
 void KELCAfrPreferenceControl::ApplyRadioHelpTexts(const KELAfrCatalogTexts &texts) {
-  KELString name = _settingName.ConvertToChar();
+  const std::string &name = _settingName.ConvertToUTF8();
   long long count = -1;
   for (long long i = 0; i <= kMostRadioOptions; ++i) {
-    KELString key = name + KELString(std::to_string(i));
-    if (texts.FindMessage(key + ".Title")) {
-      KELUnicodeString shortHelp = texts.Message(key + ".ShortHelp");
-      KELUnicodeString longHelp = texts.Message(key + ".LongHelp");
+    KELString key = name + std::to_string(i);
+    if (texts.FindMessageOf(key.View(), ".Title")) {
+      KELUnicodeString shortHelp = texts.MessageOf(key.View(), ".ShortHelp");
+      KELUnicodeString longHelp = texts.MessageOf(key.View(), ".LongHelp");
       KELSmartPtr<KELICAfrComponent> option =
           _controlForm ? _controlForm->FindChild("RadioControl" + KELString(std::to_string(i))) : nullptr;
       if (auto *formItem = dynamic_cast<KELCAfrFormItem *>(option.Get()))
@@ -294,7 +298,7 @@ void KELCAfrPreferenceControl::ApplyRadioHelpTexts(const KELAfrCatalogTexts &tex
       continue;
     }
     if (count < 0) {
-      KELString countText = texts.ResourceOrMessage(name + ".MaxIndex");
+      KELString countText = texts.ResourceOrMessageOf(name, ".MaxIndex");
       count = 0;
       KELAfrNumberText::ReadInt64(countText, count);
     }

@@ -16,6 +16,7 @@
 #include "KELVidRGBA.h"
 #include "KELXMLDOMNode.h"
 
+#include <memory>
 #include <vector>
 
 class KELAfrCatalogTexts;
@@ -154,6 +155,8 @@ protected:
   /// The catalog of the option and help texts: the control's resource file,
   /// else the page's.
   KELString TextsCatalog() const;
+  /// The texts of `catalog`: the page's while it builds, else fetched anew.
+  std::shared_ptr<const KELAfrCatalogTexts> TextsOf(const KELString &catalog) const;
 
   /// Creates the form item `name` in the control form; null when it fails.
   KELSmartPtr<KELCAfrFormItem> CreateFormItem(const KELString &name);

@@ -5,6 +5,7 @@
 #include "KELAfrControlDispatch.h"
 #include "KELAfrEnvironmentReferences.h"
 #include "KELAfrMessageLookup.h"
+#include "KELAfrMetadataNames.h"
 #include "KELAfrNumberText.h"
 #include "KELAfrTitledOptions.h"
 #include "KELBoxingOfKELUnicodeString.h"
@@ -37,8 +38,7 @@ template <typename Box, typename Value> KELSmartPtr<Box> Boxed(Value value) {
 }
 
 bool IsElementNamed(const KELXMLDOMNode &node, const char *name) {
-  return node.GetNodeType() == KELXMLDOMNodeType::Element &&
-         node.GetNodeName().ConvertToChar().IsEqualIgnoringCase(name);
+  return KELAfrMetadataNames::IsElementNamed(node, name);
 }
 
 template <typename Visit> void ForEachValue(const KELXMLDOMNode &element, Visit visit) {

@@ -3,6 +3,9 @@
 
 #include "KELString.h"
 
+#include <memory>
+
+class KELAfrCatalogTexts;
 class KELSettingRepository;
 class KELSysSettingRepository;
 
@@ -20,6 +23,11 @@ public:
   virtual KELSysSettingRepository *GetSysSettingRepository() = 0;
   /// The page's own resource file; empty when it has none.
   virtual KELString GetPageResourceFile() const = 0;
+  /// While the page builds its items' controls, the texts of `catalog` that
+  /// every control of the build shares, so that the page fetches each of its
+  /// catalogs once; null at any other time, and from a page that keeps none
+  /// (a control then fetches the catalog for its own look-ups).
+  virtual std::shared_ptr<const KELAfrCatalogTexts> GetBuildTexts(const KELString &) { return nullptr; }
 
 protected:
   ~KELIAfrControlPage() = default;

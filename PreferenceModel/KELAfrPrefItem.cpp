@@ -2,6 +2,7 @@
 #include "KELAfrPrefItem.h"
 
 #include "AfrIDefaultProfileValues.h"
+#include "KELAfrCatalogTexts.h"
 #include "KELAfrLock.h"
 #include "KELAfrMessageLookup.h"
 #include "KELAfrPageRegistry.h"
@@ -69,6 +70,17 @@ void DescribeItem(KELSYPMetaClass &meta) {
 
 KELString ResourceOf(const KELString &catalog, const KELString &key) {
   return catalog.IsEmpty() ? KELString() : KELAfrMessageLookup::GetResource(catalog, key);
+}
+
+// The resource `name` + `suffix` of `catalog`, through the texts `page` keeps
+// while it builds (one fetch of the catalog for the whole page).
+KELString ResourceOf(KELCAfrPreferencePage *page, const KELString &catalog, const KELString &name,
+                     std::string_view suffix) {
+  if (catalog.IsEmpty())
+    return KELString();
+  if (std::shared_ptr<const KELAfrCatalogTexts> texts = page ? page->GetBuildTexts(catalog) : nullptr)
+    return texts->ResourceOf(name.View(), suffix);
+  return KELAfrMessageLookup::GetResource(catalog, name + suffix);
 }
 } // namespace
 
@@ -196,7 +208,7 @@ KELBaseUnknown *KELAfrPrefItem::GenericRepCreation(KELBaseUnknown *container) {
     return KELAfrModelRoot::GenericRepCreation(container);
   BindRepositories(*page);
   if (InstantiateTemplate()) {
-    if (!ResourceOf(GetResourceFile(), GetName() + ".OnUpdateValidation").IsEmpty())
+    if (!ResourceOf(page, GetResourceFile(), GetName(), ".OnUpdateValidation").IsEmpty())
       _hasUpdateValidation = 1;
     KELXMLDOMNode node;
     KELString dataType = FindDataType(*page, node);
@@ -378,7 +390,7 @@ void KELAfrPrefItem::GenericRepDeletion() {
 }
 
 void KELAfrPrefItem::LookUpIcon() {
-  KELString icon = ResourceOf(GetResourceFile(), GetName() + ".Icon");
+  KELString icon = ResourceOf(FindPage(), GetResourceFile(), GetName(), ".Icon");
   if (!icon.IsEmpty())
     SetIconName(icon);
 }

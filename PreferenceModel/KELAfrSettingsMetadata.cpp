@@ -6,12 +6,26 @@
 #include "KELXMLDOMDocumentBuilder.h"
 #include "KELXMLDOMNamedNodeMap.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 bool IsSkippedChild(const KELXMLDOMNode &child) {
-  KELUnicodeString name = child.GetNodeName();
-  return name.IsEmpty() || name == KELUnicodeString("role") || name == KELUnicodeString("detailedRole");
+  std::string_view name = child.GetNodeNameView();
+  return name.empty() || name == "role" || name == "detailedRole";
+}
+
+// The key a setting name is indexed by: lower-cased as Unicode text is; a
+// plain ASCII name, as nearly all are, without a conversion.
+std::string LookupKey(std::string_view name) {
+  if (std::any_of(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; }))
+    return KELUnicodeString(name).Lowered().ConvertToUTF8();
+  std::string key(name);
+  for (char &c : key)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return key;
 }
 } // namespace
 
@@ -29,8 +43,14 @@ KELString KELAfrSettingsMetadata::FileNameOf(const KELUnicodeString &repositoryN
 }
 
 void KELAfrSettingsMetadata::Load(const KELUnicodeString &repositoryName) {
-  if (_attributes)
+  if (_current)
     return;
+  for (const auto &[name, parsed] : _read)
+    if (name == repositoryName) {
+      _current = parsed;
+      _document = parsed->document;
+      return;
+    }
   _document = KELXMLDOMDocument();
   KELString path;
   if (FAILED(KELFindPath(FileNameOf(repositoryName), SearchFolders(), path)))
@@ -49,19 +69,24 @@ void KELAfrSettingsMetadata::Load(const KELUnicodeString &repositoryName) {
     _failureShown = true;
     return;
   }
-  if (_document) {
-    _attributes = _document.GetElementsByTagNameNS(Namespace, "attribute");
-    IndexAttributes();
-  }
+  if (!_document)
+    return;
+  _current = Index(_document);
+  if (_read.size() >= kMostFiles)
+    _read.erase(_read.begin());
+  _read.emplace_back(repositoryName, _current);
 }
 
-void KELAfrSettingsMetadata::IndexAttributes() {
-  _attributeBySetting.clear();
-  for (int i = 0; i < _attributes->GetLength(); ++i) {
-    KELXMLDOMNamedNodeMap values = _attributes->Item(i).GetAttributes();
+std::shared_ptr<const KELAfrSettingsMetadata::Parsed> KELAfrSettingsMetadata::Index(KELXMLDOMDocument document) {
+  auto parsed = std::make_shared<Parsed>();
+  parsed->attributes = document.GetElementsByTagNameNS(Namespace, "attribute");
+  parsed->document = std::move(document);
+  for (int i = 0; i < parsed->attributes.GetLength(); ++i) {
+    KELXMLDOMNamedNodeMap values = parsed->attributes.Item(i).GetAttributes();
     for (int j = 0; j < values.GetLength(); ++j)
-      _attributeBySetting.emplace(values.Item(j).GetNodeValue().Lowered().ConvertToUTF8(), i);
+      parsed->attributeBySetting.emplace(LookupKey(values.Item(j).GetNodeValueView()), i);
   }
+  return parsed;
 }
 
 KELString KELAfrSettingsMetadata::GetRepositoryFileName(const KELUnicodeString &name,
@@ -79,15 +104,15 @@ KELString KELAfrSettingsMetadata::GetRepositoryFileName(const KELUnicodeString &
 }
 
 KELXMLDOMNode KELAfrSettingsMetadata::FindSettingNode(const KELUnicodeString &setting, KELString &dataType) const {
-  if (!_attributes)
+  if (!_current)
     return KELXMLDOMNode();
-  auto found = _attributeBySetting.find(setting.Lowered().ConvertToUTF8());
-  if (found == _attributeBySetting.end())
+  auto found = _current->attributeBySetting.find(LookupKey(setting.ConvertToUTF8()));
+  if (found == _current->attributeBySetting.end())
     return KELXMLDOMNode();
-  KELXMLDOMNode attribute = _attributes->Item(found->second);
+  KELXMLDOMNode attribute = _current->attributes.Item(found->second);
   for (KELXMLDOMNode child = attribute.GetFirstChild(); child; child = child.GetNextSibling())
     if (!IsSkippedChild(child)) {
-      dataType = child.GetNodeName().ConvertToChar();
+      dataType = KELString(child.GetNodeNameView());
       return child;
     }
   return attribute;

@@ -7,9 +7,11 @@
 #include "KELXMLDOMNode.h"
 #include "KELXMLDOMNodeList.h"
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 /// The settings metadata file of one repository, as a page keeps it: the
 /// parsed document and the list of its "attribute" elements (namespace
@@ -22,6 +24,10 @@
 /// replaced by "SettingsMetadata". A missing or broken file leaves no
 /// metadata: lookups then find nothing. A broken file is reported on standard
 /// output at each attempt and on standard error (the window's messages) once.
+///
+/// A page reads each repository's file once: when it switches to an item's
+/// repository and back, the file read before serves again (a file that could
+/// not be read is tried again). A new page reads the files as they then are.
 class KELAfrSettingsMetadata {
 public:
   static constexpr const char *Namespace = "urn:com:orvane:settings";
@@ -29,14 +35,11 @@ public:
   /// Reads the file of `repositoryName` unless the attribute list exists.
   void Load(const KELUnicodeString &repositoryName);
   /// Forgets the attribute list (not the document), so that the next Load
-  /// reads the file of the repository name then in force.
-  void DropAttributeList() {
-    _attributes.reset();
-    _attributeBySetting.clear();
-  }
+  /// takes the file of the repository name then in force.
+  void DropAttributeList() { _current.reset(); }
 
   bool HasDocument() const { return !_document.IsNull(); }
-  bool HasAttributeList() const { return _attributes.has_value(); }
+  bool HasAttributeList() const { return _current != nullptr; }
 
   /// The file name of the older repository kind for `name`: empty when `name`
   /// is not `pageRepositoryName`; "Error" when there is no document even
@@ -56,13 +59,22 @@ public:
   static KELString FileNameOf(const KELUnicodeString &repositoryName);
 
 private:
-  void IndexAttributes();
+  /// One file as read: the document, its attribute elements and their index.
+  struct Parsed {
+    KELXMLDOMDocument document;
+    KELXMLDOMNodeList attributes;
+    // Lower-cased values of the XML attributes of the "attribute" elements,
+    // each with the position of the first element that holds it: a page
+    // looks up every item's setting, so a look-up must not walk the list.
+    std::unordered_map<std::string, int> attributeBySetting;
+  };
+  /// Files kept per page; past this many, the oldest is read again when asked.
+  static constexpr std::size_t kMostFiles = 16;
+
+  static std::shared_ptr<const Parsed> Index(KELXMLDOMDocument document);
 
   KELXMLDOMDocument _document;
-  std::optional<KELXMLDOMNodeList> _attributes;
-  // Lower-cased values of the XML attributes of the "attribute" elements, each
-  // with the position of the first element that holds it: a page looks up
-  // every item's setting, so a look-up must not walk the whole list.
-  std::unordered_map<std::string, int> _attributeBySetting;
+  std::shared_ptr<const Parsed> _current;
+  std::vector<std::pair<KELUnicodeString, std::shared_ptr<const Parsed>>> _read;
   bool _failureShown = false;
 };

@@ -1,10 +1,13 @@
 //===- KELCAfrPreferencePage.cpp - The model node of a preference page ----===//
 #include "KELCAfrPreferencePage.h"
 
+#include "KELAfrCatalogTexts.h"
 #include "KELAfrContextualHelp.h"
 #include "KELAfrMessageLookup.h"
+#include "KELAfrMorePreferences.h"
 #include "KELAfrPageRegistry.h"
 #include "KELAfrPrefItem.h"
+#include "KELAfrPrefItemGroup.h"
 #include "KELAfrPrefPageChild.h"
 #include "KELAfrRepositoryKind.h"
 #include "KELCAfrComponentServices.h"
@@ -27,11 +30,15 @@ constexpr const char *kDefaultHelpId =
     ":HelpRsc::WHURL:PreferencesMap/preferences-c-ov.htm:PHURL:PreferencesUAPanelMap/preferences-c-ov.htm";
 
 // The children a container walk visits: items, groups and more-options
-// sections, told apart by class.
+// sections, told apart by class. Each is cast down to its own class, which
+// costs far less than a cast across to the page-child side.
 KELAfrPrefPageChild *AsPageChild(KELAfrModelBase *node) {
-  if (node->IsAKindOf("KELAfrPrefItem") || node->IsAKindOf("KELAfrPrefItemGroup") ||
-      node->IsAKindOf("KELAfrMorePreferences"))
-    return dynamic_cast<KELAfrPrefPageChild *>(node);
+  if (node->IsAKindOf("KELAfrPrefItem"))
+    return dynamic_cast<KELAfrPrefItem *>(node);
+  if (node->IsAKindOf("KELAfrPrefItemGroup"))
+    return dynamic_cast<KELAfrPrefItemGroup *>(node);
+  if (node->IsAKindOf("KELAfrMorePreferences"))
+    return dynamic_cast<KELAfrMorePreferences *>(node);
   return nullptr;
 }
 
@@ -157,9 +164,41 @@ KELUnicodeString KELCAfrPreferencePage::GetLastExpandedPagePath() {
   return KELAfrPageRegistry::GetLastExpandedPagePath();
 }
 
+std::shared_ptr<const KELAfrCatalogTexts> KELCAfrPreferencePage::GetBuildTexts(const KELString &catalog) {
+  if (!_buildTexts)
+    return nullptr;
+  for (const std::shared_ptr<KELAfrCatalogTexts> &texts : *_buildTexts)
+    if (texts->GetCatalog() == catalog)
+      return texts;
+  return _buildTexts->emplace_back(std::make_shared<KELAfrCatalogTexts>(catalog));
+}
+
+namespace {
+// Keeps the page's build texts for the outermost build under way.
+class BuildTextsScope {
+public:
+  using Texts = std::optional<std::vector<std::shared_ptr<KELAfrCatalogTexts>>>;
+  explicit BuildTextsScope(Texts &texts) : _texts(texts), _outermost(!texts) {
+    if (_outermost)
+      _texts.emplace();
+  }
+  ~BuildTextsScope() {
+    if (_outermost)
+      _texts.reset();
+  }
+  BuildTextsScope(const BuildTextsScope &) = delete;
+  BuildTextsScope &operator=(const BuildTextsScope &) = delete;
+
+private:
+  Texts &_texts;
+  bool _outermost;
+};
+} // namespace
+
 KELBaseUnknown *KELCAfrPreferencePage::GenericRepCreation(KELBaseUnknown *container) {
   if (!GetVisibility())
     return nullptr;
+  BuildTextsScope buildTexts(_buildTexts);
   // Only an expanded page builds its items' controls, which read the
   // metadata: a node shown with many collapsed pages reads none of theirs.
   if (_expanded) {

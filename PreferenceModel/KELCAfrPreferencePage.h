@@ -10,6 +10,10 @@
 #include "KELSmartPtr.h"
 #include "KELSysSettingRepository.h"
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 class KELAfrPrefItem;
 class KELObjectModel;
 
@@ -61,6 +65,9 @@ public:
   /// The page's repository of the newer kind, or null (cached).
   KELSysSettingRepository *GetSysSettingRepository() override;
   KELString GetPageResourceFile() const override { return GetResourceFile(); }
+  /// The texts of `catalog` while the page builds its children's views
+  /// (GenericRepCreation), fetched once for the whole build; else null.
+  std::shared_ptr<const KELAfrCatalogTexts> GetBuildTexts(const KELString &catalog) override;
   /// The page's repository of the kind in use (empty when it has none).
   KELAfrRepository GetRepository();
 
@@ -134,4 +141,7 @@ private:
   bool _highlightApplied = false;
   bool _searchStatus = false;
   KELUnicodeString _completeTreePath;
+  // The catalogs' texts of the build under way; none between builds, so that
+  // a build reads the catalogs as they then are.
+  std::optional<std::vector<std::shared_ptr<KELAfrCatalogTexts>>> _buildTexts;
 };

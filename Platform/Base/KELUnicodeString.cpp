@@ -37,6 +37,14 @@ std::string Encode(const std::u32string &chars) {
   return utf8;
 }
 
+// Most texts are plain ASCII: one byte per character, each its own code point.
+bool IsAscii(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
+}
+
+// The ASCII blanks: white space; no other ASCII character is a space separator.
+bool IsAsciiBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 bool IsBlank(char32_t c) {
   if (c == U'\t' || c == U'\n' || c == U'\r' || c == U'\f' || c == U'\v')
     return true;
@@ -53,6 +61,10 @@ KELUnicodeString KELUnicodeString::Format(const char *format, ...) {
 }
 
 void KELUnicodeString::BuildFromUTF8(std::string_view utf8) {
+  if (IsAscii(utf8)) {
+    _utf8.assign(utf8);
+    return;
+  }
   bool valid = true;
   auto *bytes = reinterpret_cast<const utf8proc_uint8_t *>(utf8.data());
   utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(utf8.size());
@@ -106,6 +118,10 @@ int KELUnicodeString::ReplaceAll(const KELUnicodeString &old, const KELUnicodeSt
 }
 
 KELUnicodeString &KELUnicodeString::Strip(KELStripMode mode) {
+  if (IsAscii(_utf8)) {
+    StripAscii(mode);
+    return *this;
+  }
   std::u32string chars = Decode(_utf8);
   if (mode == KELStripMode::AllBlanks) {
     std::erase_if(chars, IsBlank);
@@ -125,7 +141,25 @@ KELUnicodeString KELUnicodeString::Stripped(KELStripMode mode) const {
   return copy.Strip(mode);
 }
 
+void KELUnicodeString::StripAscii(KELStripMode mode) {
+  if (mode == KELStripMode::AllBlanks) {
+    std::erase_if(_utf8, IsAsciiBlank);
+    return;
+  }
+  if (mode == KELStripMode::Trailing || mode == KELStripMode::BothEnds)
+    while (!_utf8.empty() && IsAsciiBlank(_utf8.back()))
+      _utf8.pop_back();
+  if (mode == KELStripMode::Leading || mode == KELStripMode::BothEnds)
+    _utf8.erase(_utf8.begin(), std::find_if_not(_utf8.begin(), _utf8.end(), IsAsciiBlank));
+}
+
 KELUnicodeString &KELUnicodeString::ToLower() {
+  if (IsAscii(_utf8)) {
+    for (char &c : _utf8)
+      if (c >= 'A' && c <= 'Z')
+        c = static_cast<char>(c - 'A' + 'a');
+    return *this;
+  }
   std::u32string chars = Decode(_utf8);
   for (char32_t &c : chars)
     c = static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
@@ -134,6 +168,12 @@ KELUnicodeString &KELUnicodeString::ToLower() {
 }
 
 KELUnicodeString &KELUnicodeString::ToUpper() {
+  if (IsAscii(_utf8)) {
+    for (char &c : _utf8)
+      if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+    return *this;
+  }
   std::u32string chars = Decode(_utf8);
   for (char32_t &c : chars)
     c = static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(c)));

@@ -63,6 +63,8 @@ public:
   friend std::ostream &operator<<(std::ostream &out, const KELUnicodeString &s) { return out << s.ConvertToUTF8(); }
 
 private:
+  void StripAscii(KELStripMode mode);
+
   std::string _utf8;
 };
 

@@ -52,8 +52,9 @@ public:
 private:
   /// What a DOM could not hold in the parsed tree (text that is not UTF-8, a
   /// repeated attribute, an unbound prefix), with the offset of the first node
-  /// concerned; an empty text when all is well.
-  static std::string FirstProblem(const pugi::xml_document &document, std::ptrdiff_t &offset);
+  /// concerned; an empty text when all is well. `textsValid`: every name and
+  /// value is known to be UTF-8 already, and is not looked at again.
+  static std::string FirstProblem(const pugi::xml_document &document, bool textsValid, std::ptrdiff_t &offset);
   HRESULT CheckOptions(const KELXMLDOMParseOptions &options, const KELString &sourceName);
   HRESULT Fail(HRESULT status, KELString message);
 

@@ -24,23 +24,34 @@ std::string_view LocalNameOf(std::string_view name) {
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
+/// Whether the attribute `name` declares `prefix` (empty: the default namespace).
+bool DeclaresPrefix(std::string_view name, std::string_view prefix) {
+  constexpr std::string_view declaration = "xmlns";
+  if (!name.starts_with(declaration))
+    return false;
+  name.remove_prefix(declaration.size());
+  if (prefix.empty())
+    return name.empty();
+  return name.size() == prefix.size() + 1 && name.front() == ':' && name.substr(1) == prefix;
+}
+
 /// The namespace bound to `prefix` (empty: the default namespace) in the
-/// scope of `element`, or nothing when the prefix is not bound.
+/// scope of `element`, or nothing when the prefix is not bound. The nearest
+/// declaration counts; an element's first declaration of a prefix is its own.
 std::optional<std::string_view> ResolvePrefix(pugi::xml_node element, std::string_view prefix) {
   if (prefix == "xml")
     return XmlNamespace;
   if (prefix == "xmlns")
     return XmlnsNamespace;
-  std::string declaration = prefix.empty() ? std::string("xmlns") : "xmlns:" + std::string(prefix);
-  for (pugi::xml_node scope = element; scope.type() == pugi::node_element; scope = scope.parent()) {
-    pugi::xml_attribute declared = scope.attribute(declaration.c_str());
-    if (!declared)
-      continue;
-    std::string_view uri = declared.value();
-    if (uri.empty())
-      return std::nullopt;
-    return uri;
-  }
+  for (pugi::xml_node scope = element; scope.type() == pugi::node_element; scope = scope.parent())
+    for (pugi::xml_attribute declared = scope.first_attribute(); declared; declared = declared.next_attribute()) {
+      if (!DeclaresPrefix(declared.name(), prefix))
+        continue;
+      std::string_view uri = declared.value();
+      if (uri.empty())
+        return std::nullopt;
+      return uri;
+    }
   return std::nullopt;
 }
 
@@ -91,7 +102,7 @@ std::string KELXMLDOMNode::UnboundPrefixOf(pugi::xml_node_struct *node) {
   std::string_view prefix = PrefixOf(element.name());
   if (!prefix.empty() && !ResolvePrefix(element, prefix))
     return std::string(prefix);
-  for (pugi::xml_attribute attribute : element.attributes()) {
+  for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
     prefix = PrefixOf(attribute.name());
     if (!prefix.empty() && !ResolvePrefix(element, prefix))
       return std::string(prefix);
@@ -122,21 +133,26 @@ KELXMLDOMNodeType KELXMLDOMNode::GetNodeType() const {
   }
 }
 
-KELUnicodeString KELXMLDOMNode::GetNodeName() const {
+std::string_view KELXMLDOMNode::GetNodeNameView() const {
   if (_attribute)
-    return GetQualifiedName();
-  return GetNodeType() == KELXMLDOMNodeType::Element ? GetLocalName() : KELUnicodeString();
+    return pugi::xml_attribute(_attribute).name();
+  return GetNodeType() == KELXMLDOMNodeType::Element ? LocalNameOf(pugi::xml_node(_node).name()) : std::string_view();
 }
 
-KELUnicodeString KELXMLDOMNode::GetQualifiedName() const {
+std::string_view KELXMLDOMNode::GetQualifiedNameView() const {
   if (_attribute)
-    return Text(pugi::xml_attribute(_attribute).name());
-  return GetNodeType() == KELXMLDOMNodeType::Element ? Text(pugi::xml_node(_node).name()) : KELUnicodeString();
+    return pugi::xml_attribute(_attribute).name();
+  return GetNodeType() == KELXMLDOMNodeType::Element ? std::string_view(pugi::xml_node(_node).name())
+                                                     : std::string_view();
 }
 
-KELUnicodeString KELXMLDOMNode::GetLocalName() const { return Text(LocalNameOf(GetQualifiedName().ConvertToUTF8())); }
+KELUnicodeString KELXMLDOMNode::GetNodeName() const { return Text(GetNodeNameView()); }
 
-KELUnicodeString KELXMLDOMNode::GetPrefix() const { return Text(PrefixOf(GetQualifiedName().ConvertToUTF8())); }
+KELUnicodeString KELXMLDOMNode::GetQualifiedName() const { return Text(GetQualifiedNameView()); }
+
+KELUnicodeString KELXMLDOMNode::GetLocalName() const { return Text(LocalNameOf(GetQualifiedNameView())); }
+
+KELUnicodeString KELXMLDOMNode::GetPrefix() const { return Text(PrefixOf(GetQualifiedNameView())); }
 
 KELUnicodeString KELXMLDOMNode::GetNamespaceURI() const {
   if (_attribute)
@@ -146,19 +162,21 @@ KELUnicodeString KELXMLDOMNode::GetNamespaceURI() const {
   return Text(NamespaceOfElement(pugi::xml_node(_node)));
 }
 
-KELUnicodeString KELXMLDOMNode::GetNodeValue() const {
+std::string_view KELXMLDOMNode::GetNodeValueView() const {
   if (_attribute)
-    return Text(pugi::xml_attribute(_attribute).value());
+    return pugi::xml_attribute(_attribute).value();
   switch (GetNodeType()) {
   case KELXMLDOMNodeType::Text:
   case KELXMLDOMNodeType::CData:
   case KELXMLDOMNodeType::Comment:
   case KELXMLDOMNodeType::ProcessingInstruction:
-    return Text(pugi::xml_node(_node).value());
+    return pugi::xml_node(_node).value();
   default:
     return {};
   }
 }
+
+KELUnicodeString KELXMLDOMNode::GetNodeValue() const { return Text(GetNodeValueView()); }
 
 KELUnicodeString KELXMLDOMNode::GetTextContent() const {
   KELXMLDOMNodeType type = GetNodeType();

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace pugi {
 class xml_document;
@@ -46,8 +47,13 @@ public:
   KELXMLDOMNodeType GetNodeType() const;
 
   KELUnicodeString GetNodeName() const;
+  /// GetNodeName read in place, without a copy: the text stays valid as long
+  /// as a handle of the document lives. Names are compared through it.
+  std::string_view GetNodeNameView() const;
   /// The name as written, with its prefix; empty for nodes without a name.
   KELUnicodeString GetQualifiedName() const;
+  /// GetQualifiedName read in place; see GetNodeNameView.
+  std::string_view GetQualifiedNameView() const;
   KELUnicodeString GetLocalName() const;
   KELUnicodeString GetPrefix() const;
   /// The namespace of an element or attribute; empty when it has none.
@@ -56,6 +62,8 @@ public:
   /// The text of a text, CDATA, comment or processing-instruction node, or
   /// the value of an attribute; empty for elements and the document.
   KELUnicodeString GetNodeValue() const;
+  /// GetNodeValue read in place; see GetNodeNameView.
+  std::string_view GetNodeValueView() const;
   /// The text and CDATA below the node, in document order.
   KELUnicodeString GetTextContent() const;
 

@@ -26,6 +26,31 @@ TEST(KELUnicodeString, AllBlanksStripRemovesUnicodeSpacesToo) {
   EXPECT_EQ(text.Stripped(KELStripMode::BothEnds), KELUnicodeString("Taille\u00a0de  la\tpolice"));
 }
 
+// Plain ASCII text takes a shorter way through case mapping and stripping:
+// the letters next to the alphabet's ends and the control characters that are
+// no blanks come out as the Unicode way gives them.
+TEST(KELUnicodeString, AsciiTextMapsAndStripsAsUnicodeTextDoes) {
+  EXPECT_EQ(KELUnicodeString("@AZ[`az{ Setting12.MaxFlag").Lowered(), KELUnicodeString("@az[`az{ setting12.maxflag"));
+  EXPECT_EQ(KELUnicodeString("@AZ[`az{ Setting12.MaxFlag").ToUpper(), KELUnicodeString("@AZ[`AZ{ SETTING12.MAXFLAG"));
+  EXPECT_TRUE(KELUnicodeString("Setting7").IsEqualIgnoringCase("SETTING7"));
+  EXPECT_FALSE(KELUnicodeString("Setting7").IsEqualIgnoringCase("Setting7 "));
+  struct Case {
+    KELStripMode mode;
+    const char *stripped;
+  } cases[] = {
+      {KELStripMode::BothEnds, "a\x1f b\x1c"},
+      {KELStripMode::Leading, "a\x1f b\x1c \t\n\v\f\r"},
+      {KELStripMode::Trailing, " \t\n\v\f\ra\x1f b\x1c"},
+      {KELStripMode::AllBlanks, "a\x1f"
+                                "b\x1c"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(KELUnicodeString(" \t\n\v\f\ra\x1f b\x1c \t\n\v\f\r").Stripped(c.mode), KELUnicodeString(c.stripped))
+        << static_cast<int>(c.mode);
+  EXPECT_EQ(KELUnicodeString(" \t ").Stripped(), KELUnicodeString());
+  EXPECT_EQ(KELUnicodeString(std::string_view("a\0b", 3)).ConvertToUTF8(), std::string("a\0b", 3));
+}
+
 TEST(KELUnicodeString, PositionsCountCharacters) {
   KELUnicodeString text("Größe der Schrift");
   EXPECT_EQ(text.GetLengthInChar(), 17);

@@ -147,6 +147,48 @@ TEST(KELXMLDOMNode, ChildTraversalValuesAndAttributes) {
   EXPECT_EQ(children.Item(0).GetAttributes().GetLength(), 0);
 }
 
+// Names and values read in place are those the copying reads give, for
+// every kind of node: prefixed and plain elements, attributes (declarations
+// too), text, comments, processing instructions, the document, the null node.
+TEST(KELXMLDOMNode, NamesAndValuesReadInPlaceAreThoseCopied) {
+  KELXMLDOMDocument document =
+      ParseOrFail("<s:settings xmlns:s=\"urn:s\" v=\"caf\xC3\xA9\"><s:attribute name=\"Grid\">3<!-- c --><?pi x?>"
+                  "<plain/></s:attribute></s:settings>");
+  std::vector<KELXMLDOMNode> nodes{document.GetDocumentNode(), KELXMLDOMNode()};
+  std::vector<KELXMLDOMNode> pending{document.GetDocumentElement()};
+  while (!pending.empty()) {
+    KELXMLDOMNode node = pending.back();
+    pending.pop_back();
+    nodes.push_back(node);
+    KELXMLDOMNamedNodeMap attributes = node.GetAttributes();
+    for (int i = 0; i < attributes.GetLength(); ++i)
+      nodes.push_back(attributes.Item(i));
+    for (KELXMLDOMNode child = node.GetFirstChild(); child; child = child.GetNextSibling())
+      pending.push_back(child);
+  }
+  ASSERT_EQ(nodes.size(), 11u);
+  for (const KELXMLDOMNode &node : nodes) {
+    EXPECT_EQ(node.GetNodeNameView(), node.GetNodeName().ConvertToUTF8());
+    EXPECT_EQ(node.GetQualifiedNameView(), node.GetQualifiedName().ConvertToUTF8());
+    EXPECT_EQ(node.GetNodeValueView(), node.GetNodeValue().ConvertToUTF8());
+  }
+  KELXMLDOMNode root = document.GetDocumentElement();
+  EXPECT_EQ(root.GetNodeNameView(), "settings");
+  EXPECT_EQ(root.GetQualifiedNameView(), "s:settings");
+  EXPECT_EQ(root.GetAttributes().Item(1).GetNodeValueView(), "caf\xC3\xA9");
+  EXPECT_EQ(root.GetFirstChild().GetFirstChild().GetNodeValueView(), "3");
+  ParseOrFail("<b a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a8=\"\" a9=\"\" a10=\"\"/>");
+}
+
+TEST(KELXMLDOMNode, OnlyTheXmlnsAttributesDeclareNamespaces) {
+  KELXMLDOMDocument document =
+      ParseOrFail("<a xmlnsx=\"urn:not-default\" xmlns:sx=\"urn:sx\" xmlns:s=\"urn:s\"><b/><s:c/><sx:d/></a>");
+  KELXMLDOMNode b = document.GetDocumentElement().GetFirstChild();
+  EXPECT_EQ(b.GetNamespaceURI(), KELUnicodeString()) << "\"xmlnsx\" declares no default namespace";
+  EXPECT_EQ(b.GetNextSibling().GetNamespaceURI(), KELUnicodeString("urn:s"));
+  EXPECT_EQ(b.GetNextSibling().GetNextSibling().GetNamespaceURI(), KELUnicodeString("urn:sx"));
+}
+
 TEST(KELXMLDOMNode, TextContentJoinsTextAndCDataBelow) {
   KELXMLDOMDocument document =
       ParseOrFail("<a>one <b>two<!-- no --><c>three</c></b><![CDATA[ <four> ]]>&lt;&amp;&#233;<?pi x?></a>");
@@ -181,29 +223,41 @@ TEST(KELXMLDOMNode, NodesKeepTheirDocumentAlive) {
   EXPECT_EQ(list.Item(0).GetFirstChild().GetNodeValue(), KELUnicodeString("text"));
 }
 
+namespace {
+struct ErrorCase {
+  const char *text;
+  const char *place; // ":line:column: "
+};
+const ErrorCase ErrorCases[] = {
+    {"<a>\n  <b></c>\n</a>", ":2:8: "},
+    {"<a>\n  <b>\xC3\xA9\xC3\xA9</c>\n</a>", ":2:10: "},
+    {"<a>\n <b x=\"1\" y=\"\" x=\"2\"/></a>", ":2:3: "},
+    {"<a>\n<b>\n", ":2:4: "},
+    {"<a/>\n<b/>", ":2:2: "},
+    {"", ":1:1: "},
+    {"<!-- only a comment -->", ":1:24: "},
+    {"\xEF\xBB\xBF<a>\n\t<</a>", ":2:3: "},
+    {"<a>\n <b>ok\xFF</b></a>", ":2:5: "},
+    {"<a x\xED=\"1\"/>", ":1:2: "},
+    {"<a x=\"\xC3\"/>", ":1:2: "},
+    {"<a>\n  <u:b/></a>", ":2:4: "},
+    {"<a xmlns:u=\"urn:u\"><b xmlns:u=\"\"><u:c/></b></a>", ":1:35: "},
+    {"<a>\n <b u:x=\"1\"/></a>", ":2:3: "},
+    {"<a xmlns:sx=\"urn:sx\">\n <s:b/></a>", ":2:3: "},
+    {"<a xmlnss=\"urn:s\">\n <s:b/></a>", ":2:3: "},
+    // Texts that character references make invalid, in a text otherwise valid.
+    {"<a>\n <b>&#xD800;</b></a>", ":2:5: "},
+    {"<a>\n <b x=\"&#xDFFF;\"/></a>", ":2:3: "},
+    // A name repeated among many attributes, and among the first few.
+    {"<a>\n <b a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a8=\"\" a9=\"\" a1=\"\"/></a>", ":2:3: "},
+    {"<a>\n <b a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a7=\"\"/></a>", ":2:3: "},
+};
+} // namespace
+
 TEST(KELXMLDOMDocumentBuilder, ParseErrorsGiveFileLineAndColumn) {
-  struct Case {
-    const char *text;
-    const char *place; // ":line:column: "
-  } cases[] = {
-      {"<a>\n  <b></c>\n</a>", ":2:8: "},
-      {"<a>\n  <b>\xC3\xA9\xC3\xA9</c>\n</a>", ":2:10: "},
-      {"<a>\n <b x=\"1\" y=\"\" x=\"2\"/></a>", ":2:3: "},
-      {"<a>\n<b>\n", ":2:4: "},
-      {"<a/>\n<b/>", ":2:2: "},
-      {"", ":1:1: "},
-      {"<!-- only a comment -->", ":1:24: "},
-      {"\xEF\xBB\xBF<a>\n\t<</a>", ":2:3: "},
-      {"<a>\n <b>ok\xFF</b></a>", ":2:5: "},
-      {"<a x\xED=\"1\"/>", ":1:2: "},
-      {"<a x=\"\xC3\"/>", ":1:2: "},
-      {"<a>\n  <u:b/></a>", ":2:4: "},
-      {"<a xmlns:u=\"urn:u\"><b xmlns:u=\"\"><u:c/></b></a>", ":1:35: "},
-      {"<a>\n <b u:x=\"1\"/></a>", ":2:3: "},
-  };
   KELSmartPtr<KELXMLDOMDocumentBuilder> builder;
   ASSERT_EQ(CreateKELIXMLDOMDocumentBuilder(CLSID_XML4C5_DOM, builder), S_OK);
-  for (const Case &c : cases) {
+  for (const ErrorCase &c : ErrorCases) {
     KELXMLDOMDocument document = ParseOrFail("<kept/>");
     EXPECT_EQ(builder->ParseText(c.text, document, NoValidation, "page.xml"), E_FAIL) << c.text;
     EXPECT_TRUE(document.IsNull()) << "a failed parse leaves no document";
@@ -243,6 +297,38 @@ TEST(KELXMLDOMDocumentBuilder, ParsesFilesAndNamesTheFileWhenItCannot) {
   EXPECT_TRUE(builder->GetLastError().StartsWith(missing + ": ")) << builder->GetLastError();
   EXPECT_EQ(builder->Parse(KELUnicodeString((dir.Path() / "SettingsMetadata").c_str()), document), E_FAIL);
   EXPECT_EQ(builder->Parse(KELUnicodeString(""), document), E_FAIL);
+}
+
+// A file is parsed in the buffer it is read into: a broken one is reported
+// as its text is, and a good one's nodes outlive the builder and the document.
+TEST(KELXMLDOMDocumentBuilder, AFileTellsWhatItsTextTells) {
+  KELTempDir dir;
+  KELSmartPtr<KELXMLDOMDocumentBuilder> builder;
+  ASSERT_EQ(CreateKELIXMLDOMDocumentBuilder(CLSID_XML4C5_DOM, builder), S_OK);
+  std::string path = (dir.Path() / "page.xml").string();
+  for (const ErrorCase &c : ErrorCases) {
+    dir.Write("page.xml", c.text);
+    KELXMLDOMDocument document;
+    EXPECT_EQ(builder->Parse(KELUnicodeString(path.c_str()), document, NoValidation), E_FAIL) << c.text;
+    EXPECT_TRUE(document.IsNull());
+    KELString fromFile = builder->GetLastError();
+    builder->ParseText(c.text, document, NoValidation, KELString(path));
+    EXPECT_EQ(fromFile, builder->GetLastError()) << c.text;
+  }
+
+  dir.Write("page.xml", "<s:a xmlns:s=\"urn:s\">\r\n <s:b name=\"caf\xC3\xA9 &amp; co\">one&lt;two</s:b></s:a>");
+  KELXMLDOMNodeList found;
+  {
+    KELSmartPtr<KELXMLDOMDocumentBuilder> once;
+    ASSERT_EQ(CreateKELIXMLDOMDocumentBuilder(CLSID_XML4C5_DOM, once), S_OK);
+    KELXMLDOMDocument document;
+    ASSERT_EQ(once->Parse(KELUnicodeString(path.c_str()), document, NoValidation), S_OK) << once->GetLastError();
+    found = document.GetElementsByTagNameNS("urn:s", "b");
+  }
+  ASSERT_EQ(found.GetLength(), 1);
+  EXPECT_EQ(found.Item(0).GetAttribute("name"), KELUnicodeString("caf\xC3\xA9 & co"));
+  EXPECT_EQ(found.Item(0).GetTextContent(), KELUnicodeString("one<two"));
+  EXPECT_EQ(found.Item(0).GetQualifiedNameView(), "s:b");
 }
 
 TEST(KELXMLDOMDocumentBuilder, DocumentTypeDeclarationsExpandNothing) {

@@ -35,6 +35,34 @@ TEST_F(KELAfrCatalogTextsTest, GivesWhatTheSingleLookUpsGive) {
   }
 }
 
+// A key given as a name and a suffix finds what the whole key finds, a key
+// too long to join on the stack included.
+TEST_F(KELAfrCatalogTextsTest, KeysInTwoPartsFindWhatWholeKeysFind) {
+  const std::string longName(200, 'L');
+  _installation.Write("msgcatalog/English/Long.KELNls", longName + ".Title = \"long message\";\n");
+  _installation.Write("msgcatalog/Long.KELRsc", longName + ".Min = \"7\";\n");
+  struct Case {
+    const char *catalog;
+    std::string name;
+    const char *suffix;
+  } cases[] = {
+      {"MePreferences", "Grid", ".Min"},    {"MePreferences", "Grid", ".Max"},  {"MePreferences", "Grid0", ".Title"},
+      {"MePreferences", "Empty", ".Title"}, {"MePreferences", "Grid", ".Note"}, {"MePreferences", "Missing", ".Title"},
+      {"MePreferences", "Grid.Min", ""},    {"NoSuchCatalog", "Grid", ".Min"},  {"Long", longName, ".Title"},
+      {"Long", longName, ".Min"},           {"Long", longName, ".Max"},
+  };
+  for (const Case &c : cases) {
+    KELAfrCatalogTexts texts(c.catalog);
+    KELString whole = KELString(c.name) + c.suffix;
+    EXPECT_EQ(texts.FindMessageOf(c.name, c.suffix), texts.FindMessage(whole)) << whole;
+    EXPECT_EQ(texts.MessageOf(c.name, c.suffix, "fallback"), texts.Message(whole, "fallback")) << whole;
+    EXPECT_EQ(texts.ResourceOf(c.name, c.suffix), texts.Resource(whole)) << whole;
+    EXPECT_EQ(texts.ResourceOrMessageOf(c.name, c.suffix), texts.ResourceOrMessage(whole)) << whole;
+  }
+  EXPECT_EQ(KELAfrCatalogTexts("Long").ResourceOrMessageOf(longName, ".Title"), KELString("long message"));
+  EXPECT_EQ(KELAfrCatalogTexts("Long").ResourceOf(longName, ".Min"), KELString("7"));
+}
+
 // A resource wins over the message; an empty or missing resource gives the
 // message, and a key in neither file the default.
 TEST_F(KELAfrCatalogTextsTest, ResourceThenMessage) {

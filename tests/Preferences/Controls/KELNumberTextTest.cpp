@@ -8,7 +8,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 TEST(KELAfrNumberText, ConvertToNumExReadsOnlyWholeNumbers) {
   struct Case {
@@ -72,6 +74,45 @@ TEST(KELAfrNumberText, Formats) {
   EXPECT_EQ(KELAfrNumberText::FromReal(static_cast<double>(0.1f), false), "0.1");
   EXPECT_EQ(KELAfrNumberText::FromReal(static_cast<double>(0.1f), true), "0.100000001");
   EXPECT_EQ(KELAfrNumberText::FromReal(1e-7, false), "1e-07");
+}
+
+// The texts are written once, without printf: they must be what "%d", "%u",
+// "%g" and "%0.9f" write in the C locale, at the ends of each range too.
+TEST(KELAfrNumberText, FormatsAsPrintfWritesInTheCLocale) {
+  auto printed = [](const char *format, auto value) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, value);
+    return KELString(text);
+  };
+  for (int value : {0, -1, 7, -12, 100000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+    EXPECT_EQ(KELAfrNumberText::FromInt(value), printed("%d", value)) << value;
+  for (unsigned int value : {0u, 1u, 4000000000u, std::numeric_limits<unsigned int>::max()})
+    EXPECT_EQ(KELAfrNumberText::FromUInt(value), printed("%u", value)) << value;
+  const double reals[] = {0.0,
+                          -0.0,
+                          1.0,
+                          -2.5,
+                          0.1,
+                          static_cast<double>(0.3f),
+                          1e-4,
+                          1e-5,
+                          0.00001234,
+                          123456.0,
+                          999999.5,
+                          1234567.0,
+                          1e21,
+                          1.5e-300,
+                          std::numeric_limits<double>::denorm_min(),
+                          std::numeric_limits<double>::max(),
+                          -std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN(),
+                          -std::numeric_limits<double>::quiet_NaN()};
+  for (double value : reals) {
+    EXPECT_EQ(KELAfrNumberText::FromReal(value, false), printed("%g", value)) << value;
+    EXPECT_EQ(KELAfrNumberText::FromReal(value, true), printed("%0.9f", value)) << value;
+  }
 }
 
 TEST(KELAfrNumberText, ResourceTextsWithCommaOrApostropheBecomeDecimalPoints) {

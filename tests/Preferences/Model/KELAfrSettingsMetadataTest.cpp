@@ -2,6 +2,7 @@
 #include "KELAfrSettingsMetadata.h"
 #include "KELCatalogPath.h"
 #include "KELModelTestSupport.h"
+#include "KELTempDir.h"
 
 #include <regex>
 #include <tuple>
@@ -36,6 +37,24 @@ TEST_F(KELAfrSettingsMetadataTest, FindsTheDataTypeOfEachSetting) {
   KELXMLDOMNode grid = page->FindSettingNode("GridSpacing", dataType);
   EXPECT_EQ(grid.GetElementsByTagName("max").Item(0).GetTextContent(), KELUnicodeString("100"))
       << "the controls read the content of the data-type node";
+}
+
+// Names beyond ASCII are compared as Unicode text ignoring case; ASCII names
+// take a shorter way to the same answer.
+TEST_F(KELAfrSettingsMetadataTest, SettingNamesBeyondAsciiAreComparedIgnoringCaseToo) {
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "AccentedRepo");
+  page->LoadSettingsMetadata();
+  struct Case {
+    const char *setting;
+    const char *dataType;
+  };
+  for (Case c : {Case{"Écart", "short"}, Case{"ÉCART", "short"}, Case{"écart", "short"}, Case{"Ecart", ""},
+                 Case{"длина", "uint"}, Case{"Длина", "uint"}, Case{"mixedcase_9", "boolean"},
+                 Case{"MIXEDCASE_9", "boolean"}, Case{"MixedCase_", ""}}) {
+    KELString found;
+    page->FindSettingNode(c.setting, found);
+    EXPECT_EQ(found, KELString(c.dataType)) << c.setting;
+  }
 }
 
 TEST_F(KELAfrSettingsMetadataTest, RepositoryFileNameFollowsTheRepositoryFileElement) {
@@ -107,6 +126,55 @@ TEST_F(KELAfrSettingsMetadataTest, ABrokenFileReachesTheWindowOncePerPage) {
   const std::string shown = testing::internal::GetCapturedStderr();
   const std::regex line(R"(^Settings metadata not read: \S*/Broken\.xml:\d+:\d+: .+\n$)");
   EXPECT_TRUE(std::regex_match(shown, line)) << "one line naming file, line and column: " << shown;
+}
+
+// A page switching to an item's repository and back reads each file once; a
+// file it could not read is tried again; a new page reads the files anew.
+TEST_F(KELAfrSettingsMetadataTest, APageReadsEachRepositorysFileOnce) {
+  KELTempDir dir;
+  auto metadata = [](const char *setting, const char *type) {
+    return std::string("<s:settings xmlns:s=\"urn:com:orvane:settings\"><s:attribute name=\"") + setting + "\"><" +
+           type + "/></s:attribute></s:settings>";
+  };
+  dir.Write("SettingsMetadata/PageRepo.xml", metadata("Spacing", "int"));
+  dir.Write("SettingsMetadata/ItemRepo.xml", metadata("Width", "double"));
+  dir.Write("SettingsMetadata/LateRepo.xml", "<s:settings");
+  KELCatalogPath::Configure((dir.Path() / "msgcatalog").string(), "English");
+  auto typeOf = [](KELCAfrPreferencePage &page, const char *setting) {
+    KELString dataType;
+    page.FindSettingNode(setting, dataType);
+    return dataType;
+  };
+
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "PageRepo");
+  page->LoadSettingsMetadata();
+  EXPECT_EQ(typeOf(*page, "Spacing"), KELString("int"));
+  page->SetRepositoryName("ItemRepo");
+  page->LoadSettingsMetadata();
+  EXPECT_EQ(typeOf(*page, "Width"), KELString("double"));
+  EXPECT_EQ(typeOf(*page, "Spacing"), KELString());
+
+  dir.Write("SettingsMetadata/PageRepo.xml", metadata("Spacing", "float"));
+  page->SetRepositoryName("PageRepo");
+  page->LoadSettingsMetadata();
+  EXPECT_TRUE(page->GetSettingsMetadata().HasDocument());
+  EXPECT_EQ(typeOf(*page, "Spacing"), KELString("int")) << "the file read before serves again";
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  page->SetRepositoryName("LateRepo");
+  page->LoadSettingsMetadata();
+  EXPECT_FALSE(page->GetSettingsMetadata().HasAttributeList());
+  dir.Write("SettingsMetadata/LateRepo.xml", metadata("Late", "short"));
+  page->SetRepositoryName("LateRepo");
+  page->LoadSettingsMetadata();
+  testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(typeOf(*page, "Late"), KELString("short")) << "a file not read is tried again";
+
+  KELSmartPtr<KELCAfrPreferencePage> fresh = MakePage("Q", "PageRepo");
+  fresh->LoadSettingsMetadata();
+  EXPECT_EQ(typeOf(*fresh, "Spacing"), KELString("float")) << "a new page reads the file as it is";
 }
 
 TEST_F(KELAfrSettingsMetadataTest, ANewRepositoryNameIsReadAtTheNextLoad) {

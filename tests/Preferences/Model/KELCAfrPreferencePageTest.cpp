@@ -1,4 +1,5 @@
 //===- KELCAfrPreferencePageTest.cpp - Pages, their registry and their repositories ===//
+#include "KELAfrCatalogTexts.h"
 #include "KELAfrContextualHelp.h"
 #include "KELAfrPageRegistry.h"
 #include "KELCAfrComponentServices.h"
@@ -23,6 +24,49 @@ int ReadInt(KELSysSettingRepository *repository, const char *setting, int fallba
 
 KELSmartPtr<KELSysSettingRepository> Open(const char *name) {
   return KELSmartPtr<KELSysSettingRepository>::Adopt(KELSysSettingRepository::GetRepository(name, 0));
+}
+
+// A child that notes the catalog texts its page shares when it is built.
+class TextsProbe : public KELAfrModelRoot {
+public:
+  explicit TextsProbe(KELCAfrPreferencePage &page) : _page(page) {}
+  KELBaseUnknown *GenericRepCreation(KELBaseUnknown *container) override {
+    seen.push_back({_page.GetBuildTexts("ModelTest"), _page.GetBuildTexts("IndexTest")});
+    return KELAfrModelRoot::GenericRepCreation(container);
+  }
+  std::vector<std::pair<std::shared_ptr<const KELAfrCatalogTexts>, std::shared_ptr<const KELAfrCatalogTexts>>> seen;
+
+private:
+  KELCAfrPreferencePage &_page;
+};
+
+// The children built in one page build share one fetch of each catalog; the
+// page keeps none between builds, so that a later build reads the catalogs
+// as they then are.
+TEST_F(KELCAfrPreferencePageTest, ChildrenShareTheCatalogTextsOfOneBuildOnly) {
+  KELSmartPtr<KELCAfrPreferencePage> page = MakePage("P", "ModelRepo");
+  KELSmartPtr<KELAfrPrefItem> spacing = AddItem(*page, "GridSpacing");
+  auto first = KELSmartPtr<TextsProbe>::Adopt(new TextsProbe(*page));
+  auto second = KELSmartPtr<TextsProbe>::Adopt(new TextsProbe(*page));
+  page->Append(first.Get());
+  page->Append(second.Get());
+  EXPECT_EQ(page->GetBuildTexts("ModelTest"), nullptr);
+  page->SetExpandFlag(true);
+  EXPECT_EQ(page->GetBuildTexts("ModelTest"), nullptr) << "nothing is kept after the build";
+  ASSERT_EQ(first->seen.size(), 1u);
+  ASSERT_EQ(second->seen.size(), 1u);
+  auto [texts, otherTexts] = first->seen[0];
+  ASSERT_TRUE(texts && otherTexts);
+  EXPECT_EQ(texts->GetCatalog(), KELString("ModelTest"));
+  EXPECT_EQ(otherTexts->GetCatalog(), KELString("IndexTest"));
+  EXPECT_EQ(second->seen[0].first, texts) << "one fetch of a catalog for the whole build";
+  EXPECT_EQ(second->seen[0].second, otherTexts);
+  EXPECT_EQ(spacing->GetIconName(), KELString("I_Grid")) << "the items' look-ups go through the shared texts";
+
+  page->GenericRepCreation(nullptr);
+  ASSERT_EQ(first->seen.size(), 2u);
+  ASSERT_TRUE(first->seen[1].first);
+  EXPECT_NE(first->seen[1].first, texts) << "a new build fetches anew";
 }
 
 TEST_F(KELCAfrPreferencePageTest, ResolvesItsRepositoryOnceAndNoneWithoutAName) {

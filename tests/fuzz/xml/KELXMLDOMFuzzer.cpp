@@ -3,6 +3,7 @@
 #include "KELXMLDOMNamedNodeMap.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -18,10 +19,20 @@ int CountElements(const KELXMLDOMNode &root) {
       ++elements;
       (void)node.GetNamespaceURI();
       KELXMLDOMNamedNodeMap attributes = node.GetAttributes();
-      for (int i = 0; i < attributes.GetLength(); ++i)
-        if (attributes.GetNamedItem(attributes.Item(i).GetNodeName()).IsNull())
+      for (int i = 0; i < attributes.GetLength(); ++i) {
+        KELXMLDOMNode attribute = attributes.Item(i);
+        if (attributes.GetNamedItem(attribute.GetNodeName()).IsNull())
           __builtin_trap();
+        for (std::string_view text : {attribute.GetNodeNameView(), attribute.GetNodeValueView()})
+          if (KELUnicodeString(text).ConvertToUTF8() != text)
+            __builtin_trap();
+      }
     }
+    // A parsed document holds UTF-8 only: names and values read in place are
+    // what a Unicode text made of them keeps.
+    for (std::string_view text : {node.GetQualifiedNameView(), node.GetNodeValueView()})
+      if (KELUnicodeString(text).ConvertToUTF8() != text)
+        __builtin_trap();
     (void)node.GetNodeValue();
     for (KELXMLDOMNode child = node.GetFirstChild(); child; child = child.GetNextSibling()) {
       if (!(child.GetParentNode() == node))
