@@ -96,7 +96,8 @@ private:
   KELPrefsFrameQuestions *_questions;
   KELSmartPtr<KELDlgDocument> _document;
   long _revision = 0;
-  /// The model of the last answer, of revision `_answeredRevision`.
+  /// The model of the last answer, of revision `_answeredRevision`, its
+  /// hidden parts packed (KELPrefsFrameHiddenParts).
   nlohmann::json _answered;
   long _answeredRevision = -1;
   long _base = -1;
