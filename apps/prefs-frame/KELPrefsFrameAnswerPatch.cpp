@@ -96,10 +96,9 @@ public:
   }
 
 private:
-  // A part packed unchanged packs to the same bytes; only a changed one is read back.
+  // A part shown again as it was packed stays packed; only a changed one is read back.
   json DiffPacked(const json &packed, const json &after, std::string_view key) {
-    const std::vector<std::uint8_t> &bytes = packed.get_binary();
-    if (KELPrefsFrameHiddenParts::Bytes(after) == bytes)
+    if (KELPrefsFrameHiddenParts::Holds(packed, after))
       return json::object();
     return Diff(KELPrefsFrameHiddenParts::Unpacked(packed), after, key);
   }

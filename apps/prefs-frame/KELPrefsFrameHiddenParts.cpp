@@ -1,12 +1,28 @@
 //===- KELPrefsFrameHiddenParts.cpp - Hidden parts of a held model, kept as bytes -===//
 #include "KELPrefsFrameHiddenParts.h"
 
+#include <zlib.h>
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 using nlohmann::json;
 
-json Packed(const json &part) { return json::binary(KELPrefsFrameHiddenParts::Bytes(part)); }
+using Bytes = std::vector<std::uint8_t>;
+
+// The CBOR bytes of a packed part, or an empty list when they do not read back.
+Bytes Inflated(const json &packed) {
+  const json::binary_t &deflated = packed.get_binary();
+  if (!deflated.has_subtype())
+    return {};
+  Bytes bytes(static_cast<std::size_t>(deflated.subtype()));
+  uLongf length = bytes.size();
+  if (uncompress(bytes.data(), &length, deflated.data(), deflated.size()) != Z_OK || length != bytes.size())
+    return {};
+  return bytes;
+}
 
 bool IsShown(const json &node) { return node.value("visible", true); }
 
@@ -19,7 +35,7 @@ void PackTree(json &node) {
     return;
   if (!IsShown(node)) {
     if (!children->empty())
-      *children = Packed(*children);
+      *children = KELPrefsFrameHiddenParts::Packed(*children);
     return;
   }
   for (json &child : *children)
@@ -69,12 +85,31 @@ void KELPrefsFrameHiddenParts::Pack(json &model) {
     return;
   for (auto entry = controls->begin(); entry != controls->end(); ++entry)
     if (!entry.value().is_binary() && IsInsideHidden(*components, entry.key()))
-      entry.value() = Packed(entry.value());
+      entry.value() = KELPrefsFrameHiddenParts::Packed(entry.value());
+}
+
+json KELPrefsFrameHiddenParts::Packed(const json &value) {
+  const Bytes bytes = json::to_cbor(value);
+  // The fastest level: the parts are written once and their words repeat.
+  Bytes deflated(compressBound(bytes.size()));
+  uLongf length = deflated.size();
+  if (compress2(deflated.data(), &length, bytes.data(), bytes.size(), Z_BEST_SPEED) != Z_OK)
+    return value;
+  deflated.resize(length);
+  deflated.shrink_to_fit();
+  return json::binary(std::move(deflated), bytes.size());
+}
+
+bool KELPrefsFrameHiddenParts::Holds(const json &packed, const json &value) {
+  if (!packed.is_binary() || !packed.get_binary().has_subtype())
+    return false;
+  const Bytes bytes = json::to_cbor(value);
+  return bytes.size() == packed.get_binary().subtype() && Inflated(packed) == bytes;
 }
 
 json KELPrefsFrameHiddenParts::Unpacked(const json &packed) {
   if (!packed.is_binary())
     return packed;
-  json value = json::from_cbor(packed.get_binary(), true, false);
+  json value = json::from_cbor(Inflated(packed), true, false);
   return value.is_discarded() ? json() : value;
 }

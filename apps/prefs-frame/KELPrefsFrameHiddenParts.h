@@ -7,17 +7,22 @@
 /// The host holds the client's model to patch it, and the client keeps what
 /// it was sent of every page it showed; most of that is hidden at any moment.
 /// Packed, the children of a hidden component or widget, and the "controls"
-/// entries of items inside a hidden component, are binary values (CBOR) in
-/// place of what they stand for. A patch reads a packed part as that value
-/// (KELPrefsFrameAnswerPatch), so a part shown again unchanged stays packed.
+/// entries of items inside a hidden component, are binary values in place of
+/// what they stand for: their CBOR bytes deflated, the subtype telling the
+/// length of the CBOR. A patch reads a packed part as the value it stands
+/// for (KELPrefsFrameAnswerPatch), so a part shown again unchanged stays
+/// packed.
 class KELPrefsFrameHiddenParts {
 public:
   /// Packs every hidden part of `model` ({"snapshot": {"component", "view",
   /// "controls"}, ...}) not packed yet.
   static void Pack(nlohmann::json &model);
-  /// The bytes `value` packs to.
-  static std::vector<std::uint8_t> Bytes(const nlohmann::json &value) { return nlohmann::json::to_cbor(value); }
-  /// The value a packed part stands for; null for bytes that do not read
-  /// back (never those packed here), which a patch replaces whole.
+  /// `value` packed.
+  static nlohmann::json Packed(const nlohmann::json &value);
+  /// True when the packed part `packed` stands for `value`.
+  static bool Holds(const nlohmann::json &packed, const nlohmann::json &value);
+  /// The value a packed part stands for (any other value as it is); null for
+  /// bytes that do not read back (never those packed here), which a patch
+  /// replaces whole.
   static nlohmann::json Unpacked(const nlohmann::json &packed);
 };
