@@ -1,9 +1,11 @@
 //===- KELPrefsFrameAnswerPatch.cpp - What changed between two answers ----===//
 #include "KELPrefsFrameAnswerPatch.h"
 
+#include "KELPrefsFrameHiddenChains.h"
 #include "KELPrefsFrameHiddenParts.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,27 +40,6 @@ const json *ChildrenOf(const json &node) {
 bool IsHiddenStub(const json &node) {
   const json *children = ChildrenOf(node);
   return children && children->empty() && !node.value("visible", true);
-}
-
-// True when the item at `chain` (names joined by "/") is inside a hidden
-// component of the tree below `root`.
-bool IsInsideHidden(const json &root, const std::string &chain) {
-  const json *current = &root;
-  for (std::size_t start = 0, end; (end = chain.find('/', start)) != std::string::npos; start = end + 1) {
-    const json *children = ChildrenOf(*current);
-    if (!children)
-      return false;
-    const json *next = nullptr;
-    for (const json &child : *children)
-      if (child.is_object() && child.value("name", "") == chain.substr(start, end - start))
-        next = &child;
-    if (!next)
-      return false;
-    if (!next->value("visible", true))
-      return true;
-    current = next;
-  }
-  return false;
 }
 
 // Appends "keep old item `index`", joining it to a run of kept items before it.
@@ -107,13 +88,13 @@ private:
   json DiffObjects(const json &before, const json &after, std::string_view key) {
     // The components of the snapshot tell which controls are hidden.
     if (_shown && key == "snapshot" && after.contains("component"))
-      _components = &after["component"];
+      _hidden.emplace(after["component"]);
     const bool keepChildren = _shown && IsHiddenStub(after);
-    const bool keepHiddenControls = _shown && key == "controls" && _components;
+    const bool keepHiddenControls = _shown && key == "controls" && _hidden;
     const json::object_t &old = before.get_ref<const json::object_t &>();
     json keys, drop;
     auto dropUnlessKept = [&](const std::string &name) {
-      if (!(keepHiddenControls && IsInsideHidden(*_components, name)))
+      if (!(keepHiddenControls && _hidden->IsInsideHidden(name)))
         drop.push_back(name);
     };
     auto held = old.begin();
@@ -166,7 +147,8 @@ private:
   }
 
   bool _shown;
-  const json *_components = nullptr;
+  /// The items hidden by the components of the snapshot.
+  std::optional<KELPrefsFrameHiddenChains> _hidden;
 };
 
 // A count or an index, as written here or as read back from text.

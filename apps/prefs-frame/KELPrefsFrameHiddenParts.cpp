@@ -1,6 +1,8 @@
 //===- KELPrefsFrameHiddenParts.cpp - Hidden parts of a held model, kept as bytes -===//
 #include "KELPrefsFrameHiddenParts.h"
 
+#include "KELPrefsFrameHiddenChains.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -42,30 +44,6 @@ void PackTree(json &node) {
     PackTree(child);
 }
 
-const json *ChildNamed(const json &node, const std::string &name) {
-  auto children = node.find("children");
-  if (children == node.end() || !children->is_array())
-    return nullptr;
-  for (const json &child : *children)
-    if (child.is_object() && child.value("name", "") == name)
-      return &child;
-  return nullptr;
-}
-
-// True when the item at `chain` (names joined by "/") is inside a hidden
-// component of the tree below `root`, as the patch reads it.
-bool IsInsideHidden(const json &root, const std::string &chain) {
-  const json *current = &root;
-  for (std::size_t start = 0, end; (end = chain.find('/', start)) != std::string::npos; start = end + 1) {
-    current = ChildNamed(*current, chain.substr(start, end - start));
-    if (!current)
-      return false;
-    if (!IsShown(*current))
-      return true;
-  }
-  return false;
-}
-
 json *SnapshotOf(json &model) {
   auto snapshot = model.find("snapshot");
   return snapshot != model.end() && snapshot->is_object() ? &*snapshot : nullptr;
@@ -83,8 +61,9 @@ void KELPrefsFrameHiddenParts::Pack(json &model) {
   auto components = snapshot->find("component");
   if (controls == snapshot->end() || !controls->is_object() || components == snapshot->end())
     return;
+  KELPrefsFrameHiddenChains hidden(*components);
   for (auto entry = controls->begin(); entry != controls->end(); ++entry)
-    if (!entry.value().is_binary() && IsInsideHidden(*components, entry.key()))
+    if (!entry.value().is_binary() && hidden.IsInsideHidden(entry.key()))
       entry.value() = KELPrefsFrameHiddenParts::Packed(entry.value());
 }
 

@@ -1,6 +1,7 @@
 //===- KELPrefsFrameHiddenPartsTest.cpp - Hidden parts of a held model, kept as bytes -===//
 #include "KELPrefsFrameHiddenParts.h"
 #include "KELPrefsFrameAnswerPatch.h"
+#include "KELPrefsFrameHiddenChains.h"
 
 #include <gtest/gtest.h>
 
@@ -144,4 +145,24 @@ TEST(KELPrefsFrameHiddenParts, APartShownAgainUnchangedStaysPacked) {
   EXPECT_TRUE(pageB()["children"].is_binary());
   EXPECT_EQ(KELPrefsFrameAnswerPatch::DiffShown(held, changed).dump(),
             KELPrefsFrameAnswerPatch::DiffShown(Unpacked(held), changed).dump());
+}
+
+// An item is inside a hidden component when any component above it is
+// hidden, whatever the order the items ask in.
+TEST(KELPrefsFrameHiddenChains, TellsTheItemsBelowAHiddenComponent) {
+  const json components = Node("Window", true,
+                               {Node("Shown", true, {Node("Item", true), Node("Inner", false, {Node("Item", true)})}),
+                                Node("Hidden", false, {Node("Deep", true, {Node("Item", true)})}), Node("Twice", false),
+                                Node("Twice", true, {Node("Item", true)})});
+  const struct {
+    const char *chain;
+    bool inside;
+  } cases[] = {
+      {"Shown/Item", false},         {"Shown/Inner/Item", true}, {"Hidden/Deep/Item", true},
+      {"Hidden/Item", true},         {"Shown", false},           {"Missing/Item", false},
+      {"Shown/Missing/Item", false}, {"Twice/Item", false},      {"Shown/Inner/Item", true},
+  };
+  KELPrefsFrameHiddenChains hidden(components);
+  for (const auto &c : cases)
+    EXPECT_EQ(hidden.IsInsideHidden(c.chain), c.inside) << c.chain;
 }
