@@ -28,8 +28,14 @@ Bytes Inflated(const json &packed) {
 
 bool IsShown(const json &node) { return node.value("visible", true); }
 
+json *SnapshotOf(json &model) {
+  auto snapshot = model.find("snapshot");
+  return snapshot != model.end() && snapshot->is_object() ? &*snapshot : nullptr;
+}
+} // namespace
+
 // A hidden node's children are packed; below a shown node, its children's.
-void PackTree(json &node) {
+void KELPrefsFrameHiddenParts::PackTree(json &node, const std::string &place, std::unordered_set<std::string> &hidden) {
   if (!node.is_object())
     return;
   auto children = node.find("children");
@@ -37,34 +43,37 @@ void PackTree(json &node) {
     return;
   if (!IsShown(node)) {
     if (!children->empty())
-      *children = KELPrefsFrameHiddenParts::Packed(*children);
+      PackOrWait(*children, place, hidden);
     return;
   }
   for (json &child : *children)
-    PackTree(child);
+    PackTree(child, place + "/" + (child.is_object() ? child.value("name", "") : std::string()), hidden);
 }
 
-json *SnapshotOf(json &model) {
-  auto snapshot = model.find("snapshot");
-  return snapshot != model.end() && snapshot->is_object() ? &*snapshot : nullptr;
+void KELPrefsFrameHiddenParts::PackOrWait(json &part, const std::string &place,
+                                          std::unordered_set<std::string> &hidden) {
+  if (_hidden.count(place))
+    part = Packed(part);
+  else
+    hidden.insert(place);
 }
-} // namespace
 
 void KELPrefsFrameHiddenParts::Pack(json &model) {
-  json *snapshot = SnapshotOf(model);
-  if (!snapshot)
-    return;
-  for (const char *tree : {"component", "view"})
-    if (auto found = snapshot->find(tree); found != snapshot->end())
-      PackTree(*found);
-  auto controls = snapshot->find("controls");
-  auto components = snapshot->find("component");
-  if (controls == snapshot->end() || !controls->is_object() || components == snapshot->end())
-    return;
-  KELPrefsFrameHiddenChains hidden(*components);
-  for (auto entry = controls->begin(); entry != controls->end(); ++entry)
-    if (!entry.value().is_binary() && hidden.IsInsideHidden(entry.key()))
-      entry.value() = KELPrefsFrameHiddenParts::Packed(entry.value());
+  std::unordered_set<std::string> hidden;
+  if (json *snapshot = SnapshotOf(model)) {
+    for (const char *tree : {"component", "view"})
+      if (auto found = snapshot->find(tree); found != snapshot->end())
+        PackTree(*found, tree, hidden);
+    auto controls = snapshot->find("controls");
+    auto components = snapshot->find("component");
+    if (controls != snapshot->end() && controls->is_object() && components != snapshot->end()) {
+      KELPrefsFrameHiddenChains inside(*components);
+      for (auto entry = controls->begin(); entry != controls->end(); ++entry)
+        if (!entry.value().is_binary() && inside.IsInsideHidden(entry.key()))
+          PackOrWait(entry.value(), "controls:" + entry.key(), hidden);
+    }
+  }
+  _hidden = std::move(hidden);
 }
 
 json KELPrefsFrameHiddenParts::Packed(const json &value) {

@@ -3,6 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <unordered_set>
+
 /// Keeps the hidden parts of the model the client holds in a compact form.
 /// The host holds the client's model to patch it, and the client keeps what
 /// it was sent of every page it showed; most of that is hidden at any moment.
@@ -12,11 +15,15 @@
 /// length of the CBOR. A patch reads a packed part as the value it stands
 /// for (KELPrefsFrameAnswerPatch), so a part shown again unchanged stays
 /// packed.
+///
+/// A part is packed once it was found hidden at the Pack before too: a part
+/// hidden for one answer only (a search's result pages, gone at the next
+/// search) is not worth its packing.
 class KELPrefsFrameHiddenParts {
 public:
-  /// Packs every hidden part of `model` ({"snapshot": {"component", "view",
-  /// "controls"}, ...}) not packed yet.
-  static void Pack(nlohmann::json &model);
+  /// Packs the hidden parts of `model` ({"snapshot": {"component", "view",
+  /// "controls"}, ...}) not packed yet that were hidden at the last Pack.
+  void Pack(nlohmann::json &model);
   /// `value` packed.
   static nlohmann::json Packed(const nlohmann::json &value);
   /// True when the packed part `packed` stands for `value`.
@@ -25,4 +32,12 @@ public:
   /// bytes that do not read back (never those packed here), which a patch
   /// replaces whole.
   static nlohmann::json Unpacked(const nlohmann::json &packed);
+
+private:
+  void PackTree(nlohmann::json &node, const std::string &place, std::unordered_set<std::string> &hidden);
+  void PackOrWait(nlohmann::json &part, const std::string &place, std::unordered_set<std::string> &hidden);
+
+  /// The places of the parts found hidden and not packed at the last Pack:
+  /// component and widget chains, "controls:" and an item's chain.
+  std::unordered_set<std::string> _hidden;
 };

@@ -240,7 +240,7 @@ nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &mess
     answer.update(model);
     _answered = std::move(model);
   }
-  KELPrefsFrameHiddenParts::Pack(_answered);
+  _hiddenParts.Pack(_answered);
   _answeredRevision = _revision;
   return answer;
 }

@@ -3,6 +3,7 @@
 
 #include "KELDlgDocument.h"
 #include "KELPrefsFrameControlIndex.h"
+#include "KELPrefsFrameHiddenParts.h"
 #include "KELSmartPtr.h"
 
 #include <nlohmann/json.hpp>
@@ -99,6 +100,7 @@ private:
   /// The model of the last answer, of revision `_answeredRevision`, its
   /// hidden parts packed (KELPrefsFrameHiddenParts).
   nlohmann::json _answered;
+  KELPrefsFrameHiddenParts _hiddenParts;
   long _answeredRevision = -1;
   long _base = -1;
   std::string _kept;

@@ -50,6 +50,13 @@ json Shown(const std::string &shown) {
   return model;
 }
 
+/// `model` packed by a session that found it so in two answers in a row.
+void PackHiddenTwice(json &model) {
+  KELPrefsFrameHiddenParts parts;
+  parts.Pack(model);
+  parts.Pack(model);
+}
+
 /// The model with every packed part read back, however deep.
 json Unpacked(const json &model) {
   json value = KELPrefsFrameHiddenParts::Unpacked(model);
@@ -71,10 +78,14 @@ bool HasBytes(const json &value) {
 } // namespace
 
 // Only what is hidden is packed: the hidden page's content, its widgets' and
-// the control of its item; what is shown stays as it is.
+// the control of its item, once they were hidden in two answers in a row;
+// what is shown stays as it is.
 TEST(KELPrefsFrameHiddenParts, PacksWhatIsHiddenAndNothingShown) {
   json model = Held("A");
-  KELPrefsFrameHiddenParts::Pack(model);
+  KELPrefsFrameHiddenParts parts;
+  parts.Pack(model);
+  EXPECT_FALSE(HasBytes(model)) << "a part hidden in one answer only is not packed yet";
+  parts.Pack(model);
   const json &snapshot = model["snapshot"];
   const json &pages = snapshot["component"]["children"][0]["children"];
   EXPECT_FALSE(HasBytes(pages[0])) << "the page shown";
@@ -86,8 +97,15 @@ TEST(KELPrefsFrameHiddenParts, PacksWhatIsHiddenAndNothingShown) {
   EXPECT_TRUE(snapshot["controls"]["Pages/B/Item0"].is_binary());
   EXPECT_EQ(Unpacked(model), Held("A")) << "packed parts read back to what they were";
   json again = model;
-  KELPrefsFrameHiddenParts::Pack(again);
+  parts.Pack(again);
   EXPECT_EQ(again, model) << "what is packed is not packed again";
+  // Pages shown in turn, each hidden for one answer only: nothing is packed.
+  KELPrefsFrameHiddenParts inTurn;
+  for (const char *shown : {"A", "B", "A", "B"}) {
+    json flip = Held(shown);
+    inTurn.Pack(flip);
+    EXPECT_FALSE(HasBytes(flip)) << "page " << shown << " shown";
+  }
 }
 
 // A patch against a model whose hidden parts are packed is the patch against
@@ -117,7 +135,7 @@ TEST(KELPrefsFrameHiddenParts, APatchOfAPackedModelIsThePatchOfTheModel) {
     json after = Shown("B");
     c.change(after);
     json plain = Held("A"), packed = Held("A");
-    KELPrefsFrameHiddenParts::Pack(packed);
+    PackHiddenTwice(packed);
     json patch = KELPrefsFrameAnswerPatch::DiffShown(plain, after);
     EXPECT_EQ(KELPrefsFrameAnswerPatch::DiffShown(packed, after).dump(), patch.dump());
     ASSERT_TRUE(KELPrefsFrameAnswerPatch::Apply(plain, patch));
@@ -130,7 +148,7 @@ TEST(KELPrefsFrameHiddenParts, APatchOfAPackedModelIsThePatchOfTheModel) {
 // packed; a part changed while shown is read back, then packed when hidden.
 TEST(KELPrefsFrameHiddenParts, APartShownAgainUnchangedStaysPacked) {
   json held = Held("A");
-  KELPrefsFrameHiddenParts::Pack(held);
+  PackHiddenTwice(held);
   ASSERT_TRUE(KELPrefsFrameAnswerPatch::Apply(held, KELPrefsFrameAnswerPatch::DiffShown(held, Shown("B"))));
   auto pageB = [&]() -> const json & { return held["snapshot"]["component"]["children"][0]["children"][1]; };
   EXPECT_TRUE(pageB()["visible"].get<bool>());
@@ -141,7 +159,7 @@ TEST(KELPrefsFrameHiddenParts, APartShownAgainUnchangedStaysPacked) {
   EXPECT_TRUE(pageB()["children"].is_array());
   EXPECT_EQ(pageB()["children"][0]["value"], 5);
   ASSERT_TRUE(KELPrefsFrameAnswerPatch::Apply(held, KELPrefsFrameAnswerPatch::DiffShown(held, Shown("A"))));
-  KELPrefsFrameHiddenParts::Pack(held);
+  PackHiddenTwice(held);
   EXPECT_TRUE(pageB()["children"].is_binary());
   EXPECT_EQ(KELPrefsFrameAnswerPatch::DiffShown(held, changed).dump(),
             KELPrefsFrameAnswerPatch::DiffShown(Unpacked(held), changed).dump());
