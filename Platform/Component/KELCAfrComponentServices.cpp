@@ -177,6 +177,16 @@ KELSmartPtr<KELICAfrComponent> KELCAfrComponentServices::KELCAfrGetComponent(con
   return KELSmartPtr<KELICAfrComponent>(found->second.Get());
 }
 
+std::vector<KELString> KELCAfrComponentServices::GetInstanceNames(const KELString &prefix) {
+  ServicesState &state = State();
+  std::lock_guard lock(state.mutex);
+  std::vector<KELString> names;
+  for (auto found = state.instances.lower_bound(prefix);
+       found != state.instances.end() && found->first.StartsWith(prefix.View()); ++found)
+    names.push_back(found->first);
+  return names;
+}
+
 HRESULT KELCAfrComponentServices::KELCAfrDeleteComponent(const KELString &instance) {
   KELSmartPtr<KELCAfrComponent> component;
   {

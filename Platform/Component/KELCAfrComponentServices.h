@@ -6,6 +6,8 @@
 #include "KELStatus.h"
 #include "KELString.h"
 
+#include <vector>
+
 /// Instantiates, finds and deletes components by instance name. Component
 /// files are found in the component folders: those set by the host
 /// (SetComponentDirectories), else the folders of "KELMsgCatalogPath" with
@@ -27,6 +29,8 @@ public:
                                              const KELString &instance, KELICAfrComponent **component);
   /// The component of `instance`, or null.
   static KELSmartPtr<KELICAfrComponent> KELCAfrGetComponent(const KELString &instance);
+  /// The names of the instances that begin with `prefix`, in name order.
+  static std::vector<KELString> GetInstanceNames(const KELString &prefix);
   /// Forgets `instance` and takes its component out of its parent; E_FAIL
   /// when there is no such instance.
   static HRESULT KELCAfrDeleteComponent(const KELString &instance);

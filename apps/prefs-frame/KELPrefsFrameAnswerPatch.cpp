@@ -1,14 +1,25 @@
 //===- KELPrefsFrameAnswerPatch.cpp - What changed between two answers ----===//
 #include "KELPrefsFrameAnswerPatch.h"
 
+#include "KELPrefsFrameHiddenChains.h"
+#include "KELPrefsFrameHiddenParts.h"
+
 #include <deque>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
 using nlohmann::json;
 
 json Set(const json &value) { return json{{"set", value}}; }
+
+// The text of a whole number tells no sign kind: one read back from bytes
+// comes unsigned where the model wrote it signed, and is the same value.
+bool SameKind(const json &before, const json &after) {
+  return before.type() == after.type() || (before.is_number_integer() && after.is_number_integer());
+}
 
 // A list whose items are all named objects is matched item by item.
 bool IsNamedList(const json &list) {
@@ -29,27 +40,6 @@ const json *ChildrenOf(const json &node) {
 bool IsHiddenStub(const json &node) {
   const json *children = ChildrenOf(node);
   return children && children->empty() && !node.value("visible", true);
-}
-
-// True when the item at `chain` (names joined by "/") is inside a hidden
-// component of the tree below `root`.
-bool IsInsideHidden(const json &root, const std::string &chain) {
-  const json *current = &root;
-  for (std::size_t start = 0, end; (end = chain.find('/', start)) != std::string::npos; start = end + 1) {
-    const json *children = ChildrenOf(*current);
-    if (!children)
-      return false;
-    const json *next = nullptr;
-    for (const json &child : *children)
-      if (child.is_object() && child.value("name", "") == chain.substr(start, end - start))
-        next = &child;
-    if (!next)
-      return false;
-    if (!next->value("visible", true))
-      return true;
-    current = next;
-  }
-  return false;
 }
 
 // Appends "keep old item `index`", joining it to a run of kept items before it.
@@ -74,8 +64,10 @@ class Differ {
 public:
   explicit Differ(bool shown) : _shown(shown) {}
 
-  json Diff(const json &before, const json &after, const char *key = "") {
-    if (before.type() != after.type())
+  json Diff(const json &before, const json &after, std::string_view key = {}) {
+    if (before.is_binary() && !after.is_binary())
+      return DiffPacked(before, after, key);
+    if (!SameKind(before, after))
       return Set(after);
     if (after.is_object())
       return DiffObjects(before, after, key);
@@ -85,28 +77,44 @@ public:
   }
 
 private:
-  json DiffObjects(const json &before, const json &after, const std::string &key) {
+  // A part shown again as it was packed stays packed; only a changed one is read back.
+  json DiffPacked(const json &packed, const json &after, std::string_view key) {
+    if (KELPrefsFrameHiddenParts::Holds(packed, after))
+      return json::object();
+    return Diff(KELPrefsFrameHiddenParts::Unpacked(packed), after, key);
+  }
+
+  // The keys of both objects walked side by side, in their order.
+  json DiffObjects(const json &before, const json &after, std::string_view key) {
     // The components of the snapshot tell which controls are hidden.
     if (_shown && key == "snapshot" && after.contains("component"))
-      _components = &after["component"];
+      _hidden.emplace(after["component"]);
     const bool keepChildren = _shown && IsHiddenStub(after);
-    const bool keepHiddenControls = _shown && key == "controls" && _components;
-    json keys = json::object(), drop = json::array();
-    for (auto entry = after.begin(); entry != after.end(); ++entry) {
-      if (keepChildren && entry.key() == "children")
+    const bool keepHiddenControls = _shown && key == "controls" && _hidden;
+    const json::object_t &old = before.get_ref<const json::object_t &>();
+    json keys, drop;
+    auto dropUnlessKept = [&](const std::string &name) {
+      if (!(keepHiddenControls && _hidden->IsInsideHidden(name)))
+        drop.push_back(name);
+    };
+    auto held = old.begin();
+    for (const auto &[name, value] : after.get_ref<const json::object_t &>()) {
+      for (; held != old.end() && held->first < name; ++held)
+        dropUnlessKept(held->first);
+      const bool both = held != old.end() && held->first == name;
+      const json *previous = both ? &(held++)->second : nullptr;
+      if (keepChildren && name == "children")
         continue;
-      auto old = before.find(entry.key());
-      json patch = old == before.end() ? Set(entry.value()) : Diff(*old, entry.value(), entry.key().c_str());
+      json patch = previous ? Diff(*previous, value, name) : Set(value);
       if (!patch.empty())
-        keys[entry.key()] = std::move(patch);
+        keys[name] = std::move(patch);
     }
-    for (auto entry = before.begin(); entry != before.end(); ++entry)
-      if (!after.contains(entry.key()) && !(keepHiddenControls && IsInsideHidden(*_components, entry.key())))
-        drop.push_back(entry.key());
+    for (; held != old.end(); ++held)
+      dropUnlessKept(held->first);
     json patch = json::object();
-    if (!keys.empty())
+    if (!keys.is_null())
       patch["keys"] = std::move(keys);
-    if (!drop.empty())
+    if (!drop.is_null())
       patch["drop"] = std::move(drop);
     return patch;
   }
@@ -139,7 +147,8 @@ private:
   }
 
   bool _shown;
-  const json *_components = nullptr;
+  /// The items hidden by the components of the snapshot.
+  std::optional<KELPrefsFrameHiddenChains> _hidden;
 };
 
 // A count or an index, as written here or as read back from text.
@@ -231,6 +240,8 @@ bool KELPrefsFrameAnswerPatch::Apply(json &model, const json &patch) {
     model = patch["set"];
     return true;
   }
+  if (model.is_binary())
+    model = KELPrefsFrameHiddenParts::Unpacked(model);
   if (patch.size() == 1 && patch.contains("items"))
     return ApplyItems(model, patch["items"]);
   for (auto entry = patch.begin(); entry != patch.end(); ++entry)

@@ -20,7 +20,9 @@
 ///
 /// Items of a list are matched by their "name", in order, so that a child
 /// added or removed leaves its siblings as they were; any other list that
-/// changed is replaced whole.
+/// changed is replaced whole. A part of the old model packed as bytes
+/// (KELPrefsFrameHiddenParts) is read as the value it stands for: unchanged
+/// when the new value packs to the same bytes.
 class KELPrefsFrameAnswerPatch {
 public:
   /// The patch that turns `before` into `after`; {} when they are equal.
@@ -32,7 +34,8 @@ public:
   /// only where it changed; the client draws nothing hidden, so what it draws
   /// from the patched model is what the whole answer draws.
   static nlohmann::json DiffShown(const nlohmann::json &before, const nlohmann::json &after);
-  /// Applies `patch` to `model`, moving what it keeps rather than copying.
+  /// Applies `patch` to `model`, moving what it keeps rather than copying; a
+  /// packed part the patch changes inside is read back first.
   /// False, with `model` left partly patched, for a patch that does not fit
   /// it (an index out of its list, a key patched that it does not hold, a
   /// malformed entry).

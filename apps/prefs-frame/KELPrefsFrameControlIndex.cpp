@@ -5,12 +5,19 @@
 #include "KELCAfrComponentServices.h"
 #include "KELICAfrComponent.h"
 
+#include <algorithm>
 #include <map>
+#include <string_view>
+#include <vector>
 
 namespace {
-// Instances go when their page goes, so the numbers in use have gaps; this
-// many names past the highest one seen are looked at too.
-constexpr int LookAhead = 256;
+constexpr std::string_view InstancePrefix = "InstanceName";
+
+// An item's control instance: "InstanceName" and the item's number.
+bool IsItemInstanceName(std::string_view name) {
+  std::string_view number = name.substr(InstancePrefix.size());
+  return !number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 void ChainsOfModels(const KELICAfrComponent &component, const std::string &chain, bool shownOnly,
                     std::map<const KELAfrModelBase *, std::string> &chains) {
@@ -30,14 +37,17 @@ nlohmann::json KELPrefsFrameControlIndex::Collect(const KELICAfrComponent &windo
   ChainsOfModels(window, std::string(), shownOnly, chains);
   nlohmann::json controls = nlohmann::json::object();
   _known.clear();
-  int highest = _highest;
-  for (int number = 1; number <= highest + LookAhead; ++number) {
-    KELString instance = KELString::Format("InstanceName%d", number);
+  // The numbers are counted through the process, for every item built,
+  // shown or not: the instances are listed, not guessed. Taken in the order
+  // of their numbers, the newest control of an item is the one it keeps.
+  std::vector<KELString> instances = KELCAfrComponentServices::GetInstanceNames(KELString(InstancePrefix));
+  std::erase_if(instances, [](const KELString &name) { return !IsItemInstanceName(name.View()); });
+  std::sort(instances.begin(), instances.end(), [](const KELString &left, const KELString &right) {
+    return left.View().size() != right.View().size() ? left.View().size() < right.View().size() : left < right;
+  });
+  for (const KELString &instance : instances) {
     KELSmartPtr<KELICAfrComponent> component = KELCAfrComponentServices::KELCAfrGetComponent(instance);
-    if (!component)
-      continue;
-    highest = std::max(highest, number);
-    auto item = chains.find(component->GetModel());
+    auto item = component ? chains.find(component->GetModel()) : chains.end();
     if (item == chains.end())
       continue;
     _known.insert(instance.Str());
@@ -45,6 +55,5 @@ nlohmann::json KELPrefsFrameControlIndex::Collect(const KELICAfrComponent &windo
     entry["instance"] = instance.Str();
     component->WriteSnapshot(entry["component"]);
   }
-  _highest = highest;
   return controls;
 }

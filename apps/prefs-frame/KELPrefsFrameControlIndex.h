@@ -13,9 +13,9 @@ class KELICAfrComponent;
 /// from a template instantiated on its own, beside the window, under an
 /// instance name "InstanceName<n>" counted through the process; the form
 /// items that take the user's values live there, not below the window. The
-/// index looks those instances up by name and ties each to the item whose
-/// model it shares, so the browser can draw the control in its item and
-/// address its events.
+/// index lists those instances and ties each to the item whose model it
+/// shares, so the browser can draw the control in its item and address its
+/// events.
 class KELPrefsFrameControlIndex {
 public:
   /// {"<item chain below the window>": {"instance": name, "component": the
@@ -32,5 +32,4 @@ private:
   nlohmann::json Collect(const KELICAfrComponent &window, bool shownOnly);
 
   std::set<std::string> _known;
-  int _highest = 0;
 };

@@ -1,6 +1,7 @@
 //===- KELPrefsFrameServer.cpp - The window's local web server -------------===//
 #include "KELPrefsFrameServer.h"
 
+#include "KELPrefsFrameAnswerText.h"
 #include "KELPrefsFrameBoundedJson.h"
 #include "KELPrefsFrameBoundedServer.h"
 
@@ -202,7 +203,7 @@ void KELPrefsFrameServer::InstallRoutes() {
     });
   for (const char *route : {"snapshot", "question"})
     _server->Get(std::string("/api/") + route, [this, route](const httplib::Request &, httplib::Response &response) {
-      response.set_content(_handler(route, nlohmann::json::object()).dump(), AnswerType);
+      response.set_content(KELPrefsFrameAnswerText::Write(_handler(route, nlohmann::json::object())), AnswerType);
     });
   for (const char *route : {"event", "expand", "open", "answer", "dialog", "checkpoint"})
     _server->Post(
@@ -220,8 +221,7 @@ void KELPrefsFrameServer::InstallRoutes() {
           }
           if (!body.is_object())
             return Answer(response, 400, "the body is not a JSON object");
-          response.set_content(_handler(route, body).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                               AnswerType);
+          response.set_content(KELPrefsFrameAnswerText::Write(_handler(route, body)), AnswerType);
         });
   _server->set_mount_point("/", _webFolder);
   _server->set_file_request_handler([this](const httplib::Request &request, httplib::Response &response) {

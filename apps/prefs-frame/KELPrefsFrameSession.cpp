@@ -5,6 +5,8 @@
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrEventSeam.h"
 #include "KELPrefsFrameAnswerPatch.h"
+#include "KELPrefsFrameAnswerText.h"
+#include "KELPrefsFrameHiddenParts.h"
 #include "KELPrefsFrameLibrary.h"
 #include "KELPrefsFrameLog.h"
 #include "KELPrefsFrameMaskedFields.h"
@@ -20,6 +22,7 @@
 #include "KELVizViewer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 namespace {
@@ -225,7 +228,9 @@ nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &mess
   // client's, hidden pages as it has them.
   if (_base >= 0 && _base == _answeredRevision) {
     nlohmann::json patch = KELPrefsFrameAnswerPatch::DiffShown(_answered, model);
-    if (patch.dump().size() < model.dump().size() && KELPrefsFrameAnswerPatch::Apply(_answered, patch)) {
+    const std::size_t patchLength = KELPrefsFrameAnswerText::LengthUpTo(patch, SIZE_MAX);
+    if (patchLength < KELPrefsFrameAnswerText::LengthUpTo(model, patchLength) &&
+        KELPrefsFrameAnswerPatch::Apply(_answered, patch)) {
       answer["base"] = _base;
       answer["patch"] = std::move(patch);
     }
@@ -235,6 +240,7 @@ nlohmann::json KELPrefsFrameSession::Answer(long status, const std::string &mess
     answer.update(model);
     _answered = std::move(model);
   }
+  _hiddenParts.Pack(_answered);
   _answeredRevision = _revision;
   return answer;
 }

@@ -3,6 +3,7 @@
 
 #include "KELDlgDocument.h"
 #include "KELPrefsFrameControlIndex.h"
+#include "KELPrefsFrameHiddenParts.h"
 #include "KELSmartPtr.h"
 
 #include <nlohmann/json.hpp>
@@ -96,8 +97,10 @@ private:
   KELPrefsFrameQuestions *_questions;
   KELSmartPtr<KELDlgDocument> _document;
   long _revision = 0;
-  /// The model of the last answer, of revision `_answeredRevision`.
+  /// The model of the last answer, of revision `_answeredRevision`, its
+  /// hidden parts packed (KELPrefsFrameHiddenParts).
   nlohmann::json _answered;
+  KELPrefsFrameHiddenParts _hiddenParts;
   long _answeredRevision = -1;
   long _base = -1;
   std::string _kept;

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ void TellInLanguage(const std::string &language) {
 } // namespace
 
 int main(int argc, char **argv) {
+  // The window's work runs on one thread; the server's threads only hand the
+  // requests over and write the answers. With one allocation arena what one
+  // thread frees serves the next, where an arena per thread would each keep
+  // its own free memory (9 MB on a window of 1,000 pages).
+  mallopt(M_ARENA_MAX, 1);
   // Each line is out as soon as it is written, also on a pipe and before a kill.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::setvbuf(stderr, nullptr, _IOLBF, 0);

@@ -71,6 +71,9 @@ TEST(KELPrefsFrameAnswerPatch, APatchTurnsTheOldModelIntoTheNew) {
 TEST(KELPrefsFrameAnswerPatch, APatchHoldsOnlyWhatChanged) {
   json before = Window(), after = Window();
   EXPECT_EQ(KELPrefsFrameAnswerPatch::Diff(before, after), json::object());
+  // Read back from its text, a whole number comes unsigned: the same value.
+  EXPECT_EQ(KELPrefsFrameAnswerPatch::Diff(json::parse(before.dump()), after), json::object());
+  EXPECT_EQ(KELPrefsFrameAnswerPatch::Diff(json::from_cbor(json::to_cbor(before)), after), json::object());
 
   Items(after)[3]["value"] = "three";
   json expected = json::parse(R"({"keys": {"snapshot": {"keys": {"component": {"keys": {"children": {"items": [

@@ -59,3 +59,36 @@ TEST(KELPrefsFrameControlIndexTest, AControlInstanceIsTiedToTheItemWhoseModelItS
   for (const char *instance : {"InstanceName2", "IndexTestWindow"})
     KELCAfrComponentServices::KELCAfrDeleteComponent(instance);
 }
+
+// Item numbers are counted for every item built, so on a large installation
+// the window's controls carry numbers far apart; a name that is no item's
+// number is no control, and of two controls of one item the newer one counts.
+TEST(KELPrefsFrameControlIndexTest, FindsControlsWhateverTheirNumbers) {
+  auto window = Instantiate("IndexWindow", "IndexTestWindow");
+  ASSERT_TRUE(window);
+  KELSmartPtr<KELICAfrComponent> item = window->FindChild("Pages")->FindChild("Item");
+  ASSERT_TRUE(item && item->GetModel());
+  const char *const instances[] = {"InstanceName9", "InstanceName10", "InstanceName250000", "InstanceNameX"};
+  for (const char *instance : instances)
+    ASSERT_TRUE(Instantiate("ControlTemplate", instance));
+  auto tie = [&](const char *instance) {
+    KELCAfrComponentServices::KELCAfrGetComponent(instance)->SetModel(item->GetModel());
+  };
+
+  KELPrefsFrameControlIndex index;
+  tie("InstanceName250000");
+  tie("InstanceNameX");
+  nlohmann::json controls = index.Collect(*window);
+  EXPECT_EQ(controls["Pages/Item"]["instance"], "InstanceName250000") << controls.dump();
+  EXPECT_FALSE(index.IsControlInstance("InstanceNameX"));
+  KELCAfrComponentServices::KELCAfrDeleteComponent("InstanceName250000");
+
+  tie("InstanceName10");
+  tie("InstanceName9");
+  controls = index.Collect(*window);
+  EXPECT_EQ(controls["Pages/Item"]["instance"], "InstanceName10") << "numbers compare as numbers, not as texts";
+  EXPECT_TRUE(index.IsControlInstance("InstanceName9"));
+  for (const char *instance : instances)
+    KELCAfrComponentServices::KELCAfrDeleteComponent(instance);
+  KELCAfrComponentServices::KELCAfrDeleteComponent("IndexTestWindow");
+}

@@ -40,9 +40,11 @@ protected:
     return folder;
   }();
   std::atomic<int> _reached{0};
+  /// What the window routes answer; set before a request is sent.
+  nlohmann::json _answer = {{"open", true}};
   KELPrefsFrameServer _server{_web.string(), _web.string(), [this](const std::string &, const nlohmann::json &) {
                                 ++_reached;
-                                return nlohmann::json{{"open", true}};
+                                return _answer;
                               }};
   int _port = -1;
   std::thread _thread;
@@ -183,4 +185,20 @@ TEST_F(KELPrefsFrameServerTest, AnswersGoOutUncompressedWhateverTheBrowserOffers
   ASSERT_TRUE(script);
   EXPECT_EQ(script->status, 200);
   EXPECT_FALSE(script->get_header_value("Content-Encoding").empty()) << "the page's files may still be compressed";
+}
+
+// A text of the window that is no valid UTF-8 (a catalog written in another
+// encoding) reaches the page with U+FFFD in its place, on every route.
+TEST_F(KELPrefsFrameServerTest, AnAnswerWithBadBytesIsSentWithTheirReplacement) {
+  _answer = {{"title", "caf\xe9"}};
+  httplib::Client client("127.0.0.1", _port);
+  for (const char *route : {"/api/snapshot", "/api/event"}) {
+    SCOPED_TRACE(route);
+    auto answer = std::string(route) == "/api/snapshot"
+                      ? client.Get(route, Own(_server.GetToken()))
+                      : client.Post(route, Own(_server.GetToken()), "{}", "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->body, "{\"title\":\"caf\xef\xbf\xbd\"}");
+  }
 }

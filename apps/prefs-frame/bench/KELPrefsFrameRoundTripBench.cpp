@@ -3,12 +3,14 @@
 // each sent with the browser's own request headers (compressions offered,
 // origin, cookie) to the running host on loopback, on the sample installation
 // and on a synthetic one of 1,000 pages (20 of its nodes visited first);
-// beside a bare loopback server that answers the same bytes at once. Once
-// open, the client names the revision it holds, as the browser does, and is
-// answered with what changed. Also the host's resident memory after them,
+// beside a bare loopback server that answers the same bytes at once. From
+// its first snapshot on, the client names the revision it holds, as the
+// browser does, and is answered with what changed: the host keeps the pages
+// visited as the browser holds them. Also the host's resident memory after them,
 // and a search typed into the window's search field on the synthetic
 // installation (its median and 99th percentile).
 #include "KELPrefBenchInstallation.h"
+#include "KELPrefsFrameAnswerPatch.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -178,9 +180,10 @@ std::string FindShownPage(const json &component, const std::string &chain) {
   return {};
 }
 
-/// A field of an item's control that takes a typed value: its control
-/// instance, its form's chain and its name.
-bool FindEditableField(const json &controls, std::string &instance, std::string &form, std::string &field) {
+/// A field of the control of an item of `page` that takes a typed value: its
+/// control instance, its form's chain and its name.
+bool FindEditableField(const json &controls, const std::string &page, std::string &instance, std::string &form,
+                       std::string &field) {
   std::function<bool(const json &, const std::string &)> search = [&](const json &component, const std::string &chain) {
     for (const json &child : component.value("children", json::array())) {
       std::string childChain = ChainOf(chain, child);
@@ -199,7 +202,7 @@ bool FindEditableField(const json &controls, std::string &instance, std::string 
     return false;
   };
   for (const auto &[chain, control] : controls.items())
-    if (search(control["component"], "")) {
+    if (chain.rfind(page + "/", 0) == 0 && search(control["component"], "")) {
       instance = control.value("instance", "");
       return true;
     }
@@ -215,26 +218,40 @@ struct Window {
   std::vector<std::string> leaves;
   std::string error;
   std::string noField;
+  /// The window's model as the browser holds it: the whole first answer,
+  /// then each patch applied to it.
+  json model;
   long revision = -1;
-  bool patching = false;
 
   Window() = default;
   Window(const Window &) = delete;
   Window &operator=(const Window &) = delete;
 
-  /// Once the window is open, each action names the revision last answered,
-  /// as the browser does, and is answered with what changed.
+  /// Takes in an answer as the browser does; a patch of another revision
+  /// than the one held leaves no model.
+  void Take(const json &answer) {
+    if (!answer.is_object())
+      return;
+    if (!answer.contains("patch")) {
+      model = answer;
+      for (const char *own : {"status", "messages", "revision"})
+        model.erase(own);
+    } else if (answer.value("base", -2L) != revision || !KELPrefsFrameAnswerPatch::Apply(model, answer["patch"])) {
+      model = nullptr;
+    }
+    revision = answer.value("revision", -1L);
+  }
+  /// Each action names the revision it holds, as the browser does, and is
+  /// answered with what changed.
   json Post(const std::string &route, json body, std::string *bytes = nullptr) {
-    if (patching)
-      body["base"] = revision;
+    body["base"] = revision;
     auto answer = client->Post(("/api/" + route).c_str(), headers, body.dump(), "application/json");
     if (!answer || answer->status != 200)
       return nullptr;
     if (bytes)
       *bytes = answer->body;
     json parsed = json::parse(answer->body, nullptr, false);
-    if (parsed.is_object())
-      revision = parsed.value("revision", -1L);
+    Take(parsed);
     return parsed;
   }
   json Click(const std::string &leaf, std::string *bytes = nullptr) {
@@ -261,8 +278,9 @@ struct Window {
     headers = BrowserHeaders(host.port, host.token, cookie.substr(0, cookie.find(';')));
     auto first = client->Get("/api/snapshot", headers);
     json snapshot = first ? json::parse(first->body, nullptr, false) : json();
+    Take(snapshot);
     std::vector<std::string> all;
-    if (snapshot.is_discarded() || !snapshot.contains("snapshot") ||
+    if (!snapshot.is_object() || !snapshot.contains("snapshot") ||
         !FindTree(snapshot["snapshot"]["component"], "", tree, all)) {
       error = "the window shows no tree";
       return;
@@ -277,15 +295,14 @@ struct Window {
         Click(name);
     leaves = clicked;
     Click(leaves[1]);
-    json answer = Click(leaves[0]);
-    if (answer.is_object() && answer["snapshot"].is_object())
-      page = FindShownPage(answer["snapshot"]["component"], "");
+    Click(leaves[0]);
+    if (model.is_object() && model["snapshot"].is_object())
+      page = FindShownPage(model["snapshot"]["component"], "");
     json expanded = page.empty() ? json() : Post("expand", {{"component", page}, {"expanded", true}});
-    if (page.empty() || !expanded.is_object())
+    if (page.empty() || !expanded.is_object() || !model.is_object() || !model["snapshot"].is_object())
       error = "the node " + leaves[0] + " shows no page";
-    else if (!FindEditableField(expanded["snapshot"]["controls"], instance, form, field))
+    else if (!FindEditableField(model["snapshot"]["controls"], page, instance, form, field))
       noField = "the page " + page + " shows no field to change";
-    patching = true;
   }
   ~Window() {
     if (host.pid > 0) {
@@ -495,7 +512,7 @@ void BM_Search(benchmark::State &state, const char *first, const char *second, i
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
     times.push_back(seconds);
-    if (!changed.is_object() || !answer.is_object() || answer.value("status", -1) < 0 || !answer.value("open", false))
+    if (!IsOpenWindow(changed) || !IsOpenWindow(answer) || answer.value("status", -1) < 0)
       return state.SkipWithError("the search failed");
     // The answer holds what changed; the whole window, outside the time, shows the result.
     if (i > 2)

@@ -116,6 +116,20 @@ TEST_F(KELComponentServices, InstantiatesFindsDeletesAndInstantiatesAgain) {
   EXPECT_NE(SectionOf(again->FindChild("Top")), section) << "each instance has its own models";
 }
 
+TEST_F(KELComponentServices, ListsTheInstancesThatBeginWithANameInNameOrder) {
+  const std::vector<std::string> made = {"Listed2", "Listed10", "ListedX", "List", "Other"};
+  for (const std::string &instance : made)
+    ASSERT_TRUE(Make("Pages/Display.xml", "Displaysettings", instance.c_str())) << _printed;
+  EXPECT_EQ(Services::GetInstanceNames("Listed"), (std::vector<KELString>{"Listed10", "Listed2", "ListedX"}));
+  EXPECT_EQ(Services::GetInstanceNames("Listed1"), std::vector<KELString>{"Listed10"});
+  EXPECT_TRUE(Services::GetInstanceNames("Listee").empty());
+  Services::KELCAfrDeleteComponent("Listed10");
+  EXPECT_EQ(Services::GetInstanceNames("Listed"), (std::vector<KELString>{"Listed2", "ListedX"}))
+      << "a deleted instance is not listed";
+  for (const std::string &instance : made)
+    Services::KELCAfrDeleteComponent(KELString(instance));
+}
+
 TEST_F(KELComponentServices, APathComponentMakesATwinAndClearingEmptiesAComponent) {
   KELSmartPtr<KELICAfrComponent> form = Make("Pages/Display.xml", "Displaysettings", "DisplayComID");
   ASSERT_TRUE(form) << _printed;
