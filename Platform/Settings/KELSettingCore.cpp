@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 /// Bytes handed to one write call.
@@ -84,7 +85,6 @@ enum class ReadOutcome { Read, Missing, Failed };
 
 /// Reads the whole file (at most one byte more than the parser accepts).
 ReadOutcome ReadWholeFile(KELSettingFileLayer &files, const std::string &path, std::string &bytes, int &error) {
-  bytes.clear();
   // Opened without waiting, so that a FIFO named as a settings file cannot
   // hold the open, and read only when it proves a regular file.
   // Without touching its access time, when the file is the caller's: a
@@ -96,16 +96,19 @@ ReadOutcome ReadWholeFile(KELSettingFileLayer &files, const std::string &path, s
     fd = files.Open(path.c_str(), flags, 0);
   if (fd < 0) {
     error = errno;
+    bytes.clear();
     return error == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     error = S_ISDIR(info.st_mode) ? EISDIR : NotARegularFile;
     files.Close(fd);
+    bytes.clear();
     return ReadOutcome::Failed;
   }
   // Straight into the text, sized by the file: the one byte more asked for
-  // finds the end at once, or shows that the file grew meanwhile.
+  // finds the end at once, or shows that the file grew meanwhile. Only room
+  // the text did not have yet is filled before being read over.
   bytes.resize(std::min(static_cast<std::size_t>(info.st_size), KELSettingFileMaxSize) + 1);
   std::size_t used = 0;
   for (;;) {
@@ -161,13 +164,15 @@ public:
       _files.Close(_fd);
     }
   }
+  /// May be asked again after a failure.
   bool Acquire(const std::string &path, mode_t mode, int &error) {
     _fd = _files.Open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
-    if (_fd < 0 || _files.LockExclusive(_fd) != 0) {
-      error = errno;
-      return false;
-    }
-    return true;
+    if (_fd >= 0 && _files.LockExclusive(_fd) == 0)
+      return true;
+    error = errno;
+    if (_fd >= 0)
+      _files.Close(std::exchange(_fd, -1));
+    return false;
   }
 
 private:
@@ -254,7 +259,7 @@ struct FailedStep {
 /// Writes `bytes` into "<path>.tmp", syncs it, renames it over `path` and syncs
 /// the folder. On failure gives the failed step, the temporary file removed.
 bool ReplaceFile(KELSettingFileLayer &files, const std::string &folder, const std::string &path,
-                 const std::string &bytes, mode_t mode, FailedStep &step, int &error) {
+                 std::string_view bytes, mode_t mode, FailedStep &step, int &error) {
   using What = KELSettingFailure::What;
   std::string temporary = path + ".tmp";
   const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
@@ -557,19 +562,22 @@ HRESULT KELSettingCore::Save() {
     return StatusOf(error);
   };
   int error = 0;
-  if (!EnsureFolder(*files, _folder, _administrator ? 0755 : 0700, error))
-    return fail(What::CreateFolder, _folder, "cannot create the folder " + _folder, error);
   FileLock lock(*files);
-  if (!lock.Acquire(path + ".lock", fileMode, error))
-    return fail(What::Lock, path + ".lock", "cannot lock " + path + ".lock", error);
+  if (!lock.Acquire(path + ".lock", fileMode, error)) {
+    // The folder is looked at only when the lock cannot be had: missing, it
+    // is made, and the lock asked again.
+    if (!EnsureFolder(*files, _folder, _administrator ? 0755 : 0700, error))
+      return fail(What::CreateFolder, _folder, "cannot create the folder " + _folder, error);
+    if (!lock.Acquire(path + ".lock", fileMode, error))
+      return fail(What::Lock, path + ".lock", "cannot lock " + path + ".lock", error);
+  }
 
   // When the file still holds the bytes last read or written here, this
   // process's changes applied to it give the working values: they are
   // written as they stand, with no merged copy.
   KELSettingLayer merged;
-  std::string onDisk;
   What failed = What::ReadForMerge;
-  LockedRead read = ReadLocked(*files, _name, path, merged, onDisk, error, failed, &_baseBytes);
+  LockedRead read = ReadLocked(*files, _name, path, merged, _diskBytes, error, failed, &_baseBytes);
   if (read == LockedRead::Failed)
     return fail(failed, path, "the file on disk cannot be merged", error);
   const bool unchanged = read == LockedRead::Unchanged;
@@ -580,16 +588,15 @@ HRESULT KELSettingCore::Save() {
       else if (auto found = merged.find(*setting); found != merged.end())
         merged.erase(found);
     }
-  std::string bytes = KELSerializeSettingFile(unchanged ? _working : merged);
-  if (bytes.empty())
+  if (!KELSerializeSettingFile(unchanged ? _working : merged, _spareBytes))
     return fail(What::FormatText, path, "the settings cannot be written as text", ENOMEM);
   FailedStep step;
-  if (!ReplaceFile(*files, _folder, path, bytes, fileMode, step, error))
+  if (!ReplaceFile(*files, _folder, path, _spareBytes, fileMode, step, error))
     return fail(step.what, step.subject, step.english, error);
   if (!unchanged)
     _working = std::move(merged);
   _original.clear();
-  _baseBytes = std::move(bytes);
+  _baseBytes.swap(_spareBytes);
   _committed.reset();
   return S_OK;
 }

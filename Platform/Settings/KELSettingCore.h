@@ -79,4 +79,7 @@ private:
   /// The bytes of the file when last read or written here: a save finding
   /// them unchanged on disk need not parse them again.
   std::string _baseBytes;
+  /// The room of the file's text read back and of the next text written,
+  /// kept from save to save: a save allocates nothing for them once grown.
+  std::string _diskBytes, _spareBytes;
 };

@@ -386,7 +386,11 @@ namespace {
 /// can take, then is put down byte by byte without further checks.
 class SettingFileWriter {
 public:
-  std::string Document(const KELSettingLayer &layer) {
+  /// Writes into `out`, reusing the room it holds from an earlier file.
+  explicit SettingFileWriter(std::string &out) : _out(out) {}
+
+  void Document(const KELSettingLayer &layer) {
+    _out.resize(_out.capacity());
     // Room for a common setting each at once, so that the text is seldom
     // moved while it grows.
     Room(128 + 128 * layer.size());
@@ -401,7 +405,7 @@ public:
     Integer(FormatVersion);
     NewLine(0);
     Put("}\n");
-    return std::string(_out.get(), _used);
+    _out.resize(_used);
   }
 
 private:
@@ -412,18 +416,12 @@ private:
 
   /// Makes room for `size` more bytes.
   void Room(std::size_t size) {
-    if (_size - _used >= size)
-      return;
-    std::size_t grown = std::max(2 * _size, _used + size);
-    auto larger = std::make_unique_for_overwrite<char[]>(grown);
-    if (_used)
-      std::memcpy(larger.get(), _out.get(), _used);
-    _out = std::move(larger);
-    _size = grown;
+    if (_out.size() - _used < size)
+      _out.resize(std::max(2 * _out.size(), _used + size));
   }
   void Put(char c) { _out[_used++] = c; }
   void Put(std::string_view text) {
-    std::memcpy(_out.get() + _used, text.data(), text.size());
+    std::memcpy(_out.data() + _used, text.data(), text.size());
     _used += text.size();
   }
 
@@ -460,7 +458,7 @@ private:
   void Text(std::string_view text) {
     // Copied while checked: a byte that needs an escape sends the whole
     // text to the JSON library instead.
-    char *out = _out.get() + _used;
+    char *out = _out.data() + _used;
     *out++ = '"';
     for (char c : text) {
       if (!PlainBytes[static_cast<unsigned char>(c)])
@@ -468,17 +466,18 @@ private:
       *out++ = c;
     }
     *out++ = '"';
-    _used = static_cast<std::size_t>(out - _out.get());
+    _used = static_cast<std::size_t>(out - _out.data());
   }
   void Scalar(const json &value) { Put(value.dump(-1, ' ', false, json::error_handler_t::replace)); }
   void Integer(std::int64_t number) {
-    _used = static_cast<std::size_t>(std::to_chars(_out.get() + _used, _out.get() + _size, number).ptr - _out.get());
+    char *end = _out.data() + _out.size();
+    _used = static_cast<std::size_t>(std::to_chars(_out.data() + _used, end, number).ptr - _out.data());
   }
   // A finite real as the JSON library writes it (its shortest form that
   // reads back to the same double), without building a document.
   void Real(double number) {
-    _used = static_cast<std::size_t>(nlohmann::detail::to_chars(_out.get() + _used, _out.get() + _size, number) -
-                                     _out.get());
+    char *end = _out.data() + _out.size();
+    _used = static_cast<std::size_t>(nlohmann::detail::to_chars(_out.data() + _used, end, number) - _out.data());
   }
   void Number(KELSettingType type, std::uint64_t bits) {
     if (type == KELSettingType::Int || type == KELSettingType::Short)
@@ -518,7 +517,9 @@ private:
     return room;
   }
 
-  // The members of an entry come in name order: hex, locked, type, value, values.
+  // The members of an entry come in name order: hex, locked, type, value,
+  // values. Their names and the type names need no escape: each goes out
+  // quoted as it stands.
   void Entry(const KELSettingEntry &entry) {
     const KELSettingValue *value = entry.value ? &*entry.value : nullptr;
     if (!value && !entry.locked) {
@@ -529,28 +530,41 @@ private:
     const bool text = value && value->Type() == KELSettingType::Text;
     const bool hex = text && !IsPlain(value->Text()) && !KELIsValidUTF8(value->Text());
     bool first = true;
-    auto member = [&](std::string_view name) { Key(first, 3, name); };
+    auto member = [&](std::string_view quotedName) {
+      Next(first, 3);
+      Put(quotedName);
+    };
     if (hex) {
-      member("hex");
+      member("\"hex\": ");
       Text(HexOf(value->Text()));
     }
-    if (entry.locked) {
-      member("locked");
-      Put("true");
-    }
+    if (entry.locked)
+      member("\"locked\": true");
     if (value) {
-      member("type");
-      Text(KELSettingTypeName(value->Type()));
+      member("\"type\": ");
+      Put(QuotedTypeName(value->Type()));
     }
     if (text && !hex) {
-      member("value");
+      member("\"value\": ");
       Text(value->Text());
     } else if (value && !text) {
-      member("values");
+      member("\"values\": ");
       Values(*value);
     }
     NewLine(2);
     Put('}');
+  }
+
+  /// The name of `type` in quotes, as Text writes it.
+  static std::string_view QuotedTypeName(KELSettingType type) {
+    constexpr std::size_t Types = static_cast<std::size_t>(KELSettingType::Text) + 1;
+    static const std::array<std::string, Types> quoted = [] {
+      std::array<std::string, Types> names;
+      for (std::size_t t = 0; t < names.size(); ++t)
+        names[t] = '"' + std::string(KELSettingTypeName(static_cast<KELSettingType>(t))) + '"';
+      return names;
+    }();
+    return quoted[static_cast<std::size_t>(type)];
   }
 
   void Values(const KELSettingValue &value) {
@@ -568,16 +582,24 @@ private:
     Put(']');
   }
 
-  /// The text so far: _used bytes of _size, never filled before written.
-  std::unique_ptr<char[]> _out;
-  std::size_t _size = 0, _used = 0;
+  /// The text so far: its first _used bytes; the rest is room.
+  std::string &_out;
+  std::size_t _used = 0;
 };
 } // namespace
 
-std::string KELSerializeSettingFile(const KELSettingLayer &layer) {
+bool KELSerializeSettingFile(const KELSettingLayer &layer, std::string &text) {
   try {
-    return SettingFileWriter().Document(layer);
+    SettingFileWriter(text).Document(layer);
+    return true;
   } catch (const std::exception &) {
-    return std::string();
+    text.clear();
+    return false;
   }
+}
+
+std::string KELSerializeSettingFile(const KELSettingLayer &layer) {
+  std::string text;
+  KELSerializeSettingFile(layer, text);
+  return text;
 }

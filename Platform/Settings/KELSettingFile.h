@@ -22,6 +22,10 @@ std::optional<KELSettingLayer> KELParseSettingFile(std::string_view bytes, std::
 /// The bytes of the repository file holding `layer`: UTF-8 JSON, settings sorted
 /// by name, two-space indentation, a final line feed. Never throws.
 std::string KELSerializeSettingFile(const KELSettingLayer &layer);
+/// The same bytes written into `text`, in the room it holds already: a caller
+/// saving again and again allocates nothing once its text has grown. False,
+/// `text` emptied, when memory runs out. Never throws.
+bool KELSerializeSettingFile(const KELSettingLayer &layer, std::string &text);
 
 /// True when `text` is well-formed UTF-8 (no overlong form, surrogate or code
 /// point above U+10FFFF).

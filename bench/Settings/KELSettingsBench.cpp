@@ -28,6 +28,14 @@
 namespace {
 constexpr int SettingCount = 1000;
 
+/// The bytes of the repository's file in `folder` as the last save left them.
+std::string SavedBytes(const std::filesystem::path &folder) {
+  std::ifstream in(folder / "Bench.json", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 /// A user folder with the repository "Bench" of SettingCount settings, saved once.
 struct Fixture {
   std::filesystem::path Folder;
@@ -71,10 +79,7 @@ private:
     }
     if (FAILED(Repository->SaveRepository(nullptr)))
       std::abort();
-    std::ifstream in(Folder / "Bench.json", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    Bytes = text.str();
+    Bytes = SavedBytes(Folder);
   }
 };
 
@@ -124,8 +129,12 @@ void BM_SerializeSettings(benchmark::State &state) {
     state.SkipWithError("the saved file does not parse");
     return;
   }
-  for (auto _ : state)
-    benchmark::DoNotOptimize(KELSerializeSettingFile(*layer));
+  // Into one text again and again, as a repository's saves write it.
+  std::string text;
+  for (auto _ : state) {
+    KELSerializeSettingFile(*layer, text);
+    benchmark::DoNotOptimize(text.data());
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture.Bytes.size()));
 }
 BENCHMARK(BM_SerializeSettings)->Unit(benchmark::kMicrosecond);
@@ -150,7 +159,10 @@ void BM_BareAtomicReplace(benchmark::State &state) {
 BENCHMARK(BM_BareAtomicReplace)->Unit(benchmark::kMicrosecond);
 
 /// fsync's time swings with whatever else uses the disk, so the three are also
-/// timed in turn, round after round, and compared by their medians.
+/// timed in turn, round after round, and compared by their medians. Each round
+/// takes them in another order (what runs just before a replace changes what
+/// the disk has left to do), and the bare calls write the very bytes the save
+/// wrote in the same round.
 void PrintInterleaved(int rounds) {
   Fixture &fixture = Fixture::Get();
   std::string bare = (fixture.Folder / "Bare.json").string();
@@ -160,11 +172,23 @@ void PrintInterleaved(int rounds) {
     work();
     into.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   };
+  const std::string initialBytes = fixture.Bytes;
   for (int round = 0; round < rounds; ++round) {
-    time(save, [&] { SaveOnce(fixture); });
-    time(write, [&] { BareWrite(bare, fixture.Bytes); });
-    time(replace, [&] { BareAtomicReplace(fixture); });
+    for (int turn = 0; turn < 3; ++turn)
+      switch ((round + turn) % 3) {
+      case 0:
+        time(save, [&] { SaveOnce(fixture); });
+        fixture.Bytes = SavedBytes(fixture.Folder);
+        break;
+      case 1:
+        time(write, [&] { BareWrite(bare, fixture.Bytes); });
+        break;
+      default:
+        time(replace, [&] { BareAtomicReplace(fixture); });
+        break;
+      }
   }
+  fixture.Bytes = initialBytes;
   auto median = [](std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];

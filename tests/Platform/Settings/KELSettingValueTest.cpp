@@ -223,6 +223,23 @@ TEST(KELSettingFile, TheTextIsTheIndentedDocument) {
             "      \"value\": \"\"\n    }\n  },\n  \"version\": 1\n}\n");
 }
 
+// A text written into the room of an earlier, longer or shorter one holds
+// the same bytes as one written afresh: nothing of the earlier text is left.
+TEST(KELSettingFile, ATextWrittenIntoAnEarlierOneIsTheFreshText) {
+  KELSettingLayer large, small, empty;
+  for (int i = 0; i < 300; ++i) {
+    double d = i * 0.25;
+    large["Setting" + std::to_string(i)] = {KELSettingValue::Make(&d, 1), i % 7 == 0};
+  }
+  small["Text"] = {KELSettingValue::MakeText("Grüße \"quoted\""), false};
+  small["Bytes"] = {KELSettingValue::MakeText(std::string("\xff\x00", 2)), true};
+  std::string text = "not a settings file, and longer than nothing";
+  for (const KELSettingLayer *layer : {&small, &large, &small, &empty, &large, &large}) {
+    ASSERT_TRUE(KELSerializeSettingFile(*layer, text));
+    EXPECT_EQ(text, KELSerializeSettingFile(*layer));
+  }
+}
+
 // Files that do not parse, with what the error text must name.
 struct BadFile {
   const char *what;
