@@ -95,7 +95,7 @@ unsigned int KELCAfrPreferencesManager::GetFileHandle() { return KELAfrSearchInd
 void KELCAfrPreferencesManager::BuildIndex() {
   // Writing the index deletes the page components shown; the active path is
   // shown anew afterwards, its pages expanded and collapsed as the user left them.
-  const ExpandStates shown = ExpandStatesOf(_PageInstances);
+  const ExpandStates shown = ExpandStatesOf(_PageInstances.Values());
   _IsBuildingIndex = 1;
   ReadAllFiles_CreateIndex();
   for (const KELString &identifier : _IndexedComponents) {

@@ -1,6 +1,7 @@
 //===- KELCAfrPreferencesManager.h - The Preferences window's owner -*- C++ -*-===//
 #pragma once
 
+#include "KELAfrPageInstanceList.h"
 #include "KELCommand.h"
 #include "KELIAfrPageManagerServices.h"
 #include "KELIAfrSearchHost.h"
@@ -182,7 +183,7 @@ public:
   KELICAfrComponent *GetPageContainer();
   /// Deletes every page and search-group component made so far.
   void DeleteExistingPages();
-  const KELListValKELString &GetPageInstances() const { return _PageInstances; }
+  const KELListValKELString &GetPageInstances() const { return _PageInstances.Values(); }
   const KELString &GetFirstPageInstance() const { return _FirstPageInstance; }
   const KELUnicodeString &GetLastActivePage() const { return _LastActivePage; }
 
@@ -399,7 +400,7 @@ private:
   KELSmartPtr<KELICAfrComponent> _PageContainer;
   KELListValKELString _PageList;
   KELListValKELString _AllPageFiles;
-  KELListValKELString _PageInstances;
+  KELAfrPageInstanceList _PageInstances;
   // What stands for the pages whose file could not be instantiated, by page identifier.
   std::unordered_map<std::string, KELSmartPtr<KELICAfrComponent>> _BrokenPages;
   KELListValKELString _IndexedComponents;
