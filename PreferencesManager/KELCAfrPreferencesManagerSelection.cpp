@@ -212,7 +212,7 @@ KELSmartPtr<KELICAfrComponent> KELCAfrPreferencesManager::ShowOrInstantiatePage(
                                                                                 const KELString &locatedPath,
                                                                                 const KELString &baseName,
                                                                                 const KELString &identifier) {
-  if (int held = _PageInstances.Locate(identifier)) {
+  if (_PageInstances.Holds(identifier)) {
     if (KELSmartPtr<KELICAfrComponent> shown = KELCAfrComponentServices::KELCAfrGetComponent(identifier)) {
       ShowPageComponent(*shown);
       for (KELCAfrPreferencePage *page : PageModelsOf(shown.Get()))
@@ -221,7 +221,7 @@ KELSmartPtr<KELICAfrComponent> KELCAfrPreferencesManager::ShowOrInstantiatePage(
       return shown;
     }
     // Deleted behind the manager's back: made again below.
-    _PageInstances.RemovePosition(held);
+    _PageInstances.RemoveValue(identifier);
   }
   KELICAfrComponent *made = nullptr;
   HRESULT status = KELCAfrComponentServices::KELCAfrInstantiateComponent(locatedPath, PageComponentClass(baseName),
