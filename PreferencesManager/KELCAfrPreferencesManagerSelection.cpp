@@ -134,9 +134,14 @@ void KELCAfrPreferencesManager::HideShownPages(KELICAfrComponent &container, boo
   for (const auto &element : container.GetChildren()) {
     if (element == strip)
       continue;
+    // Hidden already: what a node shows is hidden, not every page made so
+    // far. A hidden page with a hidden model is passed over without a cast,
+    // since all but the pages last shown are.
+    if (!element->GetVisibility())
+      if (KELAfrModelBase *base = element->GetModel(); !base || !base->GetVisibility())
+        continue;
     auto *model = dynamic_cast<KELAfrModelRoot *>(element->GetModel());
-    // Hidden already: what a node shows is hidden, not every page made so far.
-    if (!element->GetVisibility() && (!model || !model->GetVisibility()))
+    if (!element->GetVisibility() && !model)
       continue;
     element->SetVisibility(false);
     if (model)

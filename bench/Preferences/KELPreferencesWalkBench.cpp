@@ -2,8 +2,8 @@
 // The full walk: a window built, then each tree node of the synthetic
 // installation selected one after the other, at 100, 1,000 and 5,000 pages
 // (twenty pages a node). A walk that grows only with the pages costs the same
-// per page at every size; the table prints each size's cost per page beside
-// that of the smallest.
+// per page at every size; the table prints each size's cost per page made by
+// the walk beside that of the smallest.
 #include "KELAfrPreferencesRegistration.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrPreferencePage.h"
@@ -70,12 +70,15 @@ Installation &InstallationOf(int pages) {
 }
 
 // Each iteration builds the window on the first node (not timed), then
-// selects every node in turn; the counter is the time per page of the walk.
+// selects every other node in turn. The counters are the installation's pages
+// and the pages the timed walk made: the cost per page is the time over the
+// latter, since the first node's pages are made by the window's build.
 void BM_WalkEveryNode(benchmark::State &state) {
   Installation &installation = InstallationOf(static_cast<int>(state.range(0)));
   if (!installation.ready)
     return state.SkipWithError("no installation");
   installation.Use();
+  int walked = 0;
   for (auto _ : state) {
     state.PauseTiming();
     KELCAfrPreferencesManager *manager = KELCAfrPreferencesManager::GetPreferencesManager();
@@ -83,6 +86,7 @@ void BM_WalkEveryNode(benchmark::State &state) {
       state.SkipWithError("the window does not build");
       break;
     }
+    const int built = manager->GetPageInstances().Size();
     state.ResumeTiming();
     for (int node = 1; node < installation.shape.nodes; ++node)
       manager->SetSelected(KELString(KELPrefBenchInstallation::NodePath(node)));
@@ -91,11 +95,13 @@ void BM_WalkEveryNode(benchmark::State &state) {
       state.SkipWithError("the walk did not show every page");
       break;
     }
+    walked = manager->GetPageInstances().Size() - built;
     KELCAfrPreferencesManager::DestroyManager(0);
     KELCAfrPreferencePage::ReleasePageRegistry();
     state.ResumeTiming();
   }
   state.counters["pages"] = installation.shape.pages;
+  state.counters["walked"] = walked;
 }
 BENCHMARK(BM_WalkEveryNode)
     ->Arg(100)
@@ -115,11 +121,12 @@ public:
   void ReportRuns(const std::vector<Run> &runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &run : runs) {
-      auto pages = run.counters.find("pages");
-      if (run.error_occurred || pages == run.counters.end() || pages->second.value <= 0)
+      auto pages = run.counters.find("pages"), walked = run.counters.find("walked");
+      if (run.error_occurred || pages == run.counters.end() || walked == run.counters.end() ||
+          walked->second.value <= 0)
         continue;
       const double perPage =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) / pages->second.value;
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) / walked->second.value;
       Figures &figures = _figures[static_cast<int>(pages->second.value)];
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
         figures.median = perPage;
