@@ -126,7 +126,12 @@ std::vector<KELString> KELCAfrPreferencesManager::FormActivePageList(const KELSt
 }
 
 void KELCAfrPreferencesManager::HideShownPages(KELICAfrComponent &container, bool leavingResult) {
-  container.SetVisibility(false);
+  // A shown container is refreshed once its new pages are shown (ShowPageList)
+  // and need not be hidden and shown again meanwhile: each refresh of it
+  // looks at every page made so far.
+  const bool refreshedAfter = !_PageContainerRefreshView && container.GetVisibility();
+  if (!refreshedAfter)
+    container.SetVisibility(false);
   if (IsSearchActive() == 1 || leavingResult)
     DeleteExistingPages();
   // Without the search layout the strip above the pages sits among them and stays.
@@ -147,7 +152,8 @@ void KELCAfrPreferencesManager::HideShownPages(KELICAfrComponent &container, boo
     if (model)
       model->SetVisibility(false);
   }
-  container.SetVisibility(true);
+  if (!refreshedAfter)
+    container.SetVisibility(true);
 }
 
 void KELCAfrPreferencesManager::ShowPageList(KELICAfrComponent &container, const std::vector<KELString> &nodes) {

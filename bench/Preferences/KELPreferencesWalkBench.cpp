@@ -109,7 +109,7 @@ BENCHMARK(BM_WalkEveryNode)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(3);
+    ->Repetitions(9);
 
 /// A console reporter that keeps each size's fastest and median walk, per page.
 class PerPageReporter : public benchmark::ConsoleReporter {
