@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 
 namespace {
 using Manager = KELCAfrPreferencesManager;
@@ -215,6 +216,46 @@ TEST_F(KELPanelTest, ShowingANodeAgainReusesItsComponentsAndRefreshesItsExpanded
   KELAfrPrefItem *item = KELCAfrPreferencePage::FindItemByName(PageOf("GridComID"), "Spacing");
   ASSERT_TRUE(item);
   EXPECT_EQ(item->GetControlValue(), KELUnicodeString("33")) << "an expanded page reads its settings again";
+}
+
+// Whatever was shown before, the page container and its pages' views end as
+// the components say: the container's view shown, the view of each page the
+// node shows visible inside it, and every other page's view hidden.
+TEST_F(KELPanelTest, AfterEachSelectionThePageViewsAreWhatTheComponentsShow) {
+  Manager *manager = BuiltManager();
+  struct Step {
+    const char *path;
+    std::set<std::string> shown;
+  };
+  const Step walk[] = {
+      {"MainPreferences\\Shared", {"SharedComID"}},
+      {"MainPreferences\\Forms", {"FormComID"}},
+      {"MainPreferences\\General", {"GridComID", "ViewComID"}},
+      {"MainPreferences\\Shared", {"SharedComID"}},
+      {"MainPreferences\\General", {"GridComID", "ViewComID"}},
+  };
+  for (const Step &step : walk) {
+    SCOPED_TRACE(step.path);
+    manager->SetActivePath(step.path);
+    KELICAfrComponent *container = manager->GetPageContainer();
+    ASSERT_TRUE(container);
+    KELSmartPtr<KELVidWidget> containerView = container->GetView();
+    ASSERT_TRUE(containerView);
+    EXPECT_TRUE(containerView->IsVisible());
+    std::set<std::string> shown;
+    for (const KELString &identifier : manager->GetPageInstances()) {
+      KELSmartPtr<KELICAfrComponent> page = Services::KELCAfrGetComponent(identifier);
+      ASSERT_TRUE(page) << identifier.ConvertToChar();
+      KELSmartPtr<KELVidWidget> view = page->GetView();
+      ASSERT_TRUE(view) << identifier.ConvertToChar();
+      EXPECT_EQ(view->GetParent(), containerView.Get()) << identifier.ConvertToChar();
+      const bool pageShown = page->GetVisibility() && (!page->GetModel() || page->GetModel()->GetVisibility());
+      EXPECT_EQ(view->IsVisible(), pageShown) << identifier.ConvertToChar();
+      if (view->IsVisible())
+        shown.insert(identifier.Str());
+    }
+    EXPECT_EQ(shown, step.shown);
+  }
 }
 
 TEST_F(KELPanelTest, TheRememberedPageIsExpandedInsteadOfTheFirst) {
