@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -108,8 +109,7 @@ BENCHMARK(BM_WalkEveryNode)
     ->Arg(1000)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(9);
+    ->Iterations(1);
 
 /// A console reporter that keeps each size's fastest and median walk, per page.
 class PerPageReporter : public benchmark::ConsoleReporter {
@@ -145,7 +145,13 @@ private:
 } // namespace
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
+  // Nine walks a size unless the command line asks for another count: a
+  // later flag wins over this one.
+  std::vector<char *> arguments(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=9";
+  arguments.insert(arguments.begin() + 1, repetitions.data());
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
   KELAfrPreferencesRegisterClasses();
   PerPageReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
