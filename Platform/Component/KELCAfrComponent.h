@@ -42,6 +42,9 @@ public:
   HRESULT AddChild(KELICAfrComponent *child) override;
   HRESULT RemoveChild(KELICAfrComponent *child) override;
   std::vector<KELSmartPtr<KELICAfrComponent>> GetChildren() const override;
+  /// The children as held, without a copy: for a caller that only looks at
+  /// them (a container of thousands of pages costs no copy per look).
+  const std::vector<KELSmartPtr<KELCAfrComponent>> &Children() const { return _children; }
 
   void SetVisibility(bool visible) override;
   bool GetVisibility() const override { return _visible; }
