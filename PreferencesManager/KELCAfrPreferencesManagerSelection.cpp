@@ -26,6 +26,30 @@ KELString DefaultNodePath(const char *separator) {
   return KELString(MainTree) + separator + Paths::DefaultNodeName(KELAfrSwitchOn("MePreferenceNewTreeFormat"));
 }
 
+// The children of `container` that are shown, or hidden with a shown model,
+// but `strip`. Hidden already is what a node shows, not every page made so
+// far: a hidden page with a hidden model is passed over without a cast, and
+// the children are looked at where they are held, none copied.
+std::vector<KELSmartPtr<KELICAfrComponent>> ShownChildren(KELICAfrComponent &container,
+                                                          const KELICAfrComponent *strip) {
+  std::vector<KELSmartPtr<KELICAfrComponent>> shown;
+  auto consider = [&](KELICAfrComponent *element) {
+    if (element == strip)
+      return;
+    if (!element->GetVisibility())
+      if (KELAfrModelBase *base = element->GetModel(); !base || !base->GetVisibility())
+        return;
+    shown.emplace_back(element);
+  };
+  if (auto *held = dynamic_cast<KELCAfrComponent *>(&container))
+    for (const auto &child : held->Children())
+      consider(child.Get());
+  else
+    for (const auto &child : container.GetChildren())
+      consider(child.Get());
+  return shown;
+}
+
 // Shows a page component with its model, which the hiding of the
 // container's elements hid too.
 void ShowPageComponent(KELICAfrComponent &component) {
@@ -136,17 +160,11 @@ void KELCAfrPreferencesManager::HideShownPages(KELICAfrComponent &container, boo
     DeleteExistingPages();
   // Without the search layout the strip above the pages sits among them and stays.
   KELSmartPtr<KELICAfrComponent> strip = KELCAfrComponentServices::KELCAfrGetComponent("MyToggleButton");
-  for (const auto &element : container.GetChildren()) {
-    if (element == strip)
-      continue;
-    // Hidden already: what a node shows is hidden, not every page made so
-    // far. A hidden page with a hidden model is passed over without a cast,
-    // since all but the pages last shown are.
-    if (!element->GetVisibility())
-      if (KELAfrModelBase *base = element->GetModel(); !base || !base->GetVisibility())
-        continue;
+  std::vector<KELSmartPtr<KELICAfrComponent>> shown = ShownChildren(container, strip.Get());
+  for (const auto &element : shown) {
     auto *model = dynamic_cast<KELAfrModelRoot *>(element->GetModel());
-    if (!element->GetVisibility() && !model)
+    // Hidden meanwhile with a page hidden before it: nothing to do.
+    if (!element->GetVisibility() && (!model || !model->GetVisibility()))
       continue;
     element->SetVisibility(false);
     if (model)
