@@ -518,17 +518,18 @@ private:
   }
 
   // The members of an entry come in name order: hex, locked, type, value,
-  // values. Their names and the type names need no escape: each goes out
-  // quoted as it stands.
+  // values. Their names need no escape: each goes out quoted as it stands.
   void Entry(const KELSettingEntry &entry) {
     const KELSettingValue *value = entry.value ? &*entry.value : nullptr;
     if (!value && !entry.locked) {
       Put("{}");
       return;
     }
-    Put('{');
     const bool text = value && value->Type() == KELSettingType::Text;
     const bool hex = text && !IsPlain(value->Text()) && !KELIsValidUTF8(value->Text());
+    if (value && !entry.locked && !hex && (text || !value->Bits().empty()))
+      return PlainEntry(*value);
+    Put('{');
     bool first = true;
     auto member = [&](std::string_view quotedName) {
       Next(first, 3);
@@ -542,7 +543,7 @@ private:
       member("\"locked\": true");
     if (value) {
       member("\"type\": ");
-      Put(QuotedTypeName(value->Type()));
+      Text(KELSettingTypeName(value->Type()));
     }
     if (text && !hex) {
       member("\"value\": ");
@@ -555,16 +556,34 @@ private:
     Put('}');
   }
 
-  /// The name of `type` in quotes, as Text writes it.
-  static std::string_view QuotedTypeName(KELSettingType type) {
+  /// An entry with a value, neither locked nor in hex, and with a text or at
+  /// least one number: nearly every entry. Its bytes up to its value depend
+  /// on its type alone and go out at once.
+  void PlainEntry(const KELSettingValue &value) {
+    Put(Opening(value.Type()));
+    if (value.Type() == KELSettingType::Text) {
+      Text(value.Text());
+    } else {
+      Numbers(value);
+      Put("\n      ]");
+    }
+    Put("\n    }");
+  }
+
+  /// The bytes of a plain entry of `type` from its brace to its value: the
+  /// type member, then the name of the value or values member.
+  static std::string_view Opening(KELSettingType type) {
     constexpr std::size_t Types = static_cast<std::size_t>(KELSettingType::Text) + 1;
-    static const std::array<std::string, Types> quoted = [] {
-      std::array<std::string, Types> names;
-      for (std::size_t t = 0; t < names.size(); ++t)
-        names[t] = '"' + std::string(KELSettingTypeName(static_cast<KELSettingType>(t))) + '"';
-      return names;
+    static const std::array<std::string, Types> openings = [] {
+      std::array<std::string, Types> texts;
+      for (std::size_t t = 0; t < texts.size(); ++t) {
+        const auto kind = static_cast<KELSettingType>(t);
+        texts[t] = std::string("{\n      \"type\": \"") + KELSettingTypeName(kind) +
+                   (kind == KELSettingType::Text ? "\",\n      \"value\": " : "\",\n      \"values\": [");
+      }
+      return texts;
     }();
-    return quoted[static_cast<std::size_t>(type)];
+    return openings[static_cast<std::size_t>(type)];
   }
 
   void Values(const KELSettingValue &value) {
@@ -573,13 +592,18 @@ private:
       return;
     }
     Put('[');
+    Numbers(value);
+    NewLine(3);
+    Put(']');
+  }
+
+  /// The numbers of a value, each on its line.
+  void Numbers(const KELSettingValue &value) {
     bool first = true;
     for (std::uint64_t bits : value.Bits()) {
       Next(first, 4);
       Number(value.Type(), bits);
     }
-    NewLine(3);
-    Put(']');
   }
 
   /// The text so far: its first _used bytes; the rest is room.

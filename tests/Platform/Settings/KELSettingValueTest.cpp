@@ -223,6 +223,32 @@ TEST(KELSettingFile, TheTextIsTheIndentedDocument) {
             "      \"value\": \"\"\n    }\n  },\n  \"version\": 1\n}\n");
 }
 
+// Every type, with one value or several, locked or not, comes out as the
+// indented document lays it out.
+TEST(KELSettingFile, EveryKindOfEntryHasTheDocumentsLayout) {
+  int ints[3] = {-1, 0, 7};
+  short shorts[1] = {-32768};
+  unsigned uints[2] = {0u, 4294967295u};
+  float floats[2] = {0.5f, -1e30f};
+  double doubles[1] = {1.0 / 3};
+  const KELSettingValue values[] = {
+      KELSettingValue::Make(ints, 3),    KELSettingValue::Make(shorts, 1), KELSettingValue::Make(uints, 2),
+      KELSettingValue::Make(floats, 2),  KELSettingValue::Make(doubles, 1), KELSettingValue::MakeText("plain text"),
+      KELSettingValue::MakeText("Grüße"), KELSettingValue::MakeText("")};
+  KELSettingLayer layer;
+  int n = 0;
+  for (const KELSettingValue &value : values)
+    for (bool locked : {false, true})
+      layer["S" + std::to_string(n++)] = {value, locked};
+  std::string text = KELSerializeSettingFile(layer);
+  nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+  ASSERT_FALSE(document.is_discarded()) << text;
+  EXPECT_EQ(text, document.dump(2) + "\n");
+  auto parsed = KELParseSettingFile(text);
+  ASSERT_TRUE(parsed) << text;
+  EXPECT_EQ(*parsed, layer);
+}
+
 // A text written into the room of an earlier, longer or shorter one holds
 // the same bytes as one written afresh: nothing of the earlier text is left.
 TEST(KELSettingFile, ATextWrittenIntoAnEarlierOneIsTheFreshText) {
