@@ -69,6 +69,12 @@ void KELUnicodeString::BuildFromUTF8(std::string_view utf8) {
   auto *bytes = reinterpret_cast<const utf8proc_uint8_t *>(utf8.data());
   utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(utf8.size());
   while (left > 0 && valid) {
+    // Plain ASCII, most of what the platform builds texts from, is valid as it stands.
+    if (*bytes < 0x80) {
+      ++bytes;
+      --left;
+      continue;
+    }
     utf8proc_int32_t cp = 0;
     utf8proc_ssize_t used = utf8proc_iterate(bytes, left, &cp);
     valid = used > 0;
