@@ -11,6 +11,14 @@
 
 KEL_IMPLEMENT_CLASS(KELVidWidget, KELBaseUnknown, "VisualizationBase")
 
+namespace {
+constexpr std::size_t kPropertiesReserved = 12;
+
+bool NameBefore(const std::pair<KELString, KELUnicodeString> &held, std::string_view wanted) {
+  return held.first.View() < wanted;
+}
+} // namespace
+
 KELVidWidget::KELVidWidget(KELString name) : _name(std::move(name)) {}
 
 KELVidWidget::KELVidWidget(KELVidWidget *parent, KELString name) : _name(std::move(name)) {
@@ -23,11 +31,36 @@ KELVidWidget::~KELVidWidget() {
     child->_parent = nullptr;
 }
 
-void KELVidWidget::SetProperty(const KELString &name, const KELUnicodeString &value) { _properties[name] = value; }
+const KELUnicodeString *KELVidWidget::FindProperty(std::string_view name) const {
+  auto found = std::lower_bound(_properties.begin(), _properties.end(), name, NameBefore);
+  return found != _properties.end() && found->first.View() == name ? &found->second : nullptr;
+}
+
+KELUnicodeString &KELVidWidget::PropertyFor(const KELString &name) {
+  auto slot = std::lower_bound(_properties.begin(), _properties.end(), name.View(), NameBefore);
+  if (slot != _properties.end() && slot->first == name)
+    return slot->second;
+  // The first property makes room for the dozen a field's widget holds.
+  if (_properties.empty()) {
+    _properties.reserve(kPropertiesReserved);
+    slot = _properties.begin();
+  }
+  return _properties.emplace(slot, name, KELUnicodeString())->second;
+}
+
+void KELVidWidget::SetProperty(const KELString &name, const KELUnicodeString &value) {
+  if (KELUnicodeString &held = PropertyFor(name); held != value)
+    held = value;
+}
+
+void KELVidWidget::SetProperty(const KELString &name, KELUnicodeString &&value) {
+  if (KELUnicodeString &held = PropertyFor(name); held != value)
+    held = std::move(value);
+}
 
 KELUnicodeString KELVidWidget::GetProperty(const KELString &name) const {
-  auto found = _properties.find(name);
-  return found == _properties.end() ? KELUnicodeString() : found->second;
+  const KELUnicodeString *found = FindProperty(name.View());
+  return found ? *found : KELUnicodeString();
 }
 
 KELVidDimension KELVidWidget::GetPreferredSize() const {

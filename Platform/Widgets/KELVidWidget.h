@@ -10,7 +10,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
-#include <map>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class KELVidLay;
@@ -52,10 +53,12 @@ public:
   const KELString &GetName() const { return _name; }
   void SetName(const KELString &name) { _name = name; }
 
-  /// Properties by name; an unset property reads as an empty text.
+  /// Properties by name; an unset property reads as an empty text. Setting
+  /// the value a property holds already changes nothing.
   void SetProperty(const KELString &name, const KELUnicodeString &value);
+  void SetProperty(const KELString &name, KELUnicodeString &&value);
   KELUnicodeString GetProperty(const KELString &name) const;
-  bool HasProperty(const KELString &name) const { return _properties.count(name) != 0; }
+  bool HasProperty(const KELString &name) const { return FindProperty(name.View()) != nullptr; }
 
   void SetText(const KELUnicodeString &text) { SetProperty("Text", text); }
   KELUnicodeString GetText() const { return GetProperty("Text"); }
@@ -161,8 +164,16 @@ private:
     Callback callback;
   };
 
+  using Property = std::pair<KELString, KELUnicodeString>;
+  /// The property named `name`, or null.
+  const KELUnicodeString *FindProperty(std::string_view name) const;
+  /// The property named `name`, added empty when the widget has none.
+  KELUnicodeString &PropertyFor(const KELString &name);
+
   KELString _name;
-  std::map<KELString, KELUnicodeString> _properties;
+  /// Sorted by name: a widget holds a dozen properties at most, which a
+  /// sorted vector keeps in one block and finds by bisection.
+  std::vector<Property> _properties;
   KELVidDimension _dimension;
   KELMathPoint2Df _minimumSize;
   KELVidPosition _position;

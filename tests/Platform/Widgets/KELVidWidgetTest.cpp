@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace {
 TEST(KELVidWidget, CallbacksAddedOrRemovedDuringADispatchWaitForTheNextOne) {
   auto button = KELSmartPtr<KELVidCtlButton>::Adopt(new KELVidCtlButton("Apply"));
@@ -62,6 +66,37 @@ TEST(KELWidgetsRegistration, ViewTemplatesCreateWidgetsByClassName) {
     if (auto *dialog = dynamic_cast<KELVidFraDialog *>(made.Get()))
       dialog->Destroy();
   }
+}
+
+// Properties set in any order, some of them again, read back as last set,
+// and the snapshot lists each once.
+TEST(KELVidWidget, PropertiesKeepTheLastValueSetWhateverTheOrder) {
+  auto widget = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget("Field"));
+  const std::vector<std::pair<std::string, std::string>> sets = {
+      {"Value", "3"},   {"Class", "KELAfrCtlTweakerSpinBox"}, {"Minimum", "0"}, {"Title", ""},
+      {"Value", "4"},   {"ValueType", "int"}, {"A", "first"},  {"Zz", "last"},  {"Minimum", "0"},
+      {"Masked", "0"},  {"Maximum", "10"},    {"Text", "Four"}, {"Value", "5"}, {"LongHelp", "Longer help"},
+      {"ShortHelp", "Help"}, {"Refusal", ""}, {"Representation", "Spin"}, {"A", "again"}};
+  std::map<std::string, std::string> expected;
+  for (const auto &[name, value] : sets) {
+    widget->SetProperty(KELString(name), KELUnicodeString(std::string_view(value)));
+    expected[name] = value;
+  }
+  for (const auto &[name, value] : expected) {
+    EXPECT_TRUE(widget->HasProperty(KELString(name))) << name;
+    EXPECT_EQ(widget->GetProperty(KELString(name)).ConvertToUTF8(), value) << name;
+  }
+  EXPECT_FALSE(widget->HasProperty("Valu"));
+  EXPECT_FALSE(widget->HasProperty("Zzz"));
+  EXPECT_EQ(widget->GetProperty("B"), KELUnicodeString());
+  EXPECT_EQ(widget->GetText(), KELUnicodeString("Four"));
+
+  nlohmann::json snapshot;
+  widget->WriteSnapshot(snapshot);
+  nlohmann::json properties = nlohmann::json::object();
+  for (const auto &[name, value] : expected)
+    properties[name] = value;
+  EXPECT_EQ(snapshot["properties"], properties);
 }
 
 TEST(KELVidWidget, TheSnapshotOfASmallTreeHoldsWhatABrowserDraws) {
