@@ -88,8 +88,13 @@ void KELSYPIntrospectionAdapter::AnnounceOf(KELSYPObject *described, KELBaseUnkn
   // A described object always has an adapter (this one, registered for every
   // class); with no view bound to it there is nobody to tell. Setters run
   // this for every property a file sets, so the adapter is not made then.
-  if (described && described->GetPropertyListenerCount() == 0 && KELSYPMetaClassRegistry::Get().FindForObject(self))
+  // A described object's adapter would only hand the notice to the object's
+  // listeners: they hear it directly, without an adapter made per notice.
+  if (described && KELSYPMetaClassRegistry::Get().FindForObject(self)) {
+    if (described->GetPropertyListenerCount() != 0)
+      described->NotifyPropertyListeners(property);
     return;
+  }
   KELSmartPtr<KELISYPIntrospectable> adapter = KELQueryInterface<KELISYPIntrospectable>(self);
   if (!adapter) {
     CheckFailure__("Bad Introspectable implementation!", source);

@@ -2,17 +2,20 @@
 #pragma once
 
 #include "KELSYPEventArgs.h"
+#include "KELSYPObject.h"
 #include "KELSYPValue.h"
 #include "KELStatus.h"
 #include "KELString.h"
 
+#include <atomic>
 #include <functional>
+#include <typeinfo>
 #include <vector>
 
 /// One property of a class description.
 struct KELSYPPropertyDescription {
-  using Getter = std::function<HRESULT(KELBaseUnknown *self, KELSYPValue &out)>;
-  using Setter = std::function<HRESULT(KELBaseUnknown *self, const KELSYPValue &value)>;
+  using Getter = std::function<HRESULT(KELSYPObject *self, KELSYPValue &out)>;
+  using Setter = std::function<HRESULT(KELSYPObject *self, const KELSYPValue &value)>;
   KELString name;
   KELString typeName;
   bool readOnly = false;
@@ -22,7 +25,7 @@ struct KELSYPPropertyDescription {
 
 /// One event handler of a class description, called by name.
 struct KELSYPEventHandlerDescription {
-  using Handler = std::function<void(KELBaseUnknown *self, KELSYPEventArgs &args)>;
+  using Handler = std::function<void(KELSYPObject *self, KELSYPEventArgs &args)>;
   KELString name;
   KELString argumentType;
   Handler handler;
@@ -73,6 +76,30 @@ private:
   std::vector<KELSYPEventHandlerDescription> _handlers;
 };
 
+/// `self` as a `Class`, or null when it is none. Accessors run for every
+/// bound property a view reads, so the full cast runs once per run-time
+/// class met (a few are remembered): an object of a class verified already
+/// is converted directly.
+template <typename Class> Class *KELSYPDescribedAs(KELSYPObject *self) {
+  if constexpr (requires(KELSYPObject *object) { static_cast<Class *>(object); }) {
+    constexpr unsigned kRemembered = 8;
+    static std::atomic<const std::type_info *> verified[kRemembered] = {};
+    static std::atomic<unsigned> next{0};
+    if (!self)
+      return nullptr;
+    const std::type_info *type = &typeid(*self);
+    for (const auto &known : verified)
+      if (known.load(std::memory_order_relaxed) == type)
+        return static_cast<Class *>(self);
+    auto *typed = dynamic_cast<Class *>(self);
+    if (typed)
+      verified[next.fetch_add(1, std::memory_order_relaxed) % kRemembered].store(type, std::memory_order_relaxed);
+    return typed;
+  } else {
+    return dynamic_cast<Class *>(self);
+  }
+}
+
 template <typename Class>
 void KELSYPMetaClass::AddTypedProperty(const KELString &name, const KELString &typeName,
                                        std::function<KELSYPValue(Class &)> get,
@@ -81,16 +108,16 @@ void KELSYPMetaClass::AddTypedProperty(const KELString &name, const KELString &t
   property.name = name;
   property.typeName = typeName;
   property.readOnly = !set;
-  property.getter = [get](KELBaseUnknown *self, KELSYPValue &out) -> HRESULT {
-    auto *typed = dynamic_cast<Class *>(self);
+  property.getter = [get](KELSYPObject *self, KELSYPValue &out) -> HRESULT {
+    auto *typed = KELSYPDescribedAs<Class>(self);
     if (!typed)
       return E_NOINTERFACE;
     out = get(*typed);
     return S_OK;
   };
   if (set)
-    property.setter = [set](KELBaseUnknown *self, const KELSYPValue &value) -> HRESULT {
-      auto *typed = dynamic_cast<Class *>(self);
+    property.setter = [set](KELSYPObject *self, const KELSYPValue &value) -> HRESULT {
+      auto *typed = KELSYPDescribedAs<Class>(self);
       return typed ? set(*typed, value) : E_NOINTERFACE;
     };
   AddProperty(std::move(property));
@@ -99,8 +126,8 @@ void KELSYPMetaClass::AddTypedProperty(const KELString &name, const KELString &t
 template <typename Class>
 void KELSYPMetaClass::AddTypedEventHandler(const KELString &name,
                                            std::function<void(Class &, KELSYPEventArgs &)> handler) {
-  AddEventHandler({name, "KELSYPEventArgs", [handler](KELBaseUnknown *self, KELSYPEventArgs &args) {
-                     if (auto *typed = dynamic_cast<Class *>(self))
+  AddEventHandler({name, "KELSYPEventArgs", [handler](KELSYPObject *self, KELSYPEventArgs &args) {
+                     if (auto *typed = KELSYPDescribedAs<Class>(self))
                        handler(*typed, args);
                    }});
 }

@@ -166,6 +166,36 @@ TEST_F(KELIntrospection, AnnouncingWithoutAdapterReportsTheCheckFailureAndGoesOn
   EXPECT_NE(printed.find("KELAfrPrefItem"), std::string::npos);
 }
 
+// An accessor of a base class reads objects of every class below it, and
+// refuses an object of another class, whatever classes it met before.
+TEST_F(KELIntrospection, AccessorsTakeEveryDerivedClassAndRefuseOthersInAnyOrder) {
+  const KELSYPPropertyDescription *level = KELSYPMetaClassRegistry::Get().Find("Gauge")->FindProperty("Level");
+  ASSERT_NE(level, nullptr);
+  auto gauge = KELSmartPtr<Gauge>::Adopt(new Gauge());
+  auto twin = KELSmartPtr<TwinGauge>::Adopt(new TwinGauge());
+  auto other = KELSmartPtr<Undescribed>::Adopt(new Undescribed());
+  gauge->level = 1;
+  twin->level = 2;
+  struct Read {
+    KELSYPObject *object;
+    HRESULT status;
+    int level;
+  };
+  const Read reads[] = {{other.Get(), E_NOINTERFACE, 0}, {gauge.Get(), S_OK, 1}, {twin.Get(), S_OK, 2},
+                        {other.Get(), E_NOINTERFACE, 0}, {twin.Get(), S_OK, 2},  {gauge.Get(), S_OK, 1},
+                        {other.Get(), E_NOINTERFACE, 0}, {nullptr, E_NOINTERFACE, 0}};
+  for (const Read &read : reads) {
+    KELSYPValue value;
+    EXPECT_EQ(level->getter(read.object, value), read.status);
+    int got = 0;
+    EXPECT_EQ(value.GetInt(got), read.status == S_OK);
+    EXPECT_EQ(got, read.level);
+  }
+  EXPECT_EQ(level->setter(other.Get(), KELSYPValue::Int(9)), E_NOINTERFACE);
+  EXPECT_EQ(level->setter(twin.Get(), KELSYPValue::Int(9)), S_OK);
+  EXPECT_EQ(twin->level, 9);
+}
+
 TEST_F(KELIntrospection, AdapterKeptLongerThanItsObjectAnswersFailure) {
   auto *gauge = new Gauge();
   auto introspectable = KELQueryInterface<KELISYPIntrospectable>(gauge);
