@@ -22,8 +22,13 @@ KEL_IMPLEMENT_CLASS(KELCAfrFormItem, KELCAfrComponent, "Component")
 namespace {
 // A field shown by a masked tweaker (a password) never gives its value to a
 // view or a snapshot: only that it is masked.
+const KELVidTweakerKind *TweakerKindOf(const KELCAfrFormItemField &field) {
+  const KELString &className = field.GetTweakerClass();
+  return className.IsEmpty() ? nullptr : KELVidTweakerKinds::Find(className.View());
+}
+
 bool IsMasked(const KELCAfrFormItemField &field) {
-  const KELVidTweakerKind *kind = KELVidTweakerKinds::Find(field.GetTweakerClass().View());
+  const KELVidTweakerKind *kind = TweakerKindOf(field);
   return kind && (kind->textTraits & KELVidTweakerKind::Masked);
 }
 
@@ -31,6 +36,9 @@ bool IsMasked(const KELCAfrFormItemField &field) {
 // (metres, radians, a fraction): the user sees and types it in the field's
 // unit, else in the current unit of the parameter's magnitude.
 KELSmartPtr<KELIKnwParm> ParameterOf(const KELCAfrFormItemField &field) {
+  // A field of a box type holds boxes only (SetValue refuses anything else).
+  if (field.HoldsBox())
+    return {};
   if (auto *parameter = dynamic_cast<KELIKnwParm *>(field.GetValue()))
     return KELSmartPtr<KELIKnwParm>(parameter);
   return KELQueryInterface<KELIKnwParm>(field.GetValue());
@@ -110,8 +118,8 @@ HRESULT SetFieldFromText(KELCAfrFormItemField &field, const KELUnicodeString &te
   return refusal.IsEmpty() ? field.SetValue(boxed.Get()) : E_INVALIDARG;
 }
 
-KELUnicodeString ShownValue(const KELCAfrFormItemField &field) {
-  if (IsMasked(field))
+KELUnicodeString ShownValue(const KELCAfrFormItemField &field, bool masked) {
+  if (masked)
     return {};
   if (std::optional<ShownMagnitude> magnitude = MagnitudeOf(field))
     return magnitude->value;
@@ -170,11 +178,7 @@ KELSmartPtr<KELVidWidget> MakeFieldWidget(const KELCAfrFormItemField &field) {
 KELUnicodeString SizeText(const KELMathPoint2Df &size) { return KELUnicodeString::Format("%g %g", size.x, size.y); }
 
 KELUnicodeString BoxText(KELBaseUnknown *boxed, const KELString &valueType) {
-  if (!boxed)
-    return {};
-  KELCAfrFormItemField probe("", valueType, "");
-  probe.SetValue(boxed);
-  return probe.GetValueText();
+  return KELCAfrFormItemField::TextOfBox(boxed, valueType);
 }
 } // namespace
 
@@ -296,12 +300,13 @@ void KELCAfrFormItem::ShowField(const KELCAfrFormItemField &field) {
     view->AddChild(made.Get());
     widget = made.Get();
   }
+  const bool masked = IsMasked(field);
   widget->SetProperty(
       "Class", KELUnicodeString(field.GetTweakerClass().IsEmpty() ? "KELVidWidget" : field.GetTweakerClass().View()));
   widget->SetProperty("ValueType", KELUnicodeString(field.GetValueTypeName().View()));
   widget->SetProperty("Representation", KELUnicodeString(field.GetRepresentation().View()));
-  widget->SetProperty("Value", ShownValue(field));
-  widget->SetProperty("Masked", KELUnicodeString(IsMasked(field) ? "1" : "0"));
+  widget->SetProperty("Value", ShownValue(field, masked));
+  widget->SetProperty("Masked", KELUnicodeString(masked ? "1" : "0"));
   widget->SetProperty("Minimum", BoxText(field.GetMinimum(), field.GetValueTypeName()));
   widget->SetProperty("Maximum", BoxText(field.GetMaximum(), field.GetValueTypeName()));
   widget->SetProperty("ShortHelp", field.GetShortHelp());
@@ -326,7 +331,7 @@ void KELCAfrFormItem::WriteOwnSnapshot(nlohmann::json &out) const {
     nlohmann::json entry = {{"name", field->GetName().Str()},
                             {"type", field->GetValueTypeName().Str()},
                             {"representation", field->GetRepresentation().Str()},
-                            {"value", ShownValue(*field).ConvertToUTF8()},
+                            {"value", ShownValue(*field, IsMasked(*field)).ConvertToUTF8()},
                             {"masked", IsMasked(*field)},
                             {"minimum", BoxText(field->GetMinimum(), field->GetValueTypeName()).ConvertToUTF8()},
                             {"maximum", BoxText(field->GetMaximum(), field->GetValueTypeName()).ConvertToUTF8()},

@@ -84,17 +84,26 @@ KELSmartPtr<KELBaseUnknown> KELCAfrFormItemField::ReadValueText(const KELUnicode
   return boxed;
 }
 
-KELUnicodeString KELCAfrFormItemField::GetValueText() const {
-  if (auto *value = dynamic_cast<KELBoxingOfint *>(_value.Get()))
+KELUnicodeString KELCAfrFormItemField::TextOf(KELBaseUnknown *boxed) {
+  if (!boxed)
+    return {};
+  if (auto *value = dynamic_cast<KELBoxingOfint *>(boxed))
     return KELUnicodeString::Format("%d", value->GetValue());
-  if (auto *value = dynamic_cast<KELBoxingOfdouble *>(_value.Get()))
+  if (auto *value = dynamic_cast<KELBoxingOfdouble *>(boxed))
     return KELUnicodeString::Format("%g", value->GetValue());
-  if (auto *value = dynamic_cast<KELBoxingOfKELUnicodeString *>(_value.Get()))
+  if (auto *value = dynamic_cast<KELBoxingOfKELUnicodeString *>(boxed))
     return value->GetValue();
-  if (auto *value = dynamic_cast<KELBoxingOfKELVidRGBA *>(_value.Get()))
+  if (auto *value = dynamic_cast<KELBoxingOfKELVidRGBA *>(boxed))
     return KELUnicodeString(value->GetValue().ToText());
   return {};
 }
+
+KELUnicodeString KELCAfrFormItemField::TextOfBox(KELBaseUnknown *boxed, const KELString &valueType) {
+  const char *boxClass = BoxClassOf(valueType);
+  return boxed && (!boxClass || boxed->IsA(boxClass)) ? TextOf(boxed) : KELUnicodeString();
+}
+
+bool KELCAfrFormItemField::HoldsBox() const { return BoxClassOf(_valueType) != nullptr; }
 
 HRESULT KELCAfrFormItemField::SetMinimum(KELBaseUnknown *boxed) {
   if (!Fits(boxed))

@@ -37,7 +37,13 @@ public:
   /// the field is not changed.
   KELSmartPtr<KELBaseUnknown> ReadValueText(const KELUnicodeString &text) const;
   /// The value as text in the same forms; empty without a value.
-  KELUnicodeString GetValueText() const;
+  KELUnicodeString GetValueText() const { return TextOf(_value.Get()); }
+  /// `boxed` as text in those forms when it is a box of `valueType`; empty
+  /// for no box, a box of another type or an object.
+  static KELUnicodeString TextOfBox(KELBaseUnknown *boxed, const KELString &valueType);
+  /// True when the value type is a box type ("int", "double",
+  /// "KELUnicodeString", "KELVidRGBA"), whose value is never another object.
+  bool HoldsBox() const;
 
   HRESULT SetMinimum(KELBaseUnknown *boxed);
   HRESULT SetMaximum(KELBaseUnknown *boxed);
@@ -85,6 +91,7 @@ public:
 
 private:
   bool Fits(KELBaseUnknown *boxed) const;
+  static KELUnicodeString TextOf(KELBaseUnknown *boxed);
   void Changed() const;
 
   KELString _name;

@@ -21,9 +21,26 @@ void KELCAfrViewBinding::SetRoot(KELVidWidget *root) {
   Bind(root, "Enabled", "EnableFlag");
 }
 
-void KELCAfrViewBinding::Bind(KELVidWidget *widget, const KELString &widgetProperty, const KELString &modelProperty) {
-  _entries.push_back({KELSmartPtr<KELVidWidget>(widget), widgetProperty, modelProperty});
+KELCAfrViewBinding::Target KELCAfrViewBinding::TargetOf(const KELString &widgetProperty) {
+  if (widgetProperty == "Visible")
+    return Target::Visible;
+  if (widgetProperty == "Enabled")
+    return Target::Enabled;
   if (widgetProperty == "Checked")
+    return Target::Checked;
+  return Target::Text;
+}
+
+KELISYPIntrospectable *KELCAfrViewBinding::Introspection() const {
+  // The adapter follows the model weakly: holding it makes no cycle.
+  if (!_introspection)
+    _introspection = KELQueryInterface<KELISYPIntrospectable>(&_model);
+  return _introspection.Get();
+}
+
+void KELCAfrViewBinding::Bind(KELVidWidget *widget, const KELString &widgetProperty, const KELString &modelProperty) {
+  _entries.push_back({KELSmartPtr<KELVidWidget>(widget), widgetProperty, modelProperty, TargetOf(widgetProperty)});
+  if (_entries.back().target == Target::Checked)
     WriteBackCheckState(_entries.back());
 }
 
@@ -34,9 +51,9 @@ void KELCAfrViewBinding::WriteBackCheckState(const Entry &entry) {
   int id = entry.widget->AddCallback(
       KELVidCtlButton::CheckStateChangedEvent,
       [this, property](KELVidWidget &sender, const KELString &, const KELUnicodeString &value) {
-        if (auto introspectable = KELQueryInterface<KELISYPIntrospectable>(&_model))
+        if (KELISYPIntrospectable *introspectable = Introspection())
           introspectable->SetPropertyFromText(property, value);
-        Apply({KELSmartPtr<KELVidWidget>(&sender), "Checked", property});
+        Apply({KELSmartPtr<KELVidWidget>(&sender), "Checked", property, Target::Checked});
       });
   _callbacks.push_back({entry.widget, id});
 }
@@ -57,23 +74,18 @@ void KELCAfrViewBinding::AddEventRoute(const KELString &eventId, const KELString
   _callbacks.push_back({KELSmartPtr<KELVidWidget>(reporter), id});
 }
 
-// The model's introspection is asked for once for all the entries it writes.
 void KELCAfrViewBinding::RefreshAll() {
   if (_entries.empty())
     return;
-  KELSmartPtr<KELISYPIntrospectable> introspectable = KELQueryInterface<KELISYPIntrospectable>(&_model);
+  KELISYPIntrospectable *introspectable = Introspection();
   for (const Entry &entry : _entries)
-    ApplyWith(introspectable.Get(), entry);
+    ApplyWith(introspectable, entry);
 }
 
 void KELCAfrViewBinding::OnPropertyChanged(const KELString &modelProperty) {
-  KELSmartPtr<KELISYPIntrospectable> introspectable;
   for (const Entry &entry : _entries)
-    if (entry.modelProperty == modelProperty) {
-      if (!introspectable)
-        introspectable = KELQueryInterface<KELISYPIntrospectable>(&_model);
-      ApplyWith(introspectable.Get(), entry);
-    }
+    if (entry.modelProperty == modelProperty)
+      ApplyWith(Introspection(), entry);
 }
 
 HRESULT KELCAfrViewBinding::RouteEvent(const KELString &eventId, KELSYPEventArgs &args) const {
@@ -84,21 +96,20 @@ HRESULT KELCAfrViewBinding::RouteEvent(const KELString &eventId, KELSYPEventArgs
   return status;
 }
 
-void KELCAfrViewBinding::Apply(const Entry &entry) const {
-  ApplyWith(KELQueryInterface<KELISYPIntrospectable>(&_model).Get(), entry);
-}
+void KELCAfrViewBinding::Apply(const Entry &entry) const { ApplyWith(Introspection(), entry); }
 
 void KELCAfrViewBinding::ApplyWith(KELISYPIntrospectable *introspectable, const Entry &entry) const {
   KELSYPValue value;
   if (!introspectable || FAILED(introspectable->GetPropertyValue(entry.modelProperty, value)))
     return;
   int flag = 0;
-  if (entry.widgetProperty == "Visible" && value.GetInt(flag))
+  KELVidCtlButton *button = nullptr;
+  if (entry.target == Target::Visible && value.GetInt(flag))
     entry.widget->SetVisible(flag != 0);
-  else if (entry.widgetProperty == "Enabled" && value.GetInt(flag))
+  else if (entry.target == Target::Enabled && value.GetInt(flag))
     entry.widget->SetEnabled(flag != 0);
-  else if (auto *button = dynamic_cast<KELVidCtlButton *>(entry.widget.Get());
-           button && entry.widgetProperty == "Checked" && value.GetInt(flag)) {
+  else if (entry.target == Target::Checked && (button = dynamic_cast<KELVidCtlButton *>(entry.widget.Get())) &&
+           value.GetInt(flag)) {
     button->SetCheckState(flag);
     button->SetProperty(entry.widgetProperty, value.ToText());
   } else

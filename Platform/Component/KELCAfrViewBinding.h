@@ -1,6 +1,7 @@
 //===- KELCAfrViewBinding.h - A view that follows its model -----*- C++ -*-===//
 #pragma once
 
+#include "KELISYPIntrospectable.h"
 #include "KELSYPEventHandler.h"
 #include "KELSmartPtr.h"
 #include "KELString.h"
@@ -9,7 +10,6 @@
 #include <vector>
 
 class KELAfrModelBase;
-class KELISYPIntrospectable;
 
 /// Ties the widgets of one model node's view to the node: a change notice
 /// of a bound property writes the property's new value into the widgets
@@ -41,11 +41,17 @@ public:
   HRESULT RouteEvent(const KELString &eventId, KELSYPEventArgs &args) const;
 
 private:
+  /// What a bound property writes into its widget.
+  enum class Target { Text, Visible, Enabled, Checked };
   struct Entry {
     KELSmartPtr<KELVidWidget> widget;
     KELString widgetProperty;
     KELString modelProperty;
+    Target target = Target::Text;
   };
+  static Target TargetOf(const KELString &widgetProperty);
+  /// The model's introspection, asked for once for the binding's life.
+  KELISYPIntrospectable *Introspection() const;
   void Apply(const Entry &entry) const;
   /// Writes `entry` from the model's properties as `introspectable` reads them.
   void ApplyWith(KELISYPIntrospectable *introspectable, const Entry &entry) const;
@@ -56,6 +62,7 @@ private:
   };
 
   KELAfrModelBase &_model;
+  mutable KELSmartPtr<KELISYPIntrospectable> _introspection;
   int _listenerId = 0;
   std::vector<Entry> _entries;
   std::vector<std::pair<KELString, KELSYPEventHandler>> _routes;

@@ -257,6 +257,48 @@ TEST_F(KELComponentEvents, APasswordFieldNeverShowsItsValueToTheViewOrTheSnapsho
   EXPECT_EQ(fields[0]["masked"], false);
 }
 
+// Each field's widget and snapshot entry show its value and bounds in the
+// forms of its type; a choice that is not a box of text shows as empty.
+TEST_F(KELComponentEvents, FieldsShowTheirValuesAndBoundsInTheFormsOfTheirTypes) {
+  KELCAfrFormItem *item = AddFormItem();
+  auto box = [](auto *made) { return KELSmartPtr<KELBaseUnknown>::Adopt(made); };
+  KELCAfrFormItemField *ratio = item->AddField("Ratio", "double", "", box(new KELBoxingOfdouble(0.5)).Get());
+  ASSERT_NE(ratio, nullptr);
+  ASSERT_EQ(ratio->SetMinimum(box(new KELBoxingOfdouble(0.25)).Get()), S_OK);
+  EXPECT_EQ(ratio->SetMaximum(box(new KELBoxingOfint(2)).Get()), E_INVALIDARG) << "a bound of another type";
+  KELCAfrFormItemField *name = item->AddField("Name", "KELUnicodeString", "", box(new KELBoxingOfKELUnicodeString("Ann")).Get());
+  ASSERT_NE(name, nullptr);
+  name->SetChoices({box(new KELBoxingOfKELUnicodeString("Ann")), box(new KELBoxingOfint(7))}, false);
+
+  struct Shown {
+    const char *field, *value, *minimum, *maximum;
+  };
+  const Shown table[] = {{"Spinner1", "0", "", "10"},
+                         {"ColorPicker_Colour", "", "", ""},
+                         {"Ratio", "0.5", "0.25", ""},
+                         {"Name", "Ann", "", ""}};
+  KELSmartPtr<KELVidWidget> view = item->GetView();
+  ASSERT_TRUE(view);
+  nlohmann::json entry;
+  item->WriteSnapshot(entry);
+  ASSERT_EQ(entry["fields"].size(), std::size(table));
+  for (std::size_t i = 0; i < std::size(table); ++i) {
+    const Shown &shown = table[i];
+    KELVidWidget *widget = view->FindDescendant(shown.field);
+    ASSERT_NE(widget, nullptr) << shown.field;
+    EXPECT_EQ(widget->GetProperty("Value"), KELUnicodeString(shown.value)) << shown.field;
+    EXPECT_EQ(widget->GetProperty("Minimum"), KELUnicodeString(shown.minimum)) << shown.field;
+    EXPECT_EQ(widget->GetProperty("Maximum"), KELUnicodeString(shown.maximum)) << shown.field;
+    const nlohmann::json &field = entry["fields"][i];
+    EXPECT_EQ(field["value"], shown.value) << shown.field;
+    EXPECT_EQ(field["minimum"], shown.minimum) << shown.field;
+    EXPECT_EQ(field["maximum"], shown.maximum) << shown.field;
+    EXPECT_FALSE(field.contains("unit")) << shown.field << ": a box is no magnitude";
+  }
+  EXPECT_EQ(entry["fields"][3]["choices"], nlohmann::json::array({"Ann", ""}));
+  EXPECT_EQ(entry["fields"][2]["number"], "0.5");
+}
+
 /// A tweaker class of a library's own, outside the tweaker table.
 class KELTestOwnTweaker : public KELVidCtlTweaker {
   KEL_DECLARE_CLASS(KELTestOwnTweaker)
