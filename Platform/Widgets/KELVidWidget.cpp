@@ -37,6 +37,9 @@ const KELUnicodeString *KELVidWidget::FindProperty(std::string_view name) const 
 }
 
 KELUnicodeString &KELVidWidget::PropertyFor(const KELString &name) {
+  // Properties given in name order, as views set them, go to the end.
+  if (!_properties.empty() && NameBefore(_properties.back(), name.View()))
+    return _properties.emplace_back(name, KELUnicodeString()).second;
   auto slot = std::lower_bound(_properties.begin(), _properties.end(), name.View(), NameBefore);
   if (slot != _properties.end() && slot->first == name)
     return slot->second;
