@@ -300,19 +300,20 @@ void KELCAfrFormItem::ShowField(const KELCAfrFormItemField &field) {
     view->AddChild(made.Get());
     widget = made.Get();
   }
+  // In name order, so that a new widget takes each at the end of its properties.
   const bool masked = IsMasked(field);
   widget->SetProperty(
       "Class", KELUnicodeString(field.GetTweakerClass().IsEmpty() ? "KELVidWidget" : field.GetTweakerClass().View()));
-  widget->SetProperty("ValueType", KELUnicodeString(field.GetValueTypeName().View()));
-  widget->SetProperty("Representation", KELUnicodeString(field.GetRepresentation().View()));
-  widget->SetProperty("Value", ShownValue(field, masked));
-  widget->SetProperty("Masked", KELUnicodeString(masked ? "1" : "0"));
-  widget->SetProperty("Minimum", BoxText(field.GetMinimum(), field.GetValueTypeName()));
-  widget->SetProperty("Maximum", BoxText(field.GetMaximum(), field.GetValueTypeName()));
-  widget->SetProperty("ShortHelp", field.GetShortHelp());
   widget->SetProperty("LongHelp", field.GetLongHelp());
-  widget->SetProperty("Title", field.GetTitle());
+  widget->SetProperty("Masked", KELUnicodeString(masked ? "1" : "0"));
+  widget->SetProperty("Maximum", BoxText(field.GetMaximum(), field.GetValueTypeName()));
+  widget->SetProperty("Minimum", BoxText(field.GetMinimum(), field.GetValueTypeName()));
   widget->SetProperty("Refusal", field.GetRefusal());
+  widget->SetProperty("Representation", KELUnicodeString(field.GetRepresentation().View()));
+  widget->SetProperty("ShortHelp", field.GetShortHelp());
+  widget->SetProperty("Title", field.GetTitle());
+  widget->SetProperty("Value", ShownValue(field, masked));
+  widget->SetProperty("ValueType", KELUnicodeString(field.GetValueTypeName().View()));
   widget->SetDimension({static_cast<int>(field.GetDimension().x), static_cast<int>(field.GetDimension().y)});
 }
 

@@ -18,7 +18,7 @@ void KELCAfrViewTemplateRegistry::Add(std::shared_ptr<const KELCAfrViewTemplate>
 std::shared_ptr<const KELCAfrViewTemplate> KELCAfrViewTemplateRegistry::Find(std::string_view className,
                                                                              std::string_view representation) const {
   std::lock_guard lock(_mutex);
-  auto found = _templates.find(std::pair<std::string_view, std::string_view>(className, representation));
+  auto found = _templates.find(KeyView(className, representation));
   return found == _templates.end() ? nullptr : found->second;
 }
 

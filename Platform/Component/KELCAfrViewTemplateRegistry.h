@@ -3,11 +3,12 @@
 
 #include "KELCAfrViewTemplate.h"
 
-#include <map>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 /// The view templates of the process, by model class (or component class)
@@ -34,16 +35,22 @@ private:
                                                           std::string_view representation) const;
 
   using Key = std::pair<std::string, std::string>;
-  /// Orders keys by class, then representation, and compares them with
-  /// views, so that a look-up copies no text.
-  struct KeyOrder {
+  using KeyView = std::pair<std::string_view, std::string_view>;
+  /// Hashes and compares keys with views, so that a look-up copies no text.
+  struct KeyHash {
+    using is_transparent = void;
+    template <typename Pair> std::size_t operator()(const Pair &key) const {
+      std::size_t first = std::hash<std::string_view>()(key.first);
+      return first ^ (std::hash<std::string_view>()(key.second) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
+    }
+  };
+  struct KeyEqual {
     using is_transparent = void;
     template <typename Left, typename Right> bool operator()(const Left &left, const Right &right) const {
-      return std::pair<std::string_view, std::string_view>(left.first, left.second) <
-             std::pair<std::string_view, std::string_view>(right.first, right.second);
+      return KeyView(left.first, left.second) == KeyView(right.first, right.second);
     }
   };
 
   mutable std::mutex _mutex;
-  std::map<Key, std::shared_ptr<const KELCAfrViewTemplate>, KeyOrder> _templates;
+  std::unordered_map<Key, std::shared_ptr<const KELCAfrViewTemplate>, KeyHash, KeyEqual> _templates;
 };

@@ -299,6 +299,22 @@ TEST_F(KELComponentEvents, FieldsShowTheirValuesAndBoundsInTheFormsOfTheirTypes)
   EXPECT_EQ(entry["fields"][2]["number"], "0.5");
 }
 
+// A boxed number reads as "%d" or "%g" would write it.
+TEST(KELCAfrFormItemField, BoxedNumbersReadAsThePrintfFormsWrite) {
+  for (int whole : {0, 7, -3, 2147483647, -2147483647 - 1}) {
+    auto boxed = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfint(whole));
+    EXPECT_EQ(KELCAfrFormItemField::TextOfBox(boxed.Get(), "int"), KELUnicodeString::Format("%d", whole));
+  }
+  for (double real : {0.0, -0.0, 0.5, -2.25, 1e-05, 0.0001, 123456.0, 1234567.0, 1e6, 3.14159265358979, 1e300,
+                      -1e-300, 5e-324, 1.0 / 3.0, 999999.5, 0.1 + 0.2}) {
+    auto boxed = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfdouble(real));
+    EXPECT_EQ(KELCAfrFormItemField::TextOfBox(boxed.Get(), "double"), KELUnicodeString::Format("%g", real)) << real;
+  }
+  auto whole = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfint(4));
+  EXPECT_EQ(KELCAfrFormItemField::TextOfBox(whole.Get(), "double"), KELUnicodeString()) << "a box of another type";
+  EXPECT_EQ(KELCAfrFormItemField::TextOfBox(nullptr, "int"), KELUnicodeString());
+}
+
 /// A tweaker class of a library's own, outside the tweaker table.
 class KELTestOwnTweaker : public KELVidCtlTweaker {
   KEL_DECLARE_CLASS(KELTestOwnTweaker)
