@@ -39,6 +39,27 @@ TEST(KELWeakRef, FollowsTheObjectUntilItGoes) {
   EXPECT_FALSE(copy.Lock()) << "every copy sees the object gone";
 }
 
+// Moved, assigned and swapped references each lock the object they follow,
+// and none of them does once it is gone.
+TEST(KELWeakRef, MovedAndAssignedReferencesFollowTheirOwnObject) {
+  auto *first = new Clickable();
+  auto second = KELSmartPtr<Clickable>::Adopt(new Clickable());
+  KELWeakRef<Clickable> weak(first);
+  KELWeakRef<Clickable> moved = std::move(weak);
+  EXPECT_TRUE(weak.IsEmpty());
+  EXPECT_FALSE(weak.Lock());
+  EXPECT_EQ(moved.Lock().Get(), first);
+  KELWeakRef<Clickable> other(second.Get());
+  other = moved;
+  EXPECT_EQ(other.Lock().Get(), first);
+  moved = KELWeakRef<Clickable>(second.Get());
+  EXPECT_EQ(moved.Lock().Get(), second.Get());
+  EXPECT_EQ(other.Lock().Get(), first);
+  first->Release();
+  EXPECT_FALSE(other.Lock());
+  EXPECT_EQ(moved.Lock().Get(), second.Get());
+}
+
 TEST(KELWeakRef, OfAnObjectThatCannotBeHeldWeaklyIsEmpty) {
   class Plain : public KELBaseUnknown {};
   auto *plain = new Plain();
