@@ -28,6 +28,9 @@ struct ServicesState {
   // once per item. A name not found is looked for again the next time.
   std::unordered_map<std::string, KELString> resolved;
   KELString resolvedAlong;
+  // What building each class of a file did, by path and class, to make its
+  // later instances from; null for a class that is built each time.
+  std::unordered_map<std::string, std::shared_ptr<const KELCAfrComponentPrototype>> prototypes;
   std::map<KELString, KELSmartPtr<KELCAfrComponent>> instances;
   std::vector<KELString> filesBeingRead;
   KELString lastError;
@@ -84,6 +87,26 @@ KELString ResolvedFile(const KELString &file) {
   if (!path.IsEmpty())
     state.resolved.emplace(file.Str(), path);
   return path;
+}
+
+// The tree of `className`: made from the class's prototype when it has one,
+// else built, its prototype kept for the next time when it may have one.
+KELSmartPtr<KELCAfrComponent> MakeTree(const KELString &path, const KELCAfrComponentFile &file,
+                                       const KELString &className, KELString &error) {
+  ServicesState &state = State();
+  std::string key = path.Str() + '\n' + className.Str();
+  KELCAfrComponentBuilder builder(file);
+  auto known = state.prototypes.find(key);
+  if (known != state.prototypes.end() && known->second)
+    if (KELSmartPtr<KELCAfrComponent> made = builder.Make(*known->second, className))
+      return made;
+  if (known != state.prototypes.end())
+    return builder.Build(className, error);
+  std::unique_ptr<KELCAfrComponentPrototype> prototype;
+  KELSmartPtr<KELCAfrComponent> made = builder.Build(className, error, &prototype);
+  if (made)
+    state.prototypes.emplace(std::move(key), std::move(prototype));
+  return made;
 }
 
 // Keeps the file on the stack of files being instantiated while it lives.
@@ -156,7 +179,7 @@ HRESULT KELCAfrComponentServices::KELCAfrInstantiateComponent(const KELString &f
   KELSmartPtr<KELCAfrComponent> made;
   {
     CurrentFile current(file);
-    made = KELCAfrComponentBuilder(*parsed).Build(className, error);
+    made = MakeTree(path, *parsed, className, error);
   }
   if (!made)
     return Report(error);
@@ -213,6 +236,7 @@ KELString KELCAfrComponentServices::GetCurrentXMLFile() {
 void KELCAfrComponentServices::ForgetParsedFiles() {
   std::lock_guard lock(State().mutex);
   State().files.clear();
+  State().prototypes.clear();
   State().resolved.clear();
 }
 

@@ -2,11 +2,18 @@
 #include "KELAfrPathComponent.h"
 #include "KELCAfrComponentFile.h"
 #include "KELCAfrComponentServices.h"
+#include "KELCAfrEventSeam.h"
 #include "KELCAfrVariablesServices.h"
+#include "KELSYPMetaClass.h"
 #include "KELComponentTestModels.h"
 #include "KELTempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -40,12 +47,47 @@ const char *kSectionFile = R"(<?xml version="1.0"?>
 </CAfrComponents>
 )";
 
+// A class made of another class, models of their own, a model given to the
+// other class's root, typed properties, a hidden child, trees with their
+// default models, a form item and a view template with bindings and events.
+const char *kRepeatedFile = R"(<?xml version="1.0"?>
+<CAfrComponents>
+  <Class Name="Pane">
+    <Component Class="KELCAfrForm" Name="Pane">
+      <Property Name="RepresentationType" Value="Horizontal"/>
+      <Component Class="KELCAfrComponent" Name="Lock" Model="KELTestSection"><Property Name="Count" Value="2"/></Component>
+      <Component Class="KELCAfrForm" Name="ControlFrom"/>
+    </Component>
+  </Class>
+  <Class Name="Repeated">
+    <Component Class="Pane" Name="Outer" Model="KELTestSection">
+      <Property Name="Title" Value="Colours"/>
+      <Property Name="Count" Value="7"/>
+      <Property Name="Ratio" Value="0.25"/>
+      <Property Name="Flag" Value="1" Target="Component"/>
+      <Property Name="Note" Value="kept as text" Target="Component"/>
+      <Component Class="KELCAfrComponent" Name="Hidden" Model="KELTestSection"><Property Name="Visible" Value="0"/></Component>
+      <Component Class="KELCAfrTree" Name="Nodes"><Component Class="KELCAfrTree" Name="Leaf"/></Component>
+      <Component Class="KELCAfrFormItem" Name="Item"/>
+    </Component>
+  </Class>
+  <ViewTemplate Model="KELTestSection" Representation="Undef">
+    <Widget Class="KELVidFraFrame">
+      <Widget Class="KELVidGPLabel" Name="SectionTitle"><Bind Property="Text" Source="Title"/></Widget>
+      <Widget Class="KELVidGPLabel" Name="SectionCount"><Bind Property="Text" Source="Count"/></Widget>
+    </Widget>
+    <On Event="Cleared" Handler="ResetCB"/>
+  </ViewTemplate>
+</CAfrComponents>
+)";
+
 class KELComponentServices : public testing::Test {
 protected:
   void SetUp() override {
     KELRegisterTestModels();
     Services::SetComponentDirectories({KELString(_dir.Path().string())});
     _dir.Write("Pages/Display.xml", kSectionFile);
+    _dir.Write("Pages/Repeated.xml", kRepeatedFile);
   }
   void TearDown() override {
     for (const char *instance : {"DisplayComID", "SecondComID", "FirstComID", "BadComID", "Again"})
@@ -198,6 +240,65 @@ TEST_F(KELComponentServices, ElementsFollowTheirGlobalVariable) {
   EXPECT_TRUE(top->FindChild("OnlyInReset"));
   EXPECT_FALSE(top->FindChild("OnlyOnScreen"));
   EXPECT_EQ(SectionOf(top)->GetItemCount(), 2) << "the left-out element has no model either";
+}
+
+// What a reader of the window sees of a tree: its shown snapshot (components,
+// models, views) and the value of every described property of every model.
+nlohmann::json Described(KELICAfrComponent &root) {
+  root.SetVisibility(true);
+  nlohmann::json described;
+  KELCAfrEventSeam::WriteSnapshot(root, described["snapshot"]);
+  std::function<void(KELICAfrComponent &, const std::string &)> walk = [&](KELICAfrComponent &component,
+                                                                          const std::string &chain) {
+    if (KELAfrModelBase *model = component.GetModel())
+      if (auto introspectable = KELQueryInterface<KELISYPIntrospectable>(static_cast<KELSYPObject *>(model)))
+        for (const KELString &name : introspectable->GetMetaClass()->GetAllPropertyNames()) {
+          KELSYPValue value;
+          if (SUCCEEDED(introspectable->GetPropertyValue(name, value)) && !value.IsObject())
+            described["models"][chain][name.Str()] = value.ToText().ConvertToUTF8();
+        }
+    for (const KELSmartPtr<KELICAfrComponent> &child : component.GetChildren())
+      walk(*child, chain + "/" + child->GetComponentName().Str());
+  };
+  walk(root, "");
+  return described;
+}
+
+// The first instance of a class is built from the file; the next ones are
+// made from what that build did. Each must be the tree a fresh build gives:
+// the same components, properties, models, views, bindings and events.
+TEST_F(KELComponentServices, AClassMadeAgainIsTheTreeAFreshBuildGives) {
+  std::vector<nlohmann::json> made;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 2)
+      Services::ForgetParsedFiles(); // the third is built from the file again
+    KELSmartPtr<KELICAfrComponent> tree = Make("Pages/Repeated.xml", "Repeated", "Again");
+    ASSERT_TRUE(tree) << _printed;
+    made.push_back(Described(*tree));
+    KELTestSection *outer = SectionOf(tree);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->GetCount(), 7);
+    EXPECT_EQ(outer->ratio, 0.25);
+    EXPECT_EQ(outer->fileAtConstruction, "Pages/Repeated.xml");
+    EXPECT_FALSE(tree->FindChild("Hidden")->GetVisibility());
+    ASSERT_TRUE(tree->FindChild("Nodes")->GetModel()) << "a tree gets its default model";
+    KELSYPValue flag;
+    ASSERT_EQ(tree->GetProperty("Flag", flag), S_OK);
+    EXPECT_TRUE(flag.IsInt()) << "a whole number written for the component is kept as one";
+    // The view shows the bound properties and its events reach the model.
+    KELSmartPtr<KELVidWidget> view = tree->GetView();
+    ASSERT_TRUE(view);
+    ASSERT_NE(view->FindDescendant("SectionTitle"), nullptr);
+    EXPECT_EQ(view->FindDescendant("SectionTitle")->GetText(), KELUnicodeString("Colours"));
+    EXPECT_EQ(tree->FireEvent("Cleared", {}, KELSYPValue()), S_FALSE);
+    EXPECT_EQ(outer->GetCount(), 0) << "the routed handler ran";
+    EXPECT_EQ(view->FindDescendant("SectionCount")->GetText(), KELUnicodeString("0"));
+    ASSERT_EQ(Services::KELCAfrDeleteComponent("Again"), S_OK);
+  }
+  EXPECT_EQ(made[1], made[0]);
+  EXPECT_EQ(made[2], made[0]);
+  EXPECT_EQ(made[0]["models"]["/Lock"]["Count"], "2");
 }
 
 TEST_F(KELComponentServices, ReadsAFileOncePerProcess) {
