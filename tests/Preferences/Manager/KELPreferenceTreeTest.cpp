@@ -224,12 +224,13 @@ TEST_F(KELManagerTest, RefreshTreeRebuildsTheTreesWithTheirAddOnNodes) {
   ASSERT_NE(manager->GetWindow(), nullptr);
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
-    KELAfrModelRoot *before = NodeAt(manager, kMainChain);
+    // Held, so that the new tree cannot take the old one's freed address.
+    KELSmartPtr<KELAfrModelRoot> before(NodeAt(manager, kMainChain));
     manager->RefreshTree();
     EXPECT_FALSE(manager->IsRefreshingTree());
     KELAfrModelRoot *main = NodeAt(manager, kMainChain);
     ASSERT_NE(main, nullptr);
-    EXPECT_NE(main, before) << "the tree is made anew";
+    EXPECT_NE(main, before.Get()) << "the tree is made anew";
     EXPECT_EQ(Join(ChildNames(main)), "General, General2, Tools");
     EXPECT_TRUE(NodeAt(manager, std::string(kMainChain) + "/Tools/Extra"));
     EXPECT_TRUE(NodeAt(manager, std::string(kAllChain) + "/MechanicalDesign/Sheet"));
