@@ -257,11 +257,9 @@ KELSmartPtr<KELVidWidget> KELCAfrComponent::MakeOwnView() const {
   KELString type = "Undef";
   if (auto found = _properties.find("RepresentationType"); found != _properties.end())
     found->second.GetString(type);
-  if (auto view = KELCAfrViewTemplateRegistry::Get().Find(_componentClass.View(), type.View()))
+  if (auto view = KELCAfrViewTemplateRegistry::Get().FindForComponent(*GetMetaObject(), _componentClass.View(),
+                                                                      type.View()))
     return view->InstantiateUnbound(_name);
-  for (const KELMetaObject *meta = GetMetaObject(); meta; meta = meta->GetParent())
-    if (auto view = KELCAfrViewTemplateRegistry::Get().Find(meta->GetName(), type.View()))
-      return view->InstantiateUnbound(_name);
   auto plain = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(_name));
   plain->SetProperty("Class", KELUnicodeString(_componentClass.View()));
   return plain;

@@ -25,6 +25,14 @@ public:
   std::shared_ptr<const KELCAfrViewTemplate> Find(const KELAfrModelBase &model) const;
   std::shared_ptr<const KELCAfrViewTemplate> Find(std::string_view className, std::string_view representation) const;
 
+  /// The template of a component without a model: the one of its component
+  /// class `componentClass`, else of its run-time class `runtimeClass` or the
+  /// nearest ancestor, in `representation`; null when none has one. The
+  /// answer for each class and representation is kept until a template is added.
+  std::shared_ptr<const KELCAfrViewTemplate> FindForComponent(const KELMetaObject &runtimeClass,
+                                                              std::string_view componentClass,
+                                                              std::string_view representation) const;
+
   /// The view of `model` from its template, or a plain widget named after
   /// the node and showing its title when there is none.
   KELSmartPtr<KELVidWidget> CreateView(KELAfrModelBase &model, std::unique_ptr<KELCAfrViewBinding> &binding) const;
@@ -51,6 +59,13 @@ private:
     }
   };
 
+  std::shared_ptr<const KELCAfrViewTemplate> FindLocked(std::string_view className,
+                                                        std::string_view representation) const;
+
   mutable std::mutex _mutex;
+  /// FindForComponent's answers, by run-time class, then component class and representation.
+  mutable std::unordered_map<const KELMetaObject *,
+                             std::unordered_map<Key, std::shared_ptr<const KELCAfrViewTemplate>, KeyHash, KeyEqual>>
+      _componentAnswers;
   std::unordered_map<Key, std::shared_ptr<const KELCAfrViewTemplate>, KeyHash, KeyEqual> _templates;
 };

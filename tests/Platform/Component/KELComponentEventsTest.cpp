@@ -7,7 +7,9 @@
 #include "KELBoxingOfint.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrEventSeam.h"
+#include "KELCAfrForm.h"
 #include "KELCAfrFormItem.h"
+#include "KELCAfrViewTemplateRegistry.h"
 #include "KELCatalogPath.h"
 #include "KELComponentTestModels.h"
 #include "KELICAfrList.h"
@@ -297,6 +299,27 @@ TEST_F(KELComponentEvents, FieldsShowTheirValuesAndBoundsInTheFormsOfTheirTypes)
   }
   EXPECT_EQ(entry["fields"][3]["choices"], nlohmann::json::array({"Ann", ""}));
   EXPECT_EQ(entry["fields"][2]["number"], "0.5");
+}
+
+// A component's template is its class's, else its run-time class's or an
+// ancestor's; answers kept for a class follow templates added later.
+TEST(KELCAfrViewTemplateRegistry, AComponentFindsItsTemplateAlsoWhenOneIsAddedLater) {
+  KELCAfrViewTemplateRegistry &registry = KELCAfrViewTemplateRegistry::Get();
+  const KELMetaObject &form = *KELCAfrForm::ClassMetaObject();
+  auto add = [&](const char *className, const char *representation) {
+    auto made = std::make_shared<KELCAfrViewTemplate>(className, representation, KELCAfrWidgetTemplate());
+    registry.Add(made);
+    return made;
+  };
+  EXPECT_EQ(registry.FindForComponent(form, "KELTestPanel", "TestOdd"), nullptr);
+  auto ofAncestor = add("KELCAfrComponent", "TestOdd");
+  EXPECT_EQ(registry.FindForComponent(form, "KELTestPanel", "TestOdd"), ofAncestor);
+  auto ofRuntimeClass = add("KELCAfrForm", "TestOdd");
+  EXPECT_EQ(registry.FindForComponent(form, "KELTestPanel", "TestOdd"), ofRuntimeClass);
+  auto ofComponentClass = add("KELTestPanel", "TestOdd");
+  EXPECT_EQ(registry.FindForComponent(form, "KELTestPanel", "TestOdd"), ofComponentClass);
+  EXPECT_EQ(registry.FindForComponent(form, "KELTestPanel", "TestOther"), nullptr) << "another representation";
+  EXPECT_EQ(registry.FindForComponent(*KELCAfrComponent::ClassMetaObject(), "KELTestBare", "TestOdd"), ofAncestor);
 }
 
 // A boxed number reads as "%d" or "%g" would write it.
