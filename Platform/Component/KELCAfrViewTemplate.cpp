@@ -9,13 +9,13 @@
 KELCAfrViewTemplate::KELCAfrViewTemplate(KELString modelClass, KELString representation, KELCAfrWidgetTemplate root,
                                          std::vector<EventRoute> events)
     : _modelClass(std::move(modelClass)), _representation(std::move(representation)), _root(std::move(root)),
-      _events(std::move(events)) {}
+      _events(std::move(events)), _name((_modelClass + "/" + _representation).View()) {}
 
 KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::Instantiate(KELAfrModelBase &model,
                                                            std::unique_ptr<KELCAfrViewBinding> &binding) const {
   auto made = std::make_unique<KELCAfrViewBinding>(model);
   KELSmartPtr<KELVidWidget> root = MakeWidget(_root, model.GetName(), made.get());
-  root->SetProperty("ViewTemplate", KELUnicodeString((_modelClass + "/" + _representation).View()));
+  root->SetProperty("ViewTemplate", _name);
   made->SetRoot(root.Get());
   for (const EventRoute &route : _events) {
     KELVidWidget *reporter = route.widgetName.IsEmpty() ? root.Get() : root->FindDescendant(route.widgetName);
@@ -40,7 +40,7 @@ KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::MakeWidgetOfClass(const KELString
 KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::InstantiateUnbound(const KELString &name) const {
   KELSmartPtr<KELVidWidget> root = MakeWidget(_root, name, nullptr);
   root->SetName(name);
-  root->SetProperty("ViewTemplate", KELUnicodeString((_modelClass + "/" + _representation).View()));
+  root->SetProperty("ViewTemplate", _name);
   return root;
 }
 

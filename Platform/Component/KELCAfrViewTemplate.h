@@ -66,4 +66,5 @@ private:
   KELString _representation;
   KELCAfrWidgetTemplate _root;
   std::vector<EventRoute> _events;
+  KELUnicodeString _name; ///< "<model class>/<representation>", the root's "ViewTemplate"
 };

@@ -12,7 +12,7 @@
 KEL_IMPLEMENT_CLASS(KELVidWidget, KELBaseUnknown, "VisualizationBase")
 
 namespace {
-constexpr std::size_t kPropertiesReserved = 12;
+constexpr std::size_t kPropertiesReserved = 8;
 
 bool NameBefore(const std::pair<KELString, KELUnicodeString> &held, std::string_view wanted) {
   return held.first.View() < wanted;
@@ -43,7 +43,7 @@ KELUnicodeString &KELVidWidget::PropertyFor(const KELString &name) {
   auto slot = std::lower_bound(_properties.begin(), _properties.end(), name.View(), NameBefore);
   if (slot != _properties.end() && slot->first == name)
     return slot->second;
-  // The first property makes room for the dozen a field's widget holds.
+  // The first property makes room for the few most widgets hold.
   if (_properties.empty()) {
     _properties.reserve(kPropertiesReserved);
     slot = _properties.begin();
