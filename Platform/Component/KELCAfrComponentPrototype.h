@@ -9,7 +9,7 @@
 #include <vector>
 
 /// What the builder did to make one class of a component file, kept from
-/// its first build so that each later instance is made from it: the same
+/// one of its builds so that each later instance is made from it: the same
 /// components, models, names and property values in the same order, without
 /// looking the classes up again, reading the property texts as their types
 /// or asking the models' introspection. Only a class without conditions and

@@ -29,8 +29,13 @@ struct ServicesState {
   std::unordered_map<std::string, KELString> resolved;
   KELString resolvedAlong;
   // What building each class of a file did, by path and class, to make its
-  // later instances from; null for a class that is built each time.
-  std::unordered_map<std::string, std::shared_ptr<const KELCAfrComponentPrototype>> prototypes;
+  // later instances from. A class is recorded at its second build: most
+  // pages are instantiated once, and the recording would be wasted on them.
+  struct KeptBuild {
+    bool repeatable = true; ///< false: a condition or a message; built each time
+    std::shared_ptr<const KELCAfrComponentPrototype> prototype;
+  };
+  std::unordered_map<std::string, KeptBuild> builds;
   std::map<KELString, KELSmartPtr<KELCAfrComponent>> instances;
   std::vector<KELString> filesBeingRead;
   KELString lastError;
@@ -90,22 +95,30 @@ KELString ResolvedFile(const KELString &file) {
 }
 
 // The tree of `className`: made from the class's prototype when it has one,
-// else built, its prototype kept for the next time when it may have one.
+// else built, and recorded at its second build when it may be repeated.
 KELSmartPtr<KELCAfrComponent> MakeTree(const KELString &path, const KELCAfrComponentFile &file,
                                        const KELString &className, KELString &error) {
-  ServicesState &state = State();
   std::string key = path.Str() + '\n' + className.Str();
   KELCAfrComponentBuilder builder(file);
-  auto known = state.prototypes.find(key);
-  if (known != state.prototypes.end() && known->second)
-    if (KELSmartPtr<KELCAfrComponent> made = builder.Make(*known->second, className))
+  auto known = State().builds.find(key);
+  if (known == State().builds.end()) {
+    KELSmartPtr<KELCAfrComponent> made = builder.Build(className, error);
+    if (made)
+      State().builds.emplace(std::move(key), ServicesState::KeptBuild());
+    return made;
+  }
+  ServicesState::KeptBuild &kept = known->second;
+  if (kept.prototype)
+    if (KELSmartPtr<KELCAfrComponent> made = builder.Make(*kept.prototype, className))
       return made;
-  if (known != state.prototypes.end())
+  if (kept.prototype || !kept.repeatable)
     return builder.Build(className, error);
   std::unique_ptr<KELCAfrComponentPrototype> prototype;
   KELSmartPtr<KELCAfrComponent> made = builder.Build(className, error, &prototype);
-  if (made)
-    state.prototypes.emplace(std::move(key), std::move(prototype));
+  if (made) {
+    kept.repeatable = prototype != nullptr;
+    kept.prototype = std::move(prototype);
+  }
   return made;
 }
 
@@ -236,7 +249,7 @@ KELString KELCAfrComponentServices::GetCurrentXMLFile() {
 void KELCAfrComponentServices::ForgetParsedFiles() {
   std::lock_guard lock(State().mutex);
   State().files.clear();
-  State().prototypes.clear();
+  State().builds.clear();
   State().resolved.clear();
 }
 

@@ -92,7 +92,7 @@ void BM_InstantiateFirstTime(benchmark::State &state) {
 }
 BENCHMARK(BM_InstantiateFirstTime);
 
-// Making the page again, from what its first build did.
+// Making the page again, from what an earlier build of it did.
 void BM_InstantiateAgain(benchmark::State &state) {
   Page();
   for (auto _ : state)
@@ -108,7 +108,7 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nPage of %d items, our cost / bare pugixml parse of the same file:\n", kItems);
   reporter.Print({{"first instantiation (read + build)", "BM_InstantiateFirstTime", "BM_BarePugixmlParse"},
-                  {"later instantiation (from the first build)", "BM_InstantiateAgain", "BM_BarePugixmlParse"}});
+                  {"later instantiation (from an earlier build)", "BM_InstantiateAgain", "BM_BarePugixmlParse"}});
   benchmark::Shutdown();
   return 0;
 }

@@ -264,15 +264,16 @@ nlohmann::json Described(KELICAfrComponent &root) {
   return described;
 }
 
-// The first instance of a class is built from the file; the next ones are
-// made from what that build did. Each must be the tree a fresh build gives:
-// the same components, properties, models, views, bindings and events.
+// The first two instances of a class are built from the file, the second
+// recording what its build did; the next ones are made from that. Each must
+// be the tree a fresh build gives: the same components, properties, models,
+// views, bindings and events.
 TEST_F(KELComponentServices, AClassMadeAgainIsTheTreeAFreshBuildGives) {
   std::vector<nlohmann::json> made;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
-    if (round == 2)
-      Services::ForgetParsedFiles(); // the third is built from the file again
+    if (round == 4)
+      Services::ForgetParsedFiles(); // the last is built from the file again
     KELSmartPtr<KELICAfrComponent> tree = Make("Pages/Repeated.xml", "Repeated", "Again");
     ASSERT_TRUE(tree) << _printed;
     made.push_back(Described(*tree));
@@ -296,8 +297,8 @@ TEST_F(KELComponentServices, AClassMadeAgainIsTheTreeAFreshBuildGives) {
     EXPECT_EQ(view->FindDescendant("SectionCount")->GetText(), KELUnicodeString("0"));
     ASSERT_EQ(Services::KELCAfrDeleteComponent("Again"), S_OK);
   }
-  EXPECT_EQ(made[1], made[0]);
-  EXPECT_EQ(made[2], made[0]);
+  for (std::size_t round = 1; round < made.size(); ++round)
+    EXPECT_EQ(made[round], made[0]) << round;
   EXPECT_EQ(made[0]["models"]["/Lock"]["Count"], "2");
 }
 
