@@ -6,6 +6,7 @@
 #include "KELCAfrEventSeam.h"
 #include "KELPrefsFrameAnswerPatch.h"
 #include "KELPrefsFrameAnswerText.h"
+#include "KELPrefsFrameCollapsedPages.h"
 #include "KELPrefsFrameHiddenParts.h"
 #include "KELPrefsFrameLibrary.h"
 #include "KELPrefsFrameLog.h"
@@ -258,6 +259,7 @@ nlohmann::json KELPrefsFrameSession::Model() {
       view->UpdateLayouts();
     KELCAfrEventSeam::WriteShownSnapshot(*window, snapshot);
     snapshot["controls"] = _controls.CollectShown(*window);
+    KELPrefsFrameCollapsedPages::LeaveOut(snapshot);
     nlohmann::json &dialogs = snapshot["dialogs"];
     dialogs = nlohmann::json::array();
     for (KELVidFraDialog *dialog : OpenOptionDialogs()) {

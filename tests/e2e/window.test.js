@@ -84,6 +84,41 @@ describe('the window', () => {
   });
 });
 
+// A folded page is sent as its header alone; unfolding it draws its items and
+// their controls from the unfold's answer.
+describe('a page folded on a node visited for the first time', () => {
+  test('is drawn as its header, and unfolded shows its items with their controls', async () => {
+    const { host, page } = await openWindow(freshFolder('settings'));
+    try {
+      const leaves = page.locator('[role=tree]:not([hidden]) [role=treeitem]:not([aria-expanded]) > .row');
+      const folded = page.locator('.page[data-expanded=false]');
+      let mark = await revisionOf(page);
+      for (let index = 0; index < (await leaves.count()) && !(await folded.count()); ++index) {
+        await leaves.nth(index).click();
+        mark = await answered(page, mark);
+      }
+      assert.ok(await folded.count(), 'no node of the sample shows a folded page');
+      const key = await folded.first().getAttribute('data-key');
+      const shown = page.locator(`.page[data-key="${key}"]`);
+      const title = await shown.locator('.page-title').textContent();
+      assert.ok(title, 'the folded page shows its title');
+      assert.equal(await shown.locator('.item').count(), 0, 'the folded page holds no items');
+      await shown.locator('.page-header').click();
+      await answered(page, mark);
+      await page.waitForSelector(`.page[data-key="${key}"][data-expanded=true] .item`);
+      assert.equal(await shown.locator('.page-title').textContent(), title);
+      const items = shown.locator('.item');
+      assert.ok((await items.count()) > 0);
+      const controls = shown.locator('.item .fields :is(input, select, textarea, button)');
+      assert.ok((await controls.count()) > 0, 'the unfolded items show their controls');
+      assert.ok(await controls.first().isVisible());
+    } finally {
+      await page.close();
+      await host.stop();
+    }
+  });
+});
+
 // Apply, Close, start again, replay: needs the library to show the pages of a
 // selected node and numeric controls on them.
 // Selects the leaf nodes of the shown tree one after the other and expands

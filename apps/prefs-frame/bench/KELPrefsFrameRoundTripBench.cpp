@@ -2,7 +2,8 @@
 // What a user waits for: a tree click, a page expanded and a value changed,
 // each sent with the browser's own request headers (compressions offered,
 // origin, cookie) to the running host on loopback, on the sample installation
-// and on a synthetic one of 1,000 pages (20 of its nodes visited first);
+// and on a synthetic one of 1,000 pages (20 of its nodes visited first), where
+// also a node never visited is clicked;
 // beside a bare loopback server that answers the same bytes at once. From
 // its first snapshot on, the client names the revision it holds, as the
 // browser does, and is answered with what changed: the host keeps the pages
@@ -368,6 +369,30 @@ Window &SyntheticWindow() {
   return window;
 }
 
+/// The window's tree shows the nodes Node0 to Node9. A window of its own
+/// visits Node0 to Node2 (60 pages) and then each of the others for the first
+/// time, so that its growing page count leaves the other actions' figures alone.
+constexpr int FirstUnvisitedNode = 3;
+constexpr int FirstVisits = 7;
+
+Window &FirstVisitWindow() {
+  static Window window;
+  static bool opened = [] {
+    Window &synthetic = SyntheticWindow();
+    if (!synthetic.error.empty()) {
+      window.error = synthetic.error;
+      return true;
+    }
+    window.Open({"--catalogs", (SyntheticRoot() / "msgcatalog").string(), "--settings", SettingsFolder("first"),
+                 "--path", KELPrefBenchInstallation::NodePath(0)},
+                {"Node1", "Node2"});
+    Opened()["first visits"] = &window;
+    return true;
+  }();
+  (void)opened;
+  return window;
+}
+
 /// The synthetic installation with the search strip above its pages and its
 /// search index written into the user's folder beforehand.
 Window &SearchWindow() {
@@ -469,6 +494,39 @@ void BM_ValueChange(benchmark::State &state) {
                         {"value", std::to_string(3 + i % 2)}},
                        &bytes);
   });
+}
+
+/// Each first visit's round trip, in seconds, and its answer's bytes.
+std::vector<double> &FirstVisitTimes() {
+  static std::vector<double> times;
+  return times;
+}
+std::vector<std::size_t> &FirstVisitBytes() {
+  static std::vector<std::size_t> bytes;
+  return bytes;
+}
+
+// A click on a node never visited, after three nodes visited: each iteration a
+// new node, its 20 pages built for the first time and shown collapsed.
+void BM_FirstVisit(benchmark::State &state) {
+  Window &window = FirstVisitWindow();
+  if (!window.error.empty())
+    return state.SkipWithError(window.error.c_str());
+  std::string bytes;
+  int node = FirstUnvisitedNode;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    json answer = window.Click("Node" + std::to_string(node++), &bytes);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    if (!IsOpenWindow(answer) || answer.value("status", -1) < 0 || !window.model.is_object())
+      return state.SkipWithError("the first visit failed");
+    FirstVisitTimes().push_back(seconds);
+    FirstVisitBytes().push_back(bytes.size());
+  }
+  AnswerBytes()["synthetic/first visit"] = bytes;
+  state.counters["answerKiB"] = static_cast<double>(bytes.size()) / 1024;
+  state.counters["rssKiB"] = static_cast<double>(ResidentKilobytes(window.host.pid));
 }
 
 /// Each search's round trip, in seconds, by benchmark name, for its percentiles.
@@ -587,6 +645,7 @@ KEL_ROUND_TRIP(BM_ValueChange);
 KEL_BARE(click);
 KEL_BARE(expand);
 KEL_BARE(value);
+BENCHMARK(BM_FirstVisit)->Iterations(FirstVisits)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Search, onePage, "page page456", "page page357", 1)
     ->Iterations(Requests)
     ->Repetitions(3)
@@ -649,6 +708,15 @@ int main(int argc, char **argv) {
                   static_cast<double>(AnswerBytes()[std::string(installation) + "/" + what].size()) / 1024);
     }
   }
+  if (!FirstVisitTimes().empty()) {
+    std::vector<double> kib;
+    for (std::size_t bytes : FirstVisitBytes())
+      kib.push_back(static_cast<double>(bytes) / 1024);
+    std::printf("\nFirst visit of a node after 3 visited (synthetic, %zu nodes): round trip p50 %7.2f  p99 %7.2f "
+                "ms; answer p50 %7.1f  largest %7.1f KiB (goal p50 <= 30 ms, answers <= 64 KiB)\n",
+                FirstVisitTimes().size(), Percentile(FirstVisitTimes(), 0.5) * 1e3,
+                Percentile(FirstVisitTimes(), 0.99) * 1e3, Percentile(kib, 0.5), Percentile(kib, 1.0));
+  }
   std::printf("\nSearch round trip on the synthetic installation (every repetition), ms:\n");
   for (const auto &[name, times] : SearchTimes())
     std::printf("  %-48s p50 %7.2f  p99 %7.2f  (%zu searches; goal p50 <= 30, p99 <= 60)\n", name.c_str(),
@@ -660,7 +728,7 @@ int main(int argc, char **argv) {
   benchmark::Shutdown();
   std::error_code ignored;
   fs::remove_all(SyntheticRoot(), ignored);
-  for (const char *name : {"sample", "synthetic", "search"})
+  for (const char *name : {"sample", "synthetic", "first", "search"})
     fs::remove_all(SettingsFolder(name), ignored);
   return 0;
 }
