@@ -131,6 +131,17 @@ const json *Find(const json &component, const std::string &chain) {
   return current;
 }
 
+/// Whether the page view named `name` (one made from the page template) is unfolded.
+bool IsUnfoldedPageView(const json &view, const std::string &name) {
+  const json &properties = view.value("properties", json::object());
+  if (view.value("name", "") == name && properties.value("ViewTemplate", "").rfind("KELCAfrPreferencePage/", 0) == 0)
+    return properties.value("Expanded", "") == "1" || properties.value("Expanded", "") == "true";
+  for (const json &child : view.value("children", json::array()))
+    if (IsUnfoldedPageView(child, name))
+      return true;
+  return false;
+}
+
 /// Each hidden node (component or widget) of the tree, with how many children it was written with.
 void Hidden(const json &node, std::vector<std::size_t> &childCounts) {
   if (node.is_null())
@@ -253,8 +264,20 @@ TEST_F(KELPrefsFrameAnswersTest, AWholeAnswerHoldsNothingOfWhatIsHidden) {
   Pages(component, "", true, shownPages);
   ASSERT_FALSE(hiddenPages.empty()) << "the nodes selected before left no hidden page";
   ASSERT_FALSE(shownPages.empty());
-  for (const std::string &shown : shownPages)
-    EXPECT_FALSE((*Find(component, shown))["children"].empty()) << shown << " is shown with its content";
+  // A shown page brings its content while it is unfolded; a folded one is
+  // drawn as its header only, its content coming with the unfolding.
+  std::size_t unfolded = 0;
+  for (const std::string &shown : shownPages) {
+    const json &page = *Find(component, shown);
+    const json &view = whole["snapshot"]["view"];
+    if (IsUnfoldedPageView(view, page["model"].value("name", "")) || IsUnfoldedPageView(view, page["name"])) {
+      ++unfolded;
+      EXPECT_FALSE(page["children"].empty()) << shown << " is shown unfolded with its content";
+    } else {
+      EXPECT_TRUE(page["children"].empty()) << shown << " is folded and holds its content";
+    }
+  }
+  EXPECT_GT(unfolded, 0u) << "no shown page is unfolded";
   for (const char *tree : {"component", "view"}) {
     std::vector<std::size_t> childCounts;
     Hidden(whole["snapshot"][tree], childCounts);
