@@ -178,6 +178,18 @@ TEST(KELSettingValue, FloatsAndDoublesRoundTripThroughTheFileBitForBit) {
   }
 }
 
+/// The file text of `layer` is the JSON library's indented layout of it and
+/// reads back as `layer`.
+void ExpectTheDocumentsLayoutAndRoundTrip(const KELSettingLayer &layer) {
+  std::string text = KELSerializeSettingFile(layer);
+  nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+  ASSERT_FALSE(document.is_discarded()) << text;
+  EXPECT_EQ(text, document.dump(2) + "\n");
+  auto parsed = KELParseSettingFile(text);
+  ASSERT_TRUE(parsed) << text;
+  EXPECT_EQ(*parsed, layer);
+}
+
 TEST(KELSettingFile, EveryValueKindRoundTrips) {
   KELSettingLayer layer;
   int ints[3] = {-2147483647 - 1, 0, 2147483647};
@@ -210,13 +222,7 @@ TEST(KELSettingFile, TheTextIsTheIndentedDocument) {
   KELSettingLayer one;
   one["Only"] = {KELSettingValue::MakeText(""), false};
   for (const KELSettingLayer &layer : {KELSettingLayer{}, one, all}) {
-    std::string text = KELSerializeSettingFile(layer);
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    ASSERT_FALSE(document.is_discarded()) << text;
-    EXPECT_EQ(text, document.dump(2) + "\n");
-    auto parsed = KELParseSettingFile(text);
-    ASSERT_TRUE(parsed) << text;
-    EXPECT_EQ(*parsed, layer);
+    ExpectTheDocumentsLayoutAndRoundTrip(layer);
   }
   EXPECT_EQ(KELSerializeSettingFile(one),
             "{\n  \"format\": \"KELSettings\",\n  \"settings\": {\n    \"Only\": {\n      \"type\": \"string\",\n"
@@ -231,22 +237,16 @@ TEST(KELSettingFile, EveryKindOfEntryHasTheDocumentsLayout) {
   unsigned uints[2] = {0u, 4294967295u};
   float floats[2] = {0.5f, -1e30f};
   double doubles[1] = {1.0 / 3};
-  const KELSettingValue values[] = {
-      KELSettingValue::Make(ints, 3),    KELSettingValue::Make(shorts, 1), KELSettingValue::Make(uints, 2),
-      KELSettingValue::Make(floats, 2),  KELSettingValue::Make(doubles, 1), KELSettingValue::MakeText("plain text"),
-      KELSettingValue::MakeText("Grüße"), KELSettingValue::MakeText("")};
+  const KELSettingValue values[] = {KELSettingValue::Make(ints, 3),     KELSettingValue::Make(shorts, 1),
+                                    KELSettingValue::Make(uints, 2),    KELSettingValue::Make(floats, 2),
+                                    KELSettingValue::Make(doubles, 1),  KELSettingValue::MakeText("plain text"),
+                                    KELSettingValue::MakeText("Grüße"), KELSettingValue::MakeText("")};
   KELSettingLayer layer;
   int n = 0;
   for (const KELSettingValue &value : values)
     for (bool locked : {false, true})
       layer["S" + std::to_string(n++)] = {value, locked};
-  std::string text = KELSerializeSettingFile(layer);
-  nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-  ASSERT_FALSE(document.is_discarded()) << text;
-  EXPECT_EQ(text, document.dump(2) + "\n");
-  auto parsed = KELParseSettingFile(text);
-  ASSERT_TRUE(parsed) << text;
-  EXPECT_EQ(*parsed, layer);
+  ExpectTheDocumentsLayoutAndRoundTrip(layer);
 }
 
 // A text written into the room of an earlier, longer or shorter one holds

@@ -14,6 +14,18 @@ namespace {
 KELString PathOf(const KELTempDir &dir, const std::string &relative) {
   return KELString((dir.Path() / relative).string());
 }
+
+/// A listening Unix socket bound at `path`, its descriptor in `listening`.
+void BindSocket(const std::filesystem::path &path, int &listening) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string socketPath = path.string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+}
 } // namespace
 
 TEST(KELRegularFile, ReadsTheWholeFileAndBackslashPaths) {
@@ -33,14 +45,8 @@ TEST(KELRegularFile, ReadsTheWholeFileAndBackslashPaths) {
 TEST(KELRegularFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
   KELTempDir dir;
   ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::string socketPath = (dir.Path() / "sock").string();
-  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-  socketPath.copy(address.sun_path, socketPath.size());
-  int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(listening, 0);
-  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  int listening = -1;
+  ASSERT_NO_FATAL_FAILURE(BindSocket(dir.Path() / "sock", listening));
   dir.Write("folder/inside.txt", "x");
   dir.Write("big.txt", "0123456789");
 
@@ -89,14 +95,8 @@ TEST(KELRegularFile, ReadIfPresentTellsAbsentFromUnreadable) {
   ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
   ASSERT_EQ(::symlink("loop", (dir.Path() / "loop").c_str()), 0);
   ASSERT_EQ(::symlink("nowhere", (dir.Path() / "dangling").c_str()), 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::string socketPath = (dir.Path() / "sock").string();
-  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-  socketPath.copy(address.sun_path, socketPath.size());
-  int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(listening, 0);
-  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  int listening = -1;
+  ASSERT_NO_FATAL_FAILURE(BindSocket(dir.Path() / "sock", listening));
 
   struct Case {
     const char *relative;
