@@ -29,8 +29,11 @@ function editorWidgets(widget, found = []) {
   return found;
 }
 
+// An answer leaves out a widget's empty text (docs/FORMATS.md, "The widget tree in the answers").
+const textOf = (widget) => widget.text ?? '';
+
 function widgetControl(widget, send) {
-  if (widget.class === 'KELVidGPLabel') return Object.assign(element('span', 'older-label'), { textContent: widget.text });
+  if (widget.class === 'KELVidGPLabel') return Object.assign(element('span', 'older-label'), { textContent: textOf(widget) });
   if (widget.class === 'KELVidCtlButton' && widget.buttonType !== 'Push') {
     const box = element('input', 'check-box', { type: 'checkbox', 'data-widget': widget.name, 'aria-label': widget.name });
     box.checked = widget.checkState === 1;
@@ -39,12 +42,12 @@ function widgetControl(widget, send) {
     return box;
   }
   if (widget.class === 'KELVidCtlButton') {
-    const button = Object.assign(element('button', '', { type: 'button', 'data-widget': widget.name }), { textContent: widget.text });
+    const button = Object.assign(element('button', '', { type: 'button', 'data-widget': widget.name }), { textContent: textOf(widget) });
     button.addEventListener('click', () => send(widget.name, 'Click'));
     return button;
   }
   const input = element('input', 'text-field', { type: 'text', spellcheck: 'false', 'data-widget': widget.name, 'aria-label': widget.name });
-  input.value = widget.text;
+  input.value = textOf(widget);
   input.disabled = widget.enabled === false;
   input.addEventListener('change', () => send(widget.name, 'TextChanged', input.value));
   return input;

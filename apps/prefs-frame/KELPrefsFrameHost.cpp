@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <pthread.h>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -147,6 +148,9 @@ int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
   KELPrefsFrameLibrary library;
   KELPrefsFrameQuestions questions;
   KELPrefsFrameSession session(library, record.IsOpen() ? &record : nullptr, &questions);
+  // Whole views cost the browser bytes it never reads; they are for comparing drawings.
+  if (const char *whole = std::getenv("KEL_PREFS_FRAME_WHOLE_VIEWS"); whole && std::string_view(whole) == "1")
+    session.AnswerWholeViews(true);
   KELPrefsFrameIndexProgress progress;
   KELPrefsFrameUiThread ui;
   // What the start reports (a corrupt settings file kept aside) reaches the
@@ -275,6 +279,7 @@ int KELPrefsFrameHost::Dump(const KELPrefsFrameRun &run, const std::string &file
 int KELPrefsFrameHost::PrintSnapshot(const KELPrefsFrameRun &run) {
   KELPrefsFrameLibrary library;
   KELPrefsFrameSession session(library, nullptr);
+  session.AnswerWholeViews(true);
   if (!StartWindow(library, session, run))
     return 2;
   std::printf("%s\n", session.Snapshot().dump(2).c_str());

@@ -6,6 +6,7 @@
 #include "KELCAfrEventSeam.h"
 #include "KELPrefsFrameAnswerPatch.h"
 #include "KELPrefsFrameAnswerText.h"
+#include "KELPrefsFrameAnswerView.h"
 #include "KELPrefsFrameCollapsedPages.h"
 #include "KELPrefsFrameHiddenParts.h"
 #include "KELPrefsFrameLibrary.h"
@@ -260,6 +261,8 @@ nlohmann::json KELPrefsFrameSession::Model() {
     KELCAfrEventSeam::WriteShownSnapshot(*window, snapshot);
     snapshot["controls"] = _controls.CollectShown(*window);
     KELPrefsFrameCollapsedPages::LeaveOut(snapshot);
+    if (!_wholeViews)
+      KELPrefsFrameAnswerView::Compact(snapshot["view"]);
     nlohmann::json &dialogs = snapshot["dialogs"];
     dialogs = nlohmann::json::array();
     for (KELVidFraDialog *dialog : OpenOptionDialogs()) {

@@ -31,6 +31,8 @@ class KELPrefsFrameRecordFile;
 /// the model is replaced by {"base": that revision, "patch": what changed}
 /// (KELPrefsFrameAnswerPatch), unless the whole model is the smaller text;
 /// what the client holds of a component hidden since stays in its model.
+/// The widget tree "view" holds what the browser reads of each widget
+/// (KELPrefsFrameAnswerView), unless the session answers whole views.
 ///
 /// An event names the window's component by its chain, or, with "window"
 /// set to a control instance of an item, a component of that control.
@@ -69,6 +71,10 @@ public:
   /// masked field was recorded without its value and is not played: it
   /// answers the status the captured run answered.
   nlohmann::json Play(const nlohmann::json &action);
+  /// Answers each widget whole, as the widget snapshot writes it, rather
+  /// than what the browser reads of it: for a listing of the window, or to
+  /// compare what the browser draws from either.
+  void AnswerWholeViews(bool whole) { _wholeViews = whole; }
   /// Ends the window if it is still open (the host is quitting).
   void Shutdown();
   /// Keeps what was reported before the window could answer (while it
@@ -103,5 +109,6 @@ private:
   KELPrefsFrameHiddenParts _hiddenParts;
   long _answeredRevision = -1;
   long _base = -1;
+  bool _wholeViews = false;
   std::string _kept;
 };
