@@ -1,6 +1,8 @@
 //===- KELPrefsFrameAnswerView.cpp - The widget tree as an answer carries it -===//
 #include "KELPrefsFrameAnswerView.h"
 
+#include "KELVidWidget.h"
+
 #include <string_view>
 #include <vector>
 
@@ -53,9 +55,70 @@ json Compacted(json &widget) {
   }
   return kept;
 }
+bool IsPageView(const KELVidWidget &widget) {
+  return widget.HasProperty("ViewTemplate") &&
+         widget.GetProperty("ViewTemplate").ConvertToUTF8().rfind("KELCAfrPreferencePage/", 0) == 0;
+}
+
+bool IsUnfolded(const KELVidWidget &pageView) {
+  const std::string flag = pageView.GetProperty("Expanded").ConvertToUTF8();
+  return flag == "1" || flag == "true";
+}
+
+/// Whether a page view is among the shown widgets of `widget`'s tree.
+bool HoldsPageView(const KELVidWidget &widget) {
+  if (IsPageView(widget))
+    return true;
+  if (!widget.IsVisible())
+    return false;
+  for (const auto &child : widget.GetChildren())
+    if (HoldsPageView(*child))
+      return true;
+  return false;
+}
+
+/// Controls and labels add keys of their kind to their snapshot; other
+/// widgets (frames, containers) write only what every widget writes.
+bool WritesKeysOfItsKind(const KELVidWidget &widget) {
+  return widget.IsAKindOf("KELVidCtl") || widget.IsAKindOf("KELVidGPLabel");
+}
+
+/// What every widget writes, in the compact form, without its children.
+json Own(const KELVidWidget &widget) {
+  json own = {{"class", widget.GetClassName()}, {"name", widget.GetName().Str()}};
+  if (std::string text = widget.GetText().ConvertToUTF8(); !text.empty())
+    own["text"] = std::move(text);
+  if (!widget.IsVisible())
+    own["visible"] = false;
+  if (!widget.IsEnabled())
+    own["enabled"] = false;
+  json properties = json::object();
+  for (std::string_view key : Properties)
+    if (KELString name(key); widget.HasProperty(name))
+      properties[std::string(key)] = widget.GetProperty(name).ConvertToUTF8();
+  if (!properties.empty())
+    own["properties"] = std::move(properties);
+  own["children"] = json::array();
+  return own;
+}
 } // namespace
 
 void KELPrefsFrameAnswerView::Compact(json &view) {
   if (view.is_object())
     view = Compacted(view);
+}
+
+void KELPrefsFrameAnswerView::Write(const KELVidWidget &view, json &out) {
+  const bool pageView = IsPageView(view);
+  if (WritesKeysOfItsKind(view) || (pageView ? IsUnfolded(view) : !HoldsPageView(view))) {
+    view.WriteShownSnapshot(out);
+    Compact(out);
+    return;
+  }
+  out = Own(view);
+  if (pageView || !view.IsVisible())
+    return;
+  json &children = out["children"];
+  for (const auto &child : view.GetChildren())
+    Write(*child, children.emplace_back());
 }

@@ -256,13 +256,19 @@ nlohmann::json KELPrefsFrameSession::Model() {
   nlohmann::json &snapshot = model["snapshot"];
   snapshot = nullptr;
   if (window) {
-    if (KELSmartPtr<KELVidWidget> view = window->GetView())
+    KELSmartPtr<KELVidWidget> view = window->GetView();
+    if (view)
       view->UpdateLayouts();
-    KELCAfrEventSeam::WriteShownSnapshot(*window, snapshot);
+    if (_wholeViews) {
+      KELCAfrEventSeam::WriteShownSnapshot(*window, snapshot);
+    } else {
+      window->WriteShownSnapshot(snapshot["component"]);
+      snapshot["view"] = nullptr;
+      if (view)
+        KELPrefsFrameAnswerView::Write(*view, snapshot["view"]);
+    }
     snapshot["controls"] = _controls.CollectShown(*window);
     KELPrefsFrameCollapsedPages::LeaveOut(snapshot);
-    if (!_wholeViews)
-      KELPrefsFrameAnswerView::Compact(snapshot["view"]);
     nlohmann::json &dialogs = snapshot["dialogs"];
     dialogs = nlohmann::json::array();
     for (KELVidFraDialog *dialog : OpenOptionDialogs()) {

@@ -1,10 +1,15 @@
 //===- KELPrefsFrameAnswerViewTest.cpp - The widget tree as an answer carries it -===//
 #include "KELPrefsFrameAnswerView.h"
 #include "KELPrefsFrameAnswerPatch.h"
+#include "KELSmartPtr.h"
+#include "KELVidCtlButton.h"
+#include "KELVidGPLabel.h"
+#include "KELVidWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 using nlohmann::json;
@@ -33,6 +38,31 @@ json Label(const std::string &name, const std::string &text) {
 json Compacted(json view) {
   KELPrefsFrameAnswerView::Compact(view);
   return view;
+}
+
+/// A page view made from the page template, with one item frame holding a
+/// highlighted label; `expanded` null leaves the flag unset.
+KELVidWidget *PageView(KELVidWidget *parent, const char *name, const char *expanded) {
+  auto *page = new KELVidWidget(parent, name);
+  page->SetProperty("ViewTemplate", KELUnicodeString(std::string_view("KELCAfrPreferencePage/Undef")));
+  page->SetProperty("Class", KELUnicodeString(std::string_view("KELVidFraFrame")));
+  if (expanded)
+    page->SetProperty("Expanded", KELUnicodeString(std::string_view(expanded)));
+  auto *item = new KELVidWidget(page, std::string(name) + "Item");
+  auto *label = new KELVidGPLabel(item, "ItemTitle");
+  label->SetText(KELUnicodeString(std::string_view("Size of the sheet")));
+  label->SetHighlight(0, 4);
+  label->Release();
+  item->Release();
+  return page;
+}
+
+/// The names of the page views in `view` written with children.
+void PagesWithContent(const json &view, std::vector<std::string> &names) {
+  if (view.value("properties", json::object()).contains("ViewTemplate") && !view["children"].empty())
+    names.push_back(view["name"]);
+  for (const json &child : view["children"])
+    PagesWithContent(child, names);
 }
 } // namespace
 
@@ -70,8 +100,9 @@ TEST(KELPrefsFrameAnswerViewTest, AWidgetKeepsWhatTheBrowserReadsAndIsNotItsDefa
     widget[c.key] = c.value;
     json compact = Compacted(widget);
     EXPECT_EQ(compact.contains(c.key), c.kept);
-    if (c.kept)
+    if (c.kept) {
       EXPECT_EQ(compact[c.key], c.value);
+    }
     EXPECT_EQ(compact["name"], "W");
     EXPECT_EQ(compact["class"], "KELVidWidget");
   }
@@ -138,4 +169,52 @@ TEST(KELPrefsFrameAnswerViewTest, AKeyBackToItsDefaultIsDroppedByThePatch) {
   json patched = compactBefore;
   ASSERT_TRUE(KELPrefsFrameAnswerPatch::Apply(patched, patch));
   EXPECT_EQ(patched, compactAfter);
+}
+
+// Writing the widget tree in the answers' form gives what compacting its
+// shown snapshot gives once the folded page views are emptied: unfolded
+// ("1", "true"), folded ("0", no flag), below a hidden widget, beside a
+// control and a label, which write keys of their kind.
+TEST(KELPrefsFrameAnswerViewTest, WritingTheTreeEqualsCompactingItsSnapshotWithFoldedPagesEmptied) {
+  auto window = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget("Window"));
+  window->SetProperty("Title", KELUnicodeString(std::string_view("Preferences")));
+  auto *toggle = new KELVidCtlButton(window.Get(), "Toggle", KELVidCtlButton::Type::Check);
+  toggle->HandleUserInput("SetCheckState", KELUnicodeString(std::string_view("1")));
+  toggle->Release();
+  auto *container = new KELVidWidget(window.Get(), "Pages");
+  for (auto [name, expanded] :
+       {std::pair<const char *, const char *>{"Open", "1"}, {"OpenToo", "true"}, {"Shut", "0"}, {"Unflagged", nullptr}})
+    PageView(container, name, expanded)->Release();
+  auto *hidden = new KELVidWidget(container, "Hidden");
+  hidden->SetVisible(false);
+  PageView(hidden, "Behind", "1")->Release();
+  hidden->Release();
+  auto *disabled = new KELVidWidget(container, "Disabled");
+  disabled->SetEnabled(false);
+  disabled->SetText(KELUnicodeString(std::string_view("Off")));
+  PageView(disabled, "Inner", "0")->Release();
+  disabled->Release();
+  container->Release();
+  auto *title = new KELVidGPLabel(window.Get(), "Title");
+  title->SetText(KELUnicodeString(std::string_view("All settings")));
+  title->Release();
+
+  json snapshot;
+  window->WriteShownSnapshot(snapshot);
+  std::function<void(json &)> emptyFolded = [&](json &view) {
+    const json properties = view.value("properties", json::object());
+    const std::string flag = properties.value("Expanded", "");
+    if (properties.value("ViewTemplate", "").rfind("KELCAfrPreferencePage/", 0) == 0 && flag != "1" && flag != "true")
+      view["children"] = json::array();
+    for (json &child : view["children"])
+      emptyFolded(child);
+  };
+  emptyFolded(snapshot);
+  json written;
+  KELPrefsFrameAnswerView::Write(*window, written);
+  EXPECT_EQ(written, Compacted(snapshot));
+  std::vector<std::string> withContent;
+  PagesWithContent(written, withContent);
+  EXPECT_EQ(withContent, (std::vector<std::string>{"Open", "OpenToo"}));
+  ASSERT_EQ(written["children"][0]["checkState"], 1) << "the control writes the keys of its kind";
 }
