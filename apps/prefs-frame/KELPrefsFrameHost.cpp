@@ -19,6 +19,7 @@
 #include "KELSmartPtr.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,16 @@
 #include <thread>
 
 namespace {
+/// The pause a test asks for at each node of an index written: whole
+/// milliseconds up to one second; anything else is no pause.
+std::chrono::milliseconds IndexPauseOf(const char *text) {
+  char *end = nullptr;
+  const long pause = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || pause < 0 || pause > 1000)
+    return std::chrono::milliseconds(0);
+  return std::chrono::milliseconds(pause);
+}
+
 /// The main interactive application, loaded library and open window: what
 /// every command sets up first, on the thread that will drive the window.
 bool StartWindow(KELPrefsFrameLibrary &library, KELPrefsFrameSession &session, const KELPrefsFrameRun &run,
@@ -152,6 +163,8 @@ int KELPrefsFrameHost::Serve(const KELPrefsFrameRun &run) {
   if (const char *whole = std::getenv("KEL_PREFS_FRAME_WHOLE_VIEWS"); whole && std::string_view(whole) == "1")
     session.AnswerWholeViews(true);
   KELPrefsFrameIndexProgress progress;
+  if (const char *pause = std::getenv("KEL_PREFS_FRAME_INDEX_PAUSE_MS"))
+    progress.PauseAtEachNode(IndexPauseOf(pause));
   KELPrefsFrameUiThread ui;
   // What the start reports (a corrupt settings file kept aside) reaches the
   // window with its first answer.

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <dlfcn.h>
+#include <thread>
 
 namespace {
 using Watcher = void (*)(const char *node, int visited, int total);
@@ -37,9 +38,17 @@ bool KELPrefsFrameIndexProgress::Watch() {
   return true;
 }
 
+void KELPrefsFrameIndexProgress::PauseAtEachNode(std::chrono::milliseconds pause) {
+  _pauseMs = pause.count() > 0 ? pause.count() : 0;
+}
+
 void KELPrefsFrameIndexProgress::TellCurrent(const char *node, int visited, int total) {
-  if (KELPrefsFrameIndexProgress *progress = watching.load())
-    progress->Tell(node, visited, total);
+  KELPrefsFrameIndexProgress *progress = watching.load();
+  if (!progress)
+    return;
+  progress->Tell(node, visited, total);
+  if (const auto pause = progress->_pauseMs.load(); pause > 0 && visited < total)
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
 }
 
 void KELPrefsFrameIndexProgress::Tell(const char *node, int visited, int total) {

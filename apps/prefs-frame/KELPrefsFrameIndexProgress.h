@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 
@@ -29,6 +31,10 @@ public:
   /// Makes the loaded library tell this object of every index generation;
   /// false when the library has no watcher entry point.
   bool Watch();
+  /// Holds the user-interface thread this long at each node written, so that
+  /// a test sees the progress of an index that a fast build writes between
+  /// two polls of the browser.
+  void PauseAtEachNode(std::chrono::milliseconds pause);
   void Install(httplib::Server &server) const;
 
   /// The library's news: the node visited, `visited` of `total` nodes; an
@@ -43,4 +49,5 @@ private:
   std::string _node;
   int _visited = 0;
   int _total = 0;
+  std::atomic<std::chrono::milliseconds::rep> _pauseMs{0};
 };

@@ -267,6 +267,8 @@ describe('an index older than its pages', () => {
       // Writing the index made the pages anew: ending the search shows them as they were.
       await clearSearch(page);
       assert.deepEqual(await expandStates(page), states);
-    }, { settings });
+      // Each node is held longer than the browser's poll: a fast build writes
+      // the whole index between two polls otherwise.
+    }, { settings, env: { KEL_PREFS_FRAME_INDEX_PAUSE_MS: '150' } });
   });
 });
