@@ -241,6 +241,8 @@ std::shared_ptr<const KELAfrCatalogTexts> KELCAfrPreferenceControl::TextsOf(cons
 }
 
 KELCAfrPreferenceControl::RangeKeys KELCAfrPreferenceControl::ReadRangeKeys(const KELString &resourceFile) const {
+  if (_rangeKeys && _rangeKeys->first == resourceFile)
+    return _rangeKeys->second;
   const std::string &name = _settingName.ConvertToUTF8();
   std::shared_ptr<const KELAfrCatalogTexts> texts = TextsOf(resourceFile);
   auto read = [&](std::string_view suffix) { return texts->ResourceOrMessageOf(name, suffix); };
@@ -251,6 +253,7 @@ KELCAfrPreferenceControl::RangeKeys KELCAfrPreferenceControl::ReadRangeKeys(cons
   keys.step = KELAfrNumberText::Normalise(read(".StepValue"));
   keys.minFlag = read(".MinFlag");
   keys.maxFlag = read(".MaxFlag");
+  _rangeKeys.emplace(resourceFile, keys);
   return keys;
 }
 

@@ -17,6 +17,8 @@
 #include "KELXMLDOMNode.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class KELAfrCatalogTexts;
@@ -107,7 +109,8 @@ public:
   /// The texts of the resource keys Name + ".Default", ".Min", ".Max",
   /// ".StepValue", ".MinFlag", ".MaxFlag", each from the resource catalog
   /// and, when empty there, from the message catalog; min, max and step are
-  /// normalised number texts.
+  /// normalised number texts. The keys of one catalog are read once per
+  /// control (a control built reads them at several steps).
   struct RangeKeys {
     KELString defaultText;
     KELString min;
@@ -279,4 +282,6 @@ private:
   KELString _valueFieldName;
   int _labelWidth = 60;
   KELAfrMagnitudeField _magnitude;
+  /// The range keys read last, with the catalog they were read from.
+  mutable std::optional<std::pair<KELString, RangeKeys>> _rangeKeys;
 };

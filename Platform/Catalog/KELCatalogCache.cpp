@@ -12,7 +12,8 @@ namespace {
 struct Cache {
   struct Hash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>()(name); }
+    // Not noexcept, so that the table keeps each name's hash (see KELCatalogFile).
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
   };
   using Entries = std::unordered_map<std::string, std::shared_ptr<const KELCatalogCache::Entry>, Hash, std::equal_to<>>;
 

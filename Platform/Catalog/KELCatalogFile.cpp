@@ -6,14 +6,44 @@
 #include <cstring>
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
-bool IsForbiddenInKey(char c) {
+constexpr bool IsForbiddenInKey(char c) {
   auto byte = static_cast<unsigned char>(c);
   return byte < 0x20 || byte == 0x7f || c == ' ' || c == '=' || c == '"' || c == ';' || c == '/';
 }
 
-bool EndsKey(char c) { return IsBlank(c) || c == '=' || c == '"' || c == ';'; }
+constexpr bool EndsKey(char c) { return IsBlank(c) || c == '=' || c == '"' || c == ';'; }
+
+constexpr bool StopsText(char c) { return c == '"' || c == '\\' || c == '\n'; }
+
+/// One flag per byte value, from a test of the byte; a parser's inner loops
+/// look a byte up instead of testing it.
+struct ByteTable {
+  explicit constexpr ByteTable(bool (*test)(char)) {
+    for (int byte = 0; byte < 256; ++byte)
+      flags[byte] = test(static_cast<char>(byte));
+  }
+  bool operator[](char c) const { return flags[static_cast<unsigned char>(c)]; }
+  bool flags[256] = {};
+};
+
+constexpr ByteTable kEndsKey(EndsKey);
+constexpr ByteTable kForbiddenInKey(IsForbiddenInKey);
+constexpr ByteTable kStopsText(StopsText);
+
+/// Whether `key` passes every rule of KELCatalogFile::KeyProblem, told in one pass.
+bool IsWellFormedKey(std::string_view key) {
+  if (key.empty() || key.front() == '.' || key.back() == '.')
+    return false;
+  bool afterDot = false;
+  for (char c : key) {
+    if (kForbiddenInKey[c] || (afterDot && c == '.'))
+      return false;
+    afterDot = c == '.';
+  }
+  return true;
+}
 
 // At least as many as the entries of `text`: each entry ends with ";".
 std::size_t MostEntries(std::string_view text) {
@@ -90,13 +120,15 @@ private:
     int line = _line;
     // A key holds no line feed (a blank ends it), so no line is counted on the way.
     std::size_t keyStart = _at;
-    while (!AtEnd() && !EndsKey(Peek()))
+    while (!AtEnd() && !kEndsKey[_text[_at]])
       ++_at;
-    std::string key(_text.substr(keyStart, _at - keyStart));
-    if (key.empty())
+    std::string_view keyText = _text.substr(keyStart, _at - keyStart);
+    if (keyText.empty())
       return std::string("a key is expected before \"") + Printable(Peek()) + "\"";
-    if (std::string problem = KELCatalogFile::KeyProblem(key); !problem.empty())
-      return problem;
+    if (!IsWellFormedKey(keyText))
+      if (std::string problem = KELCatalogFile::KeyProblem(keyText); !problem.empty())
+        return problem;
+    std::string key(keyText);
     SkipBlanksAndComments();
     if (Peek() != '=')
       return "\"=\" is expected after the key \"" + key + "\"";
@@ -119,7 +151,7 @@ private:
     Advance();
     while (!AtEnd()) {
       std::size_t plain = _at;
-      while (plain < _text.size() && _text[plain] != '"' && _text[plain] != '\\' && _text[plain] != '\n')
+      while (plain < _text.size() && !kStopsText[_text[plain]])
         ++plain;
       text.append(_text.substr(_at, plain - _at));
       _at = plain;

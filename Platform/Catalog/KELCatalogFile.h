@@ -40,9 +40,12 @@ public:
   static std::string SubstituteParameters(std::string_view text, const std::vector<std::string_view> &params);
 
 private:
+  /// Looks keys up as views. Not declared noexcept on purpose: the table
+  /// then keeps each key's hash beside it, so that a probe passing other
+  /// keys of its bucket compares their hashes instead of hashing them again.
   struct Hash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>()(key); }
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
   };
 
   void Add(std::string key, std::string text, int line, const std::string &fileName);

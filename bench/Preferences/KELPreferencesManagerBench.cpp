@@ -209,6 +209,9 @@ void BM_BuildShowingFirstNode(benchmark::State &state) {
       break;
     }
     KELCAfrPreferencesManager::DestroyManager(0);
+    // The window's pages go with it, as when it is closed: the next Build
+    // would otherwise start by deleting them, which a new process never does.
+    KELCAfrPreferencePage::ReleasePageRegistry();
   }
 }
 BENCHMARK(BM_BuildShowingFirstNode)->Unit(benchmark::kMillisecond);

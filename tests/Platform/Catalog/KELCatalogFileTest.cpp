@@ -112,6 +112,26 @@ TEST(KELCatalogFile, KeyProblemsNameTheirKind) {
   }
 }
 
+// The parser checks keys in its own pass; it keeps exactly the keys that
+// KeyProblem accepts, for every byte anywhere in a key (bytes that end a key
+// cut it before they are looked at, so they are left out).
+TEST(KELCatalogFile, ParsingKeepsExactlyTheKeysKeyProblemAccepts) {
+  std::vector<std::string> keys = {"A", "A.B", "A..B", ".A", "A.", "A.B.C", "..", "."};
+  for (int byte = 1; byte < 256; ++byte) {
+    char c = static_cast<char>(byte);
+    if (std::string(" \t\r\n\f\v=\";").find(c) != std::string::npos)
+      continue;
+    for (std::string key : {std::string(1, c) + "Key", "Ke" + std::string(1, c) + "y", "Key" + std::string(1, c)})
+      keys.push_back(key);
+  }
+  for (const std::string &key : keys) {
+    KELCatalogFile catalog = KELCatalogFile::Parse(key + " = \"text\";\n", "F.KELNls");
+    bool accepted = KELCatalogFile::KeyProblem(key).empty();
+    EXPECT_EQ(catalog.Find(key) != nullptr, accepted) << "key \"" << key << "\"";
+    EXPECT_EQ(catalog.Problems().IsEmpty(), accepted) << "key \"" << key << "\"";
+  }
+}
+
 TEST(KELCatalogFile, ParametersAreSubstitutedOnceAndOnlyWhenGiven) {
   struct Case {
     const char *text;

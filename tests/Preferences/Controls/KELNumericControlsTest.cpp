@@ -526,3 +526,36 @@ TEST(KELCAfrPreferenceControl, ListsOfRuntimeValuesReplaceTheListOnlyWhenTheScri
   unsetenv("KELInstallationRoot");
   KELEnvironment::ForgetKeptValues();
 }
+
+// A built control keeps the range keys it read: asked again for the same
+// catalog it answers those texts, asked for another it reads that one.
+TEST(KELCAfrIntControl, RangeKeysAreThoseOfTheCatalogAskedFor) {
+  KELControlsTestInstallation installation(KELControlsTestInstallation::Contents{
+      .catalog = "CtlTest",
+      .repository = "CtlRepo",
+      .messages = "Grid.StepValue = \"2\";\n",
+      .resources = "Grid.Min = \"0\";\nGrid.Max = \"10\";\nGrid.MaxFlag = \"0\";\n",
+      .newKind = true,
+      .adminSettings = "",
+      .customControls = "Grid.Min = \"3,5\";\nGrid.Default = \"4\";\n"});
+  auto control = installation.Build("int", "Grid", kIntRange);
+  ASSERT_TRUE(control);
+  struct Expected {
+    const char *catalog;
+    const char *defaultText, *min, *max, *step, *minFlag, *maxFlag;
+  };
+  const Expected reads[] = {
+      {"CtlTest", "", "0", "10", "2", "", "0"},
+      {"CustomControls", "4", "3.5", "", "", "", ""},
+      {"CtlTest", "", "0", "10", "2", "", "0"},
+  };
+  for (const Expected &read : reads) {
+    KELCAfrPreferenceControl::RangeKeys keys = control->ReadRangeKeys(read.catalog);
+    EXPECT_EQ(keys.defaultText, read.defaultText) << read.catalog;
+    EXPECT_EQ(keys.min, read.min) << read.catalog;
+    EXPECT_EQ(keys.max, read.max) << read.catalog;
+    EXPECT_EQ(keys.step, read.step) << read.catalog;
+    EXPECT_EQ(keys.minFlag, read.minFlag) << read.catalog;
+    EXPECT_EQ(keys.maxFlag, read.maxFlag) << read.catalog;
+  }
+}
