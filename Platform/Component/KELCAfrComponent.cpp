@@ -164,7 +164,7 @@ HRESULT KELCAfrComponent::CreateChild(const KELString &className, const KELStrin
 }
 
 HRESULT KELCAfrComponent::AddChild(KELICAfrComponent *child) {
-  auto *component = dynamic_cast<KELCAfrComponent *>(child);
+  KELCAfrComponent *component = child ? child->GetImplementation() : nullptr;
   if (!component || component == this)
     return E_INVALIDARG;
   for (KELCAfrComponent *ancestor = _parent; ancestor; ancestor = ancestor->_parent)
@@ -182,10 +182,10 @@ HRESULT KELCAfrComponent::AddChild(KELICAfrComponent *child) {
 }
 
 HRESULT KELCAfrComponent::RemoveChild(KELICAfrComponent *child) {
-  auto found = std::find_if(_children.begin(), _children.end(), [child](const KELSmartPtr<KELCAfrComponent> &c) {
-    return c.Get() == dynamic_cast<KELCAfrComponent *>(child);
-  });
-  if (!child || found == _children.end())
+  KELCAfrComponent *component = child ? child->GetImplementation() : nullptr;
+  auto found = std::find_if(_children.begin(), _children.end(),
+                            [component](const KELSmartPtr<KELCAfrComponent> &c) { return c.Get() == component; });
+  if (!component || found == _children.end())
     return E_FAIL;
   KELSmartPtr<KELCAfrComponent> keep = *found;
   _children.erase(found);

@@ -35,6 +35,7 @@ public:
   void SetComponentName(const KELString &name) override;
   const KELString &GetComponentClass() const override { return _componentClass; }
   KELICAfrComponent *GetParentComponent() const override { return _parent; }
+  KELCAfrComponent *GetImplementation() override { return this; }
 
   KELSmartPtr<KELICAfrComponent> FindChild(const KELString &name) const override;
   HRESULT CreateChild(const KELString &className, const KELString &name, const KELAfrPropertyBundle *bundle,

@@ -35,9 +35,8 @@ void LocaliseTitles(const KELCAfrComponent &component) {
     model->LocaliseTitles(KELString());
     return;
   }
-  for (const KELSmartPtr<KELICAfrComponent> &child : component.GetChildren())
-    if (auto *built = dynamic_cast<const KELCAfrComponent *>(child.Get()))
-      LocaliseTitles(*built);
+  for (const KELSmartPtr<KELCAfrComponent> &child : component.Children())
+    LocaliseTitles(*child);
 }
 
 // A new model of `modelClass`, or null when the object model makes none of that kind.

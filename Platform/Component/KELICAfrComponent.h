@@ -13,6 +13,7 @@
 
 class KELAfrModelBase;
 class KELAfrPropertyBundle;
+class KELCAfrComponent;
 class KELICAfrComponentController;
 
 /// A component: a named node of a window's component tree, made from a
@@ -76,6 +77,11 @@ public:
   /// handlers routed from the event run, and the nearest controller above
   /// receives it. Returns the controller's status, S_FALSE without one.
   virtual HRESULT FireEvent(const KELString &eventId, const KELListValKELString &itemIds, const KELSYPValue &value) = 0;
+
+  /// The component framework's own object behind this interface, or null
+  /// for another implementation: a tree adds and removes children often,
+  /// and this answers without a run-time cast.
+  virtual KELCAfrComponent *GetImplementation() { return nullptr; }
 
   /// Writes the component and its children as JSON.
   virtual void WriteSnapshot(nlohmann::json &out) const = 0;
