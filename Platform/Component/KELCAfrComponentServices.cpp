@@ -37,6 +37,7 @@ struct ServicesState {
   };
   std::unordered_map<std::string, KeptBuild> builds;
   std::map<KELString, KELSmartPtr<KELCAfrComponent>> instances;
+  std::size_t instancesDeleted = 0; ///< counts removals, after which a kept place may be gone
   std::vector<KELString> filesBeingRead;
   KELString lastError;
 };
@@ -178,8 +179,11 @@ HRESULT KELCAfrComponentServices::KELCAfrInstantiateComponent(const KELString &f
   std::lock_guard lock(state.mutex);
   if (instance.IsEmpty())
     return Report("the instance name of class \"" + className + "\" of \"" + file + "\" is empty");
-  if (state.instances.count(instance))
+  // One search of the registry finds a name in use and where a new one goes.
+  auto place = state.instances.lower_bound(instance);
+  if (place != state.instances.end() && place->first == instance)
     return Report("the instance \"" + instance + "\" exists already");
+  const std::size_t deletedBefore = state.instancesDeleted;
   KELString path = ResolvedFile(file);
   if (path.IsEmpty())
     return Report("component file \"" + file + "\" is not found in the component folders");
@@ -198,7 +202,13 @@ HRESULT KELCAfrComponentServices::KELCAfrInstantiateComponent(const KELString &f
     return Report(error);
   made->SetOrigin(file, className);
   made->SetComponentName(instance);
-  state.instances.emplace(instance, made);
+  // Model constructors may have instantiated or deleted other instances
+  // meanwhile: the place found is a hint the registry checks, and only while
+  // no instance has been deleted since (it could have been that one).
+  if (state.instancesDeleted == deletedBefore)
+    state.instances.emplace_hint(place, instance, made);
+  else
+    state.instances.emplace(instance, made);
   if (component)
     *component = KELSmartPtr<KELICAfrComponent>(made.Get()).Detach();
   return S_OK;
@@ -233,6 +243,7 @@ HRESULT KELCAfrComponentServices::KELCAfrDeleteComponent(const KELString &instan
       return E_FAIL;
     component = found->second;
     state.instances.erase(found);
+    ++state.instancesDeleted;
   }
   if (KELICAfrComponent *parent = component->GetParentComponent())
     parent->RemoveChild(component.Get());

@@ -1,10 +1,12 @@
 //===- KELComponentServicesTest.cpp - Instantiating component files -------===//
 #include "KELAfrPathComponent.h"
+#include "KELCAfrComponent.h"
 #include "KELCAfrComponentFile.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrEventSeam.h"
 #include "KELCAfrVariablesServices.h"
 #include "KELSYPMetaClass.h"
+#include "KELObjectModel.h"
 #include "KELComponentTestModels.h"
 #include "KELTempDir.h"
 
@@ -195,6 +197,116 @@ TEST_F(KELComponentServices, APathComponentMakesATwinAndClearingEmptiesAComponen
   EXPECT_EQ(form->AddChild(form.Get()), E_INVALIDARG) << "a component cannot hold itself";
   ASSERT_EQ(top->AddChild(form.Get()), S_OK);
   EXPECT_EQ(form->AddChild(top.Get()), E_INVALIDARG) << "nor its own ancestor";
+}
+
+// Another implementation of the component interface: a tree of the
+// framework's components holds none of it.
+class ForeignComponent : public KELICAfrComponent {
+public:
+  const KELString &GetComponentName() const override { return _name; }
+  void SetComponentName(const KELString &name) override { _name = name; }
+  const KELString &GetComponentClass() const override { return _name; }
+  KELICAfrComponent *GetParentComponent() const override { return nullptr; }
+  KELSmartPtr<KELICAfrComponent> FindChild(const KELString &) const override { return {}; }
+  HRESULT CreateChild(const KELString &, const KELString &, const KELAfrPropertyBundle *,
+                      KELICAfrComponent **) override {
+    return E_NOTIMPL;
+  }
+  HRESULT AddChild(KELICAfrComponent *) override { return E_NOTIMPL; }
+  HRESULT RemoveChild(KELICAfrComponent *) override { return E_NOTIMPL; }
+  std::vector<KELSmartPtr<KELICAfrComponent>> GetChildren() const override { return {}; }
+  void SetVisibility(bool) override {}
+  bool GetVisibility() const override { return true; }
+  KELAfrModelBase *GetModel() const override { return nullptr; }
+  KELAfrModelBase *GetNearestModel() const override { return nullptr; }
+  void SetModel(KELAfrModelBase *) override {}
+  void SetController(KELICAfrComponentController *) override {}
+  KELICAfrComponentController *GetController() const override { return nullptr; }
+  HRESULT GetProperty(const KELString &, KELSYPValue &) const override { return E_FAIL; }
+  HRESULT SetProperty(const KELString &, const KELSYPValue &) override { return E_FAIL; }
+  void RefreshView() override {}
+  void ClearContent() override {}
+  HRESULT ReloadForm() override { return S_FALSE; }
+  KELSmartPtr<KELVidWidget> GetView() const override { return {}; }
+  HRESULT FireEvent(const KELString &, const KELListValKELString &, const KELSYPValue &) override { return S_FALSE; }
+  void WriteSnapshot(nlohmann::json &) const override {}
+  void WriteShownSnapshot(nlohmann::json &) const override {}
+
+private:
+  KELString _name = "Foreign";
+};
+
+TEST_F(KELComponentServices, ChildrenAreComponentsOfTheFrameworkOfAnyComponentClass) {
+  KELString error;
+  KELSmartPtr<KELCAfrComponent> top = KELCAfrComponent::CreateOfClass("KELCAfrComponent", error);
+  ASSERT_TRUE(top) << error.Str();
+  for (const char *componentClass : {"KELCAfrForm", "KELCAfrFormItem", "KELCAfrTree", "KELCAfrWindow"}) {
+    KELSmartPtr<KELCAfrComponent> child = KELCAfrComponent::CreateOfClass(componentClass, error);
+    ASSERT_TRUE(child) << error.Str();
+    ASSERT_EQ(top->AddChild(child.Get()), S_OK) << componentClass;
+    EXPECT_EQ(child->GetParentComponent(), top.Get()) << componentClass;
+    EXPECT_EQ(top->Children().back(), child) << componentClass;
+  }
+  KELSmartPtr<KELCAfrComponent> tree = top->Children()[2];
+  EXPECT_EQ(top->RemoveChild(tree.Get()), S_OK);
+  EXPECT_EQ(tree->GetParentComponent(), nullptr);
+  EXPECT_EQ(top->Children().size(), 3u);
+
+  auto foreign = KELSmartPtr<ForeignComponent>::Adopt(new ForeignComponent());
+  EXPECT_EQ(top->AddChild(foreign.Get()), E_INVALIDARG) << "another implementation is no child";
+  EXPECT_EQ(top->RemoveChild(foreign.Get()), E_FAIL);
+  EXPECT_EQ(top->AddChild(nullptr), E_INVALIDARG);
+  EXPECT_EQ(top->RemoveChild(nullptr), E_FAIL);
+  EXPECT_EQ(top->Children().size(), 3u);
+}
+
+// A model whose construction changes the instance registry, as a model
+// constructor instantiating its own parts may: it deletes the instance
+// named `deleted` and instantiates `made` from the same file.
+class RegistryChanger : public KELTestSection {
+public:
+  RegistryChanger() {
+    Services::KELCAfrDeleteComponent(deleted);
+    KELICAfrComponent *inner = nullptr;
+    if (!made.IsEmpty() && SUCCEEDED(Services::KELCAfrInstantiateComponent("Pages/Display.xml", "Displaysettings",
+                                                                          made, &inner)))
+      inner->Release();
+  }
+  static inline KELString deleted;
+  static inline KELString made;
+};
+
+TEST_F(KELComponentServices, AModelThatChangesTheRegistryWhileBuiltLeavesItWholeAndInOrder) {
+  KELObjectModel::Get().RegisterFactory("KELTestRegistryChanger",
+                                        []() -> KELBaseUnknown * { return new RegistryChanger(); });
+  _dir.Write("Pages/Changer.xml", R"(<?xml version="1.0"?>
+<CAfrComponents><Class Name="Changer"><Component Class="KELCAfrComponent" Name="Top" Model="KELTestRegistryChanger"/></Class></CAfrComponents>
+)");
+  struct Case {
+    const char *deleted;
+    const char *made;
+    std::vector<KELString> registry;
+  };
+  // The instance made is "B"; "C" follows it in the registry, "A" comes before.
+  const Case cases[] = {
+      {"C", "", {"A", "B"}},          {"A", "", {"B", "C"}},          {"C", "D", {"A", "B", "D"}},
+      {"C", "Ba", {"A", "B", "Ba"}}, {"", "Bb", {"A", "B", "Bb", "C"}}, {"", "", {"A", "B", "C"}},
+  };
+  for (const Case &change : cases) {
+    SCOPED_TRACE(std::string(change.deleted) + " deleted, " + change.made + " made");
+    for (const char *instance : {"A", "C"})
+      ASSERT_TRUE(Make("Pages/Display.xml", "Displaysettings", instance)) << _printed;
+    RegistryChanger::deleted = change.deleted;
+    RegistryChanger::made = change.made;
+    EXPECT_TRUE(Make("Pages/Changer.xml", "Changer", "B")) << _printed;
+    RegistryChanger::deleted = RegistryChanger::made = KELString();
+    const std::vector<KELString> &expected = change.registry;
+    EXPECT_EQ(Services::GetInstanceNames(""), expected);
+    for (const KELString &name : Services::GetInstanceNames(""))
+      EXPECT_EQ(Services::KELCAfrGetComponent(name)->GetComponentName(), name);
+    for (const KELString &name : Services::GetInstanceNames(""))
+      Services::KELCAfrDeleteComponent(name);
+  }
 }
 
 TEST_F(KELComponentServices, AnElementNamingAClassMayGiveItAnotherModel) {
