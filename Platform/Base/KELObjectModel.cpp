@@ -51,23 +51,35 @@ KELSmartPtr<KELBaseUnknown> KELObjectModel::CreateInstance(std::string_view clas
 void KELObjectModel::RegisterAdapter(std::string_view className, std::string_view interfaceName, Adapter adapter) {
   std::lock_guard lock(_mutex);
   _adapters[AdapterKey(className, interfaceName)] = std::move(adapter);
+  _chains.clear();
+}
+
+std::shared_ptr<const KELObjectModel::AdapterChain> KELObjectModel::ChainLocked(const KELMetaObject *meta,
+                                                                                std::string_view interfaceName) const {
+  auto &kept = _chains[meta];
+  for (const auto &[keptInterface, chain] : kept)
+    if (keptInterface == interfaceName)
+      return chain;
+  auto chain = std::make_shared<AdapterChain>();
+  for (const KELMetaObject *ancestor = meta; ancestor; ancestor = ancestor->GetParent())
+    if (auto found = _adapters.find(AdapterKey(ancestor->GetName(), interfaceName)); found != _adapters.end())
+      chain->push_back(found->second);
+  kept.emplace_back(std::string(interfaceName), chain);
+  return chain;
 }
 
 KELBaseUnknown *KELObjectModel::Adapt(KELBaseUnknown *object, std::string_view interfaceName) const {
   if (!object)
     return nullptr;
-  for (const KELMetaObject *meta = object->GetMetaObject(); meta; meta = meta->GetParent()) {
-    Adapter adapter;
-    {
-      std::lock_guard lock(_mutex);
-      auto found = _adapters.find(AdapterKey(meta->GetName(), interfaceName));
-      if (found == _adapters.end())
-        continue;
-      adapter = found->second;
-    }
+  // Each adapter is called outside the lock: it may ask the object model again.
+  std::shared_ptr<const AdapterChain> chain;
+  {
+    std::lock_guard lock(_mutex);
+    chain = ChainLocked(object->GetMetaObject(), interfaceName);
+  }
+  for (const Adapter &adapter : *chain)
     if (KELBaseUnknown *result = adapter(object))
       return result;
-  }
   return nullptr;
 }
 

@@ -6,9 +6,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 /// The object model: factories of classes by name and the interface adapters
 /// of each class. Each library fills it from one registration function of its
@@ -56,10 +60,20 @@ public:
   std::string GetLastError() const;
 
 private:
+  /// The adapters that may serve one run-time class for one interface, nearest class first.
+  using AdapterChain = std::vector<Adapter>;
+
   KELObjectModel() = default;
+  /// The chain of `meta` for `interfaceName`, found along the class's ancestors once.
+  std::shared_ptr<const AdapterChain> ChainLocked(const KELMetaObject *meta, std::string_view interfaceName) const;
 
   mutable std::mutex _mutex;
   std::map<std::string, Factory, std::less<>> _factories;
   std::map<std::string, Adapter, std::less<>> _adapters; // key: class + '\n' + interface
+  // The chains asked for so far, by run-time class (whose description lives
+  // as long as the process), each with its interface; a registration forgets them.
+  mutable std::unordered_map<const KELMetaObject *,
+                             std::vector<std::pair<std::string, std::shared_ptr<const AdapterChain>>>>
+      _chains;
   std::string _lastError;
 };
