@@ -295,17 +295,21 @@ void KELCAfrFormItem::ShowField(const KELCAfrFormItemField &field) {
     view->RemoveChild(widget);
     widget = nullptr;
   }
+  // The properties set below, and their texts that never change, made once.
+  constexpr std::size_t kShownProperties = 11;
+  static const KELUnicodeString kPlainClass("KELVidWidget"), kMasked("1"), kNotMasked("0");
   if (!widget) {
     KELSmartPtr<KELVidWidget> made = MakeFieldWidget(field);
+    made->ReserveProperties(kShownProperties);
     view->AddChild(made.Get());
     widget = made.Get();
   }
   // In name order, so that a new widget takes each at the end of its properties.
   const bool masked = IsMasked(field);
-  widget->SetProperty(
-      "Class", KELUnicodeString(field.GetTweakerClass().IsEmpty() ? "KELVidWidget" : field.GetTweakerClass().View()));
+  const KELString &tweakerClass = field.GetTweakerClass();
+  widget->SetProperty("Class", tweakerClass.IsEmpty() ? kPlainClass : KELUnicodeString(tweakerClass.View()));
   widget->SetProperty("LongHelp", field.GetLongHelp());
-  widget->SetProperty("Masked", KELUnicodeString(masked ? "1" : "0"));
+  widget->SetProperty("Masked", masked ? kMasked : kNotMasked);
   widget->SetProperty("Maximum", BoxText(field.GetMaximum(), field.GetValueTypeName()));
   widget->SetProperty("Minimum", BoxText(field.GetMinimum(), field.GetValueTypeName()));
   widget->SetProperty("Refusal", field.GetRefusal());

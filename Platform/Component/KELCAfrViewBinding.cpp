@@ -6,7 +6,8 @@
 #include "KELVidCtlButton.h"
 #include "KELVidWidget.h"
 
-KELCAfrViewBinding::KELCAfrViewBinding(KELAfrModelBase &model) : _model(model) {
+KELCAfrViewBinding::KELCAfrViewBinding(KELAfrModelBase &model, std::size_t entries) : _model(model) {
+  _entries.reserve(entries);
   _listenerId = _model.AddPropertyListener([this](const KELString &property) { OnPropertyChanged(property); });
 }
 

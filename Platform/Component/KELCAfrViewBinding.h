@@ -21,7 +21,8 @@ class KELAfrModelBase;
 /// listeners when it goes.
 class KELCAfrViewBinding {
 public:
-  explicit KELCAfrViewBinding(KELAfrModelBase &model);
+  /// `entries`: how many properties the view will bind, room made at once.
+  explicit KELCAfrViewBinding(KELAfrModelBase &model, std::size_t entries = 0);
   ~KELCAfrViewBinding();
   KELCAfrViewBinding(const KELCAfrViewBinding &) = delete;
   KELCAfrViewBinding &operator=(const KELCAfrViewBinding &) = delete;

@@ -6,14 +6,24 @@
 #include "KELObjectModel.h"
 #include "KELVidWidget.h"
 
+namespace {
+std::size_t BindingsBelow(const KELCAfrWidgetTemplate &widget) {
+  std::size_t count = widget.bindings.size();
+  for (const KELCAfrWidgetTemplate &child : widget.children)
+    count += BindingsBelow(child);
+  return count;
+}
+} // namespace
+
 KELCAfrViewTemplate::KELCAfrViewTemplate(KELString modelClass, KELString representation, KELCAfrWidgetTemplate root,
                                          std::vector<EventRoute> events)
     : _modelClass(std::move(modelClass)), _representation(std::move(representation)), _root(std::move(root)),
-      _events(std::move(events)), _name((_modelClass + "/" + _representation).View()) {}
+      _events(std::move(events)), _name((_modelClass + "/" + _representation).View()),
+      _bindings(BindingsBelow(_root) + 2) {}
 
 KELSmartPtr<KELVidWidget> KELCAfrViewTemplate::Instantiate(KELAfrModelBase &model,
                                                            std::unique_ptr<KELCAfrViewBinding> &binding) const {
-  auto made = std::make_unique<KELCAfrViewBinding>(model);
+  auto made = std::make_unique<KELCAfrViewBinding>(model, _bindings);
   KELSmartPtr<KELVidWidget> root = MakeWidget(_root, model.GetName(), made.get());
   root->SetProperty("ViewTemplate", _name);
   made->SetRoot(root.Get());

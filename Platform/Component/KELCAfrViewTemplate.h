@@ -67,4 +67,5 @@ private:
   KELCAfrWidgetTemplate _root;
   std::vector<EventRoute> _events;
   KELUnicodeString _name; ///< "<model class>/<representation>", the root's "ViewTemplate"
+  std::size_t _bindings;  ///< the properties an instance binds, its root's two included
 };

@@ -58,6 +58,9 @@ public:
   void SetProperty(const KELString &name, const KELUnicodeString &value);
   void SetProperty(const KELString &name, KELUnicodeString &&value);
   KELUnicodeString GetProperty(const KELString &name) const;
+  /// Makes room for `count` more properties at once, for a widget about to
+  /// take several (a field's widget takes a dozen when first shown).
+  void ReserveProperties(std::size_t count) { _properties.reserve(_properties.size() + count); }
   bool HasProperty(const KELString &name) const { return FindProperty(name.View()) != nullptr; }
 
   void SetText(const KELUnicodeString &text) { SetProperty("Text", text); }
