@@ -2,3 +2,5 @@
 #include "KELBoxingOfKELUnicodeString.h"
 
 KEL_IMPLEMENT_CLASS(KELBoxingOfKELUnicodeString, KELBaseUnknown, "Component")
+
+KELUnicodeString KELBoxingOfKELUnicodeString::GetValueText() const { return GetValue(); }

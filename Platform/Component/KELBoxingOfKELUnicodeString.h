@@ -9,4 +9,5 @@ class KELBoxingOfKELUnicodeString : public KELBoxingOf<KELUnicodeString> {
   KEL_DECLARE_CLASS(KELBoxingOfKELUnicodeString)
 public:
   using KELBoxingOf<KELUnicodeString>::KELBoxingOf;
+  KELUnicodeString GetValueText() const override;
 };

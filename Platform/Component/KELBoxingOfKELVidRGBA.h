@@ -9,4 +9,5 @@ class KELBoxingOfKELVidRGBA : public KELBoxingOf<KELVidRGBA> {
   KEL_DECLARE_CLASS(KELBoxingOfKELVidRGBA)
 public:
   using KELBoxingOf<KELVidRGBA>::KELBoxingOf;
+  KELUnicodeString GetValueText() const override;
 };

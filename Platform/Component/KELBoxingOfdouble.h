@@ -8,4 +8,5 @@ class KELBoxingOfdouble : public KELBoxingOf<double> {
   KEL_DECLARE_CLASS(KELBoxingOfdouble)
 public:
   using KELBoxingOf<double>::KELBoxingOf;
+  KELUnicodeString GetValueText() const override;
 };

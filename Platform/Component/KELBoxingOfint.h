@@ -8,4 +8,5 @@ class KELBoxingOfint : public KELBoxingOf<int> {
   KEL_DECLARE_CLASS(KELBoxingOfint)
 public:
   using KELBoxingOf<int>::KELBoxingOf;
+  KELUnicodeString GetValueText() const override;
 };

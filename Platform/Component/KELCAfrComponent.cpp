@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 
 KEL_IMPLEMENT_CLASS(KELCAfrComponent, KELBaseUnknown, "Component")
 
@@ -261,6 +262,8 @@ KELSmartPtr<KELVidWidget> KELCAfrComponent::MakeOwnView() const {
                                                                       type.View()))
     return view->InstantiateUnbound(_name);
   auto plain = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(_name));
+  // Its class, then the component's own properties (RefreshView).
+  plain->ReserveProperties(1 + _properties.size());
   plain->SetProperty("Class", KELUnicodeString(_componentClass.View()));
   return plain;
 }
@@ -299,11 +302,23 @@ void KELCAfrComponent::RefreshView() {
   // (SetVisibility), and below what is hidden only the children that have
   // no view yet get one. A container of many hidden pages then costs no
   // more than its shown ones.
-  std::vector<KELSmartPtr<KELCAfrComponent>> children;
+  // The children are taken first, held while they refresh (a refresh may
+  // change the list); the few most components have need no block of their own.
+  constexpr std::size_t kFewChildren = 4;
+  std::array<KELSmartPtr<KELCAfrComponent>, kFewChildren> few;
+  std::vector<KELSmartPtr<KELCAfrComponent>> more;
+  std::size_t taken = 0;
   for (const auto &child : _children)
-    if (shown ? !child->IsHiddenInPlace(view.Get()) : !child->CurrentView())
-      children.push_back(child);
-  for (auto &child : children)
+    if (shown ? !child->IsHiddenInPlace(view.Get()) : !child->CurrentView()) {
+      if (taken < kFewChildren)
+        few[taken] = child;
+      else
+        more.push_back(child);
+      ++taken;
+    }
+  for (std::size_t i = 0; i < std::min(taken, kFewChildren); ++i)
+    few[i]->RefreshView();
+  for (auto &child : more)
     child->RefreshView();
 }
 

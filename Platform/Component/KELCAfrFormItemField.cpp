@@ -7,7 +7,6 @@
 #include "KELBoxingOfint.h"
 #include "KELNumberForm.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -86,23 +85,9 @@ KELSmartPtr<KELBaseUnknown> KELCAfrFormItemField::ReadValueText(const KELUnicode
 }
 
 KELUnicodeString KELCAfrFormItemField::TextOf(KELBaseUnknown *boxed) {
-  if (!boxed)
-    return {};
-  // The forms of "%d" and "%g", without a format to read.
-  char text[32];
-  if (auto *value = dynamic_cast<KELBoxingOfint *>(boxed)) {
-    auto written = std::to_chars(text, text + sizeof text, value->GetValue());
-    return KELUnicodeString(std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
-  }
-  if (auto *value = dynamic_cast<KELBoxingOfdouble *>(boxed)) {
-    auto written = std::to_chars(text, text + sizeof text, value->GetValue(), std::chars_format::general, 6);
-    return KELUnicodeString(std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
-  }
-  if (auto *value = dynamic_cast<KELBoxingOfKELUnicodeString *>(boxed))
-    return value->GetValue();
-  if (auto *value = dynamic_cast<KELBoxingOfKELVidRGBA *>(boxed))
-    return KELUnicodeString(value->GetValue().ToText());
-  return {};
+  // One cast finds a box of any type.
+  const auto *box = boxed ? dynamic_cast<const KELBoxedValue *>(boxed) : nullptr;
+  return box ? box->GetValueText() : KELUnicodeString();
 }
 
 KELUnicodeString KELCAfrFormItemField::TextOfBox(KELBaseUnknown *boxed, const KELString &valueType) {

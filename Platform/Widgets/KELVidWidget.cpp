@@ -43,8 +43,9 @@ KELUnicodeString &KELVidWidget::PropertyFor(const KELString &name) {
   auto slot = std::lower_bound(_properties.begin(), _properties.end(), name.View(), NameBefore);
   if (slot != _properties.end() && slot->first == name)
     return slot->second;
-  // The first property makes room for the few most widgets hold.
-  if (_properties.empty()) {
+  // The first property makes room for the few most widgets hold, unless
+  // room was made for what the widget will take (ReserveProperties).
+  if (_properties.capacity() == 0) {
     _properties.reserve(kPropertiesReserved);
     slot = _properties.begin();
   }

@@ -338,6 +338,26 @@ TEST(KELCAfrFormItemField, BoxedNumbersReadAsThePrintfFormsWrite) {
   EXPECT_EQ(KELCAfrFormItemField::TextOfBox(nullptr, "int"), KELUnicodeString());
 }
 
+TEST(KELCAfrFormItemField, EveryBoxTypeGivesItsTextAndAnythingElseNone) {
+  const KELVidRGBA shade{1, 2, 3, 4};
+  auto text = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfKELUnicodeString(KELUnicodeString("Grüße 12")));
+  auto colour = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfKELVidRGBA(shade));
+  auto whole = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfint(-12));
+  auto real = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfdouble(2.5));
+  auto model = KELSmartPtr<KELBaseUnknown>::Adopt(static_cast<KELSYPObject *>(new KELTestSection()));
+  // A value type without a box class of its own takes any object.
+  const KELString anyType = "KELTestAnyType";
+  EXPECT_EQ(KELCAfrFormItemField::TextOfBox(text.Get(), anyType), KELUnicodeString("Grüße 12"));
+  EXPECT_EQ(KELCAfrFormItemField::TextOfBox(colour.Get(), anyType), KELUnicodeString(shade.ToText()));
+  EXPECT_FALSE(shade.ToText().IsEmpty());
+  EXPECT_EQ(KELCAfrFormItemField::TextOfBox(whole.Get(), anyType), KELUnicodeString("-12"));
+  EXPECT_EQ(KELCAfrFormItemField::TextOfBox(real.Get(), anyType), KELUnicodeString("2.5"));
+  EXPECT_EQ(KELCAfrFormItemField::TextOfBox(model.Get(), anyType), KELUnicodeString()) << "an object that is no box";
+  EXPECT_EQ(KELCAfrFormItemField::TextOfBox(text.Get(), "KELUnicodeString"), KELUnicodeString("Grüße 12"));
+  EXPECT_EQ(KELCAfrFormItemField::TextOfBox(colour.Get(), "KELVidRGBA"), KELUnicodeString(shade.ToText()));
+  EXPECT_EQ(KELCAfrFormItemField::TextOfBox(text.Get(), "KELVidRGBA"), KELUnicodeString()) << "a box of another type";
+}
+
 /// A tweaker class of a library's own, outside the tweaker table.
 class KELTestOwnTweaker : public KELVidCtlTweaker {
   KEL_DECLARE_CLASS(KELTestOwnTweaker)
