@@ -27,7 +27,11 @@ HRESULT KELSYPIntrospectionAdapter::GetPropertyValue(const KELString &name, KELS
 }
 
 HRESULT KELSYPIntrospectionAdapter::SetPropertyValue(const KELString &name, const KELSYPValue &value) {
-  const KELSYPPropertyDescription *property = _meta->FindProperty(name.View());
+  return SetDescribedValue(_meta->FindProperty(name.View()), value);
+}
+
+HRESULT KELSYPIntrospectionAdapter::SetDescribedValue(const KELSYPPropertyDescription *property,
+                                                      const KELSYPValue &value) {
   KELSmartPtr<KELSYPObject> object = _object.Lock();
   if (!property || !object)
     return E_FAIL;
@@ -45,7 +49,7 @@ HRESULT KELSYPIntrospectionAdapter::SetPropertyFromText(const KELString &name, c
   KELSYPValue value;
   if (!KELSYPValue::FromText(property->typeName.View(), text, value))
     return E_INVALIDARG;
-  return SetPropertyValue(name, value);
+  return SetDescribedValue(property, value);
 }
 
 HRESULT KELSYPIntrospectionAdapter::DispatchPropertyChange(const KELString &name) {
@@ -90,7 +94,9 @@ void KELSYPIntrospectionAdapter::AnnounceOf(KELSYPObject *described, KELBaseUnkn
   // this for every property a file sets, so the adapter is not made then.
   // A described object's adapter would only hand the notice to the object's
   // listeners: they hear it directly, without an adapter made per notice.
-  if (described && KELSYPMetaClassRegistry::Get().FindForObject(self)) {
+  // Whether the object is described is asked of the registry until it is.
+  if (described && (described->IsKnownDescribed() || KELSYPMetaClassRegistry::Get().FindForObject(self))) {
+    described->SetKnownDescribed();
     if (described->GetPropertyListenerCount() != 0)
       described->NotifyPropertyListeners(property);
     return;

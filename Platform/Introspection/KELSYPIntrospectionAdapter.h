@@ -7,6 +7,7 @@
 #include <type_traits>
 
 class KELObjectModel;
+struct KELSYPPropertyDescription;
 
 /// The introspection adapter of every KELSYPObject whose class (or an
 /// ancestor class) has a description. It follows its object weakly, so an
@@ -50,6 +51,8 @@ public:
   static void Register(KELObjectModel &model);
 
 private:
+  /// Sets `property` (found already, or null) to `value`.
+  HRESULT SetDescribedValue(const KELSYPPropertyDescription *property, const KELSYPValue &value);
   /// Announce for `self`, `described` being `self` as a described object or null.
   static void AnnounceOf(KELSYPObject *described, KELBaseUnknown *self, const char *property, const char *source);
 

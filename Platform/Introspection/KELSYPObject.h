@@ -24,6 +24,10 @@ public:
   /// Tells every listener, in the order they were added, that `property`
   /// changed. Listeners added or removed meanwhile take effect afterwards.
   void NotifyPropertyListeners(const KELString &property);
+  /// True once the object's class was found described: a description, once
+  /// found, stays for the process, so an announcement need not look again.
+  bool IsKnownDescribed() const { return _knownDescribed; }
+  void SetKnownDescribed() { _knownDescribed = true; }
 
 protected:
   KELSYPObject() = default;
@@ -37,4 +41,5 @@ private:
   };
   std::vector<Entry> _listeners;
   int _nextListenerId = 1;
+  bool _knownDescribed = false;
 };

@@ -166,6 +166,36 @@ TEST_F(KELIntrospection, AnnouncingWithoutAdapterReportsTheCheckFailureAndGoesOn
   EXPECT_NE(printed.find("KELAfrPrefItem"), std::string::npos);
 }
 
+// Whether an object is described is remembered from its first
+// announcement: later ones, heard or not, must behave as the first.
+TEST_F(KELIntrospection, AnnouncementsBeforeAndAfterAListenerBindsAndOfAnUndescribedObjectEachTime) {
+  auto twin = KELSmartPtr<TwinGauge>::Adopt(new TwinGauge());
+  twin->SetLevel(1); // nobody listens yet
+  std::vector<std::string> heard;
+  KELSmartPtr<KELISYPIntrospectable> introspectable = KELQueryInterface<KELISYPIntrospectable>(twin.Get());
+  ASSERT_TRUE(introspectable);
+  int id = introspectable->BindListener([&](const KELString &property) { heard.push_back(property.Str()); });
+  twin->SetLevel(2);
+  introspectable->SetPropertyFromText("Level", "3");
+  EXPECT_EQ(heard, (std::vector<std::string>{"Level", "Level"}));
+  EXPECT_EQ(twin->level, 3);
+  EXPECT_EQ(introspectable->SetPropertyFromText("Level", "three"), E_INVALIDARG);
+  EXPECT_EQ(introspectable->SetPropertyFromText("Kind", "dial"), E_ACCESSDENIED);
+  EXPECT_EQ(introspectable->SetPropertyFromText("Nothing", "1"), E_FAIL);
+  EXPECT_EQ(twin->level, 3);
+  introspectable->UnbindListener(id);
+  twin->SetLevel(4);
+  EXPECT_EQ(heard.size(), 2u);
+
+  auto undescribed = KELSmartPtr<Undescribed>::Adopt(new Undescribed());
+  int before = KELCheckFailureCount();
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 3; ++i)
+    KELSYPIntrospectionAdapter::Announce(undescribed.Get(), "Visibility", "Undescribed");
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(KELCheckFailureCount(), before + 3) << "an undescribed object is reported at every announcement";
+}
+
 // An accessor of a base class reads objects of every class below it, and
 // refuses an object of another class, whatever classes it met before.
 TEST_F(KELIntrospection, AccessorsTakeEveryDerivedClassAndRefuseOthersInAnyOrder) {
