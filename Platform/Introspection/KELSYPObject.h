@@ -6,6 +6,8 @@
 #include "KELWeakReferenceable.h"
 
 #include <functional>
+#include <list>
+#include <memory>
 #include <vector>
 
 /// The root of objects whose properties are described, announced and bound:
@@ -20,7 +22,7 @@ public:
   /// Adds a listener; returns its id (never 0).
   int AddPropertyListener(Listener listener);
   void RemovePropertyListener(int id);
-  int GetPropertyListenerCount() const { return static_cast<int>(_listeners.size()); }
+  int GetPropertyListenerCount() const { return _liveListeners; }
   /// Tells every listener, in the order they were added, that `property`
   /// changed. Listeners added or removed meanwhile take effect afterwards.
   void NotifyPropertyListeners(const KELString &property);
@@ -36,10 +38,21 @@ protected:
 
 private:
   struct Entry {
-    int id;
+    int id; ///< 0 once removed during a notice
     Listener listener;
   };
+  /// Drops the entries removed and takes in those added during the notices just told.
+  void SettleAfterNotices();
+
+  // A notice walks the list in place, without a copy: while one is told,
+  // removing a listener only marks it (it may be the one running) and an
+  // added one waits in a list of its own, whose entries never move either;
+  // a notice told from a listener reaches those too.
   std::vector<Entry> _listeners;
+  std::unique_ptr<std::list<Entry>> _addedDuringNotice; ///< made at the first such addition
+  int _liveListeners = 0;
   int _nextListenerId = 1;
+  unsigned short _noticesTold = 0; ///< notices being told, one inside another
+  bool _removedDuringNotice = false;
   bool _knownDescribed = false;
 };

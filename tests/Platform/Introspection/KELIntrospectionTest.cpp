@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace {
 class Gauge : public KELSYPObject {
   KEL_DECLARE_CLASS(Gauge)
@@ -194,6 +199,115 @@ TEST_F(KELIntrospection, AnnouncementsBeforeAndAfterAListenerBindsAndOfAnUndescr
     KELSYPIntrospectionAdapter::Announce(undescribed.Get(), "Visibility", "Undescribed");
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(KELCheckFailureCount(), before + 3) << "an undescribed object is reported at every announcement";
+}
+
+// Listeners added or removed while a notice is told: a removed one hears no
+// more, from the moment it is removed; an added one hears the next notices;
+// a notice told from a listener reaches every listener bound at that time.
+TEST_F(KELIntrospection, ListenersChangedDuringANoticeTakeEffectAsTheyChange) {
+  struct Case {
+    const char *what;
+    std::function<void(Gauge &, std::vector<std::string> &, std::map<std::string, int> &)> duringA;
+    std::vector<std::string> first, second;
+    int countAfterFirst;
+  };
+  // Listeners A, B and C are bound in that order; A acts at the first notice
+  // ("Level") only; an added listener is D.
+  const std::vector<Case> cases = {
+      {"nothing", [](Gauge &, auto &, auto &) {}, {"A", "B", "C"}, {"A", "B", "C"}, 3},
+      {"A removes B",
+       [](Gauge &g, auto &, auto &ids) { g.RemovePropertyListener(ids["B"]); },
+       {"A", "C"},
+       {"A", "C"},
+       2},
+      {"A removes itself",
+       [](Gauge &g, auto &, auto &ids) { g.RemovePropertyListener(ids["A"]); },
+       {"A", "B", "C"},
+       {"B", "C"},
+       2},
+      {"A removes every listener",
+       [](Gauge &g, auto &, auto &ids) {
+         for (const char *name : {"C", "A", "B"})
+           g.RemovePropertyListener(ids[name]);
+       },
+       {"A"},
+       {},
+       0},
+      {"A adds D",
+       [](Gauge &g, auto &heard, auto &ids) {
+         ids["D"] = g.AddPropertyListener([&heard](const KELString &p) { heard.push_back("D:" + p.Str()); });
+       },
+       {"A", "B", "C"},
+       {"A", "B", "C", "D"},
+       4},
+      {"A adds D and removes it",
+       [](Gauge &g, auto &heard, auto &ids) {
+         ids["D"] = g.AddPropertyListener([&heard](const KELString &p) { heard.push_back("D:" + p.Str()); });
+         g.RemovePropertyListener(ids["D"]);
+       },
+       {"A", "B", "C"},
+       {"A", "B", "C"},
+       3},
+      {"A adds D and removes C",
+       [](Gauge &g, auto &heard, auto &ids) {
+         ids["D"] = g.AddPropertyListener([&heard](const KELString &p) { heard.push_back("D:" + p.Str()); });
+         g.RemovePropertyListener(ids["C"]);
+       },
+       {"A", "B"},
+       {"A", "B", "D"},
+       3},
+      {"A tells another notice",
+       [](Gauge &g, auto &, auto &) { g.NotifyPropertyListeners("Label"); },
+       {"A", "A:Label", "B:Label", "C:Label", "B", "C"},
+       {"A", "B", "C"},
+       3},
+      {"A adds D and tells another notice",
+       [](Gauge &g, auto &heard, auto &ids) {
+         ids["D"] = g.AddPropertyListener([&heard](const KELString &p) { heard.push_back("D:" + p.Str()); });
+         g.NotifyPropertyListeners("Label");
+       },
+       {"A", "A:Label", "B:Label", "C:Label", "D:Label", "B", "C"},
+       {"A", "B", "C", "D"},
+       4},
+      {"A removes C and tells another notice",
+       [](Gauge &g, auto &, auto &ids) {
+         g.RemovePropertyListener(ids["C"]);
+         g.NotifyPropertyListeners("Label");
+       },
+       {"A", "A:Label", "B:Label", "B"},
+       {"A", "B"},
+       2},
+  };
+  for (const Case &change : cases) {
+    SCOPED_TRACE(change.what);
+    auto gauge = KELSmartPtr<Gauge>::Adopt(new Gauge());
+    std::vector<std::string> heard;
+    std::map<std::string, int> ids;
+    bool acted = false;
+    int countDuring = -1;
+    ids["A"] = gauge->AddPropertyListener([&](const KELString &property) {
+      heard.push_back(property == "Level" ? "A" : "A:" + property.Str());
+      if (property == "Level" && !acted) {
+        acted = true;
+        change.duringA(*gauge, heard, ids);
+        countDuring = gauge->GetPropertyListenerCount();
+      }
+    });
+    for (const char *name : {"B", "C"})
+      ids[name] = gauge->AddPropertyListener([&heard, name](const KELString &property) {
+        heard.push_back(property == "Level" ? std::string(name) : std::string(name) + ":" + property.Str());
+      });
+    gauge->NotifyPropertyListeners("Level");
+    EXPECT_EQ(heard, change.first);
+    EXPECT_EQ(countDuring, change.countAfterFirst) << "the count follows each change at once";
+    EXPECT_EQ(gauge->GetPropertyListenerCount(), change.countAfterFirst);
+    heard.clear();
+    gauge->NotifyPropertyListeners("Level");
+    for (std::string &entry : heard)
+      if (entry == "D:Level")
+        entry = "D";
+    EXPECT_EQ(heard, change.second);
+  }
 }
 
 // An accessor of a base class reads objects of every class below it, and
