@@ -1,0 +1,53 @@
+//===- KELCAfrComponentFileShelf.h - The component files read so far -*- C++ -*-===//
+#pragma once
+
+#include "KELCAfrComponentFile.h"
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+/// The component files a process has read, each read once: the most recently
+/// used are kept parsed, the others only as their text, deflated, and parsed
+/// from it again when asked for (never from the disk, where the file may have
+/// changed since). Most files are instantiated once (a page of an
+/// installation), while a few are used for every item: keeping every parsed
+/// file held some 20 KB for each page ever built.
+///
+/// A file handed out stays whole while its holder keeps it, also when the
+/// shelf puts it away meanwhile.
+class KELCAfrComponentFileShelf {
+public:
+  /// Files kept parsed.
+  static constexpr std::size_t KeptParsed = 16;
+
+  explicit KELCAfrComponentFileShelf(std::size_t keptParsed = KeptParsed);
+
+  /// The file at `path` as it was first read; read and parsed now when it is
+  /// new, and then `firstRead` is set. Null, with `error` filled, when a new
+  /// file cannot be read or parsed (it is tried again at the next call).
+  std::shared_ptr<const KELCAfrComponentFile> Load(const std::string &path, KELString &error, bool &firstRead);
+  /// Forgets every file: each is read from the disk again.
+  void Clear();
+
+  /// True when the file at `path` is on the shelf parsed (not only as text).
+  bool IsParsed(const std::string &path) const;
+
+private:
+  struct Entry {
+    std::string deflated; ///< the file's text; empty when it could not be deflated (then kept parsed)
+    std::size_t textBytes = 0;
+    std::shared_ptr<const KELCAfrComponentFile> parsed; ///< null once put away
+    std::list<std::string>::iterator recent;            ///< its place in _recent while parsed
+  };
+
+  /// Makes `entry`, at `path`, the most recently used parsed file, putting
+  /// the least recently used one away beyond the number kept.
+  void KeepParsed(const std::string &path, Entry &entry);
+
+  std::size_t _keptParsed;
+  std::unordered_map<std::string, Entry> _files;
+  std::list<std::string> _recent; ///< paths of the files kept parsed that may be put away, most recent first
+};
