@@ -43,9 +43,12 @@ std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFileShelf::Load(cons
       entry.parsed = KELCAfrComponentFile::Parse(path, text, error, KELCAfrComponentFile::Warnings::Quiet);
       if (!entry.parsed)
         return nullptr;
+    }
+    // Asked for again: it is kept parsed from now on.
+    if (entry.recent != _recent.end()) {
+      _recent.erase(entry.recent);
       entry.recent = _recent.end();
     }
-    KeepParsed(path, entry);
     return entry.parsed;
   }
   std::string text;
@@ -58,25 +61,21 @@ std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFileShelf::Load(cons
   entry.parsed = file;
   entry.recent = _recent.end();
   firstRead = true;
-  KeepParsed(path, entry);
+  KeepAmongNew(path, entry);
   return file;
 }
 
-void KELCAfrComponentFileShelf::KeepParsed(const std::string &path, Entry &entry) {
+void KELCAfrComponentFileShelf::KeepAmongNew(const std::string &path, Entry &entry) {
   if (entry.deflated.empty())
     return; // nothing to parse it again from: it stays parsed
-  if (entry.recent != _recent.end()) {
-    _recent.splice(_recent.begin(), _recent, entry.recent);
-    return;
-  }
   _recent.push_front(path);
   entry.recent = _recent.begin();
   if (_recent.size() <= _keptParsed)
     return;
   Entry &oldest = _files.at(_recent.back());
   oldest.parsed.reset();
-  _recent.pop_back();
   oldest.recent = _recent.end();
+  _recent.pop_back();
 }
 
 void KELCAfrComponentFileShelf::Clear() {

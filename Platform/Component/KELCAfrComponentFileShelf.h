@@ -9,18 +9,19 @@
 #include <string>
 #include <unordered_map>
 
-/// The component files a process has read, each read once: the most recently
-/// used are kept parsed, the others only as their text, deflated, and parsed
-/// from it again when asked for (never from the disk, where the file may have
-/// changed since). Most files are instantiated once (a page of an
-/// installation), while a few are used for every item: keeping every parsed
-/// file held some 20 KB for each page ever built.
+/// The component files a process has read, each read once. Most files are
+/// asked for once (a page of an installation), a few again and again (the
+/// templates of every item): keeping every parsed file held some 20 KB for
+/// each page ever built. A file asked for a second time is kept parsed from
+/// then on; of those asked for once, the last few are kept parsed and the
+/// others only as their text, deflated, parsed from it again when asked for
+/// (never from the disk, where the file may have changed since).
 ///
 /// A file handed out stays whole while its holder keeps it, also when the
 /// shelf puts it away meanwhile.
 class KELCAfrComponentFileShelf {
 public:
-  /// Files kept parsed.
+  /// Files asked for once that are kept parsed.
   static constexpr std::size_t KeptParsed = 16;
 
   explicit KELCAfrComponentFileShelf(std::size_t keptParsed = KeptParsed);
@@ -40,14 +41,14 @@ private:
     std::string deflated; ///< the file's text; empty when it could not be deflated (then kept parsed)
     std::size_t textBytes = 0;
     std::shared_ptr<const KELCAfrComponentFile> parsed; ///< null once put away
-    std::list<std::string>::iterator recent;            ///< its place in _recent while parsed
+    std::list<std::string>::iterator recent;            ///< its place in _recent, else _recent.end()
   };
 
-  /// Makes `entry`, at `path`, the most recently used parsed file, putting
-  /// the least recently used one away beyond the number kept.
-  void KeepParsed(const std::string &path, Entry &entry);
+  /// Keeps the new `entry`, at `path`, parsed among those asked for once,
+  /// putting the oldest of them away beyond the number kept.
+  void KeepAmongNew(const std::string &path, Entry &entry);
 
   std::size_t _keptParsed;
   std::unordered_map<std::string, Entry> _files;
-  std::list<std::string> _recent; ///< paths of the files kept parsed that may be put away, most recent first
+  std::list<std::string> _recent; ///< the files asked for once and kept parsed, newest first
 };

@@ -34,7 +34,7 @@ protected:
 };
 } // namespace
 
-TEST_F(KELComponentFileShelfTest, TheFilesUsedLastStayParsedAndAnotherIsParsedAgainFromWhatWasFirstRead) {
+TEST_F(KELComponentFileShelfTest, TheLastFilesReadStayParsedAndAnotherIsParsedAgainFromWhatWasFirstRead) {
   for (const char *name : {"A", "B", "C"})
     Write(name, FileOfClass(name));
   bool firstRead = false;
@@ -55,8 +55,17 @@ TEST_F(KELComponentFileShelfTest, TheFilesUsedLastStayParsedAndAnotherIsParsedAg
   EXPECT_NE(again->FindClass("A"), nullptr);
   EXPECT_EQ(again->GetPath(), heldA->GetPath());
   EXPECT_EQ(again->GetClassNames().Size(), heldA->GetClassNames().Size());
+  EXPECT_TRUE(_shelf.IsParsed(Path("B"))) << "a file asked for again takes no place of the new ones";
+
+  // Asked for a second time, it stays parsed while new files come and go.
+  for (const char *name : {"D", "E", "F"}) {
+    Write(name, FileOfClass(name));
+    Load(name);
+  }
+  EXPECT_FALSE(_shelf.IsParsed(Path("B")));
+  EXPECT_FALSE(_shelf.IsParsed(Path("D")));
   EXPECT_TRUE(_shelf.IsParsed(Path("A")));
-  EXPECT_FALSE(_shelf.IsParsed(Path("B"))) << "the least recently used goes";
+  EXPECT_EQ(Load("A").get(), again.get());
 }
 
 TEST_F(KELComponentFileShelfTest, AFileUsedBetweenEachNewOneIsNeverParsedAgain) {

@@ -303,10 +303,10 @@ TEST_F(KELComponentServices, AClassMadeAgainIsTheTreeAFreshBuildGives) {
   EXPECT_EQ(made[0]["models"]["/Lock"]["Count"], "2");
 }
 
-// Only the files used last are kept parsed; another is parsed again from the
-// text first read. A class built after its file was put away, at its second
-// build and then from what that build recorded, is the tree its first build
-// gave, though the file on the disk has changed meanwhile.
+// Of the files asked for once, only the last few are kept parsed; another is
+// parsed again from the text first read. A class built after its file was put
+// away, at its second build and then from what that build recorded, is the
+// tree its first build gave, though the file on the disk has changed meanwhile.
 TEST_F(KELComponentServices, AClassBuiltAfterItsFileWasPutAwayIsTheTreeItsFirstBuildGave) {
   auto putAway = [&](int round) {
     for (std::size_t i = 0; i <= KELCAfrComponentFileShelf::KeptParsed; ++i) {
