@@ -9,11 +9,14 @@
 #include <unicode/numberformatter.h>
 #include <unicode/numfmt.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 
 namespace {
@@ -42,6 +45,33 @@ KELUnicodeString FromIcu(const icu::UnicodeString &text) {
 }
 
 KELUnicodeString FromChar(char32_t c) { return FromIcu(icu::UnicodeString(static_cast<UChar32>(c))); }
+
+// Whole numbers of at most 15 digits: exact as doubles, and written and
+// read the same way in every language of the table.
+constexpr int kPlainDigits = 15;
+constexpr double kPlainLimit = 1e15;
+
+// `value` as ICU writes it ungrouped, when it is a plain whole number ("-0",
+// which ICU writes with its sign, is left to ICU).
+std::optional<KELUnicodeString> PlainWhole(double value) {
+  if (!(std::fabs(value) < kPlainLimit) || value != std::trunc(value) || (value == 0 && std::signbit(value)))
+    return std::nullopt;
+  char digits[24];
+  const char *end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr;
+  return KELUnicodeString(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+// "12", "-7", "+3", "007": what every language reads as that whole number.
+bool ReadPlainWhole(const std::string &text, double &value) {
+  const std::size_t signs = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  const std::size_t digits = text.size() - signs;
+  if (digits == 0 || digits > static_cast<std::size_t>(kPlainDigits) ||
+      !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(signs), text.end(),
+                   [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  value = std::strtod(text.c_str(), nullptr);
+  return true;
+}
 
 // The point form: digits with at most one decimal point, no grouping.
 bool ReadPointForm(const std::string &text, double &value) {
@@ -129,6 +159,13 @@ const icu::number::LocalizedNumberFormatter &FormatterOf(const char *locale, boo
 } // namespace
 
 KELUnicodeString KELNumberForm::Format(double value, bool grouped) const {
+  // Below a thousand nothing is grouped.
+  if (std::optional<KELUnicodeString> plain = PlainWhole(value); plain && (!grouped || std::fabs(value) < 1000))
+    return *plain;
+  return FormatThroughIcu(value, grouped);
+}
+
+KELUnicodeString KELNumberForm::FormatThroughIcu(double value, bool grouped) const {
   UErrorCode status = U_ZERO_ERROR;
   icu::UnicodeString text = FormatterOf(_locale, grouped).formatDouble(value, status).toString(status);
   return U_SUCCESS(status) ? FromIcu(text) : KELUnicodeString::Format("%.15g", value);
@@ -155,6 +192,12 @@ bool KELNumberForm::ReadInLanguage(const KELUnicodeString &text, double &value) 
 }
 
 HRESULT KELNumberForm::Parse(const KELUnicodeString &text, double &value, KELUnicodeString &reason) const {
+  if (ReadPlainWhole(text.Stripped().ConvertToUTF8(), value))
+    return S_OK;
+  return ParseThroughIcu(text, value, reason);
+}
+
+HRESULT KELNumberForm::ParseThroughIcu(const KELUnicodeString &text, double &value, KELUnicodeString &reason) const {
   KELUnicodeString trimmed = text.Stripped();
   std::string utf8 = trimmed.ConvertToUTF8();
   if (utf8.empty()) {

@@ -36,6 +36,14 @@ public:
   /// with a decimal comma where the comma groups thousands.
   HRESULT Parse(const KELUnicodeString &text, double &value, KELUnicodeString &reason) const;
 
+  /// Format and Parse as they are for every number and text other than a
+  /// plain whole number (digits only, at most 15, and a sign), which is the
+  /// same in every language of the table: those are written and read
+  /// without ICU, so that a window showing only such numbers never loads
+  /// ICU's services and data.
+  KELUnicodeString FormatThroughIcu(double value, bool grouped = false) const;
+  HRESULT ParseThroughIcu(const KELUnicodeString &text, double &value, KELUnicodeString &reason) const;
+
   KELNumberForm(const char *language, const char *locale) : _language(language), _locale(locale) {}
 
 private:
