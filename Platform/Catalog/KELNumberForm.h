@@ -48,8 +48,9 @@ public:
 
 private:
   bool ReadInLanguage(const KELUnicodeString &text, double &value) const;
-  char32_t DecimalSeparator() const;
-  char32_t GroupSeparator() const;
+  KELUnicodeString DecimalSeparator() const;
+  /// True when the language groups thousands with a comma.
+  bool GroupsWithComma() const;
 
   const char *_language;
   const char *_locale;

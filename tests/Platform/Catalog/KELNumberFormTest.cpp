@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <string>
 
 namespace {
 const KELNumberForm &FormOf(const char *language) {
@@ -139,6 +142,37 @@ TEST(KELNumberForm, PlainWholeNumbersAreWrittenAndReadAsThroughIcu) {
       EXPECT_EQ(reason.ConvertToUTF8(), icuReason.ConvertToUTF8()) << language << " \"" << text << "\"";
     }
   }
+}
+
+bool IcuIsMapped() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("libicuuc") != std::string::npos)
+      return true;
+  return false;
+}
+
+// ICU is mapped in by the first number that needs it: not by loading the
+// platform library, nor by plain whole numbers. In a process of its own.
+TEST(KELNumberFormDeathTest, IcuIsLoadedByTheFirstNumberThatNeedsIt) {
+  testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  EXPECT_EXIT(
+      {
+        const KELNumberForm &german = *KELNumberForm::Find("German");
+        int faults = IcuIsMapped() ? 1 : 0;
+        double value = 0;
+        KELUnicodeString reason;
+        if (german.Format(42).ConvertToUTF8() != "42" || german.Parse("17", value, reason) != S_OK || value != 17)
+          faults |= 2;
+        if (IcuIsMapped())
+          faults |= 4;
+        if (german.Format(1.5).ConvertToUTF8() != "1,5" || german.Parse("2,5", value, reason) != S_OK || value != 2.5)
+          faults |= 8;
+        if (!IcuIsMapped())
+          faults |= 16;
+        std::_Exit(faults);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(KELNumberForm, FollowsTheCatalogLanguageAndFallsBackToEnglish) {
