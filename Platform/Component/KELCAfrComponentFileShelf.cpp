@@ -3,19 +3,36 @@
 
 #include <zlib.h>
 
-namespace {
-// A page file deflates to about a tenth at the fastest level, in microseconds.
-std::string Deflated(const std::string &text) {
-  uLongf bytes = compressBound(static_cast<uLong>(text.size()));
-  std::string out(bytes, '\0');
-  if (compress2(reinterpret_cast<Bytef *>(out.data()), &bytes, reinterpret_cast<const Bytef *>(text.data()),
-                static_cast<uLong>(text.size()), Z_BEST_SPEED) != Z_OK)
-    return std::string();
-  out.resize(bytes);
-  out.shrink_to_fit();
-  return out;
-}
+// Page files are a few KB of markup that repeats within a few hundred bytes:
+// the fastest level with a small window and little memory keeps them at about
+// a fifteenth, and one stream reset for each file costs microseconds where a
+// stream made for each cost some 70 µs.
+struct KELCAfrComponentFileShelf::Deflater {
+  z_stream stream{};
+  bool ready = false;
+  Deflater() { ready = deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 12, 4, Z_DEFAULT_STRATEGY) == Z_OK; }
+  ~Deflater() {
+    if (ready)
+      deflateEnd(&stream);
+  }
+  /// The deflated `text`, empty when zlib fails.
+  std::string Deflated(const std::string &text) {
+    if (!ready || deflateReset(&stream) != Z_OK)
+      return std::string();
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+      return std::string();
+    out.resize(stream.total_out);
+    out.shrink_to_fit();
+    return out;
+  }
+};
 
+namespace {
 bool Inflated(const std::string &deflated, std::size_t textBytes, std::string &text) {
   text.assign(textBytes, '\0');
   uLongf bytes = static_cast<uLongf>(textBytes);
@@ -27,6 +44,8 @@ bool Inflated(const std::string &deflated, std::size_t textBytes, std::string &t
 
 KELCAfrComponentFileShelf::KELCAfrComponentFileShelf(std::size_t keptParsed)
     : _keptParsed(keptParsed > 0 ? keptParsed : 1) {}
+
+KELCAfrComponentFileShelf::~KELCAfrComponentFileShelf() = default;
 
 std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFileShelf::Load(const std::string &path, KELString &error,
                                                                             bool &firstRead) {
@@ -44,11 +63,13 @@ std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFileShelf::Load(cons
       if (!entry.parsed)
         return nullptr;
     }
-    // Asked for again: it is kept parsed from now on.
+    // Asked for again: it is kept parsed from now on, and needs no text.
     if (entry.recent != _recent.end()) {
       _recent.erase(entry.recent);
       entry.recent = _recent.end();
     }
+    entry.text = std::string();
+    entry.deflated = std::string();
     return entry.parsed;
   }
   std::string text;
@@ -56,8 +77,8 @@ std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFileShelf::Load(cons
   if (!file)
     return nullptr;
   Entry &entry = _files[path];
-  entry.deflated = Deflated(text);
   entry.textBytes = text.size();
+  entry.text = std::move(text);
   entry.parsed = file;
   entry.recent = _recent.end();
   firstRead = true;
@@ -66,16 +87,28 @@ std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFileShelf::Load(cons
 }
 
 void KELCAfrComponentFileShelf::KeepAmongNew(const std::string &path, Entry &entry) {
-  if (entry.deflated.empty())
-    return; // nothing to parse it again from: it stays parsed
   _recent.push_front(path);
   entry.recent = _recent.begin();
   if (_recent.size() <= _keptParsed)
     return;
   Entry &oldest = _files.at(_recent.back());
-  oldest.parsed.reset();
-  oldest.recent = _recent.end();
   _recent.pop_back();
+  oldest.recent = _recent.end();
+  // One that cannot be put away stays parsed, as one asked for again.
+  if (!PutAway(oldest))
+    oldest.text = std::string();
+}
+
+bool KELCAfrComponentFileShelf::PutAway(Entry &entry) {
+  if (!_deflater)
+    _deflater = std::make_unique<Deflater>();
+  std::string deflated = _deflater->Deflated(entry.text);
+  if (deflated.empty())
+    return false;
+  entry.deflated = std::move(deflated);
+  entry.text = std::string();
+  entry.parsed.reset();
+  return true;
 }
 
 void KELCAfrComponentFileShelf::Clear() {
