@@ -1,51 +1,38 @@
 //===- KELCAfrComponentFileShelf.cpp - The component files read so far ----===//
 #include "KELCAfrComponentFileShelf.h"
 
-#include <zlib.h>
+#include <lz4.h>
 
-// Page files are a few KB of markup that repeats within a few hundred bytes:
-// the fastest level with a small window and little memory keeps them at about
-// a fifteenth, and one stream reset for each file costs microseconds where a
-// stream made for each cost some 70 µs.
-struct KELCAfrComponentFileShelf::Deflater {
-  z_stream stream{};
-  bool ready = false;
-  Deflater() { ready = deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 12, 4, Z_DEFAULT_STRATEGY) == Z_OK; }
-  ~Deflater() {
-    if (ready)
-      deflateEnd(&stream);
-  }
-  /// The deflated `text`, empty when zlib fails.
-  std::string Deflated(const std::string &text) {
-    if (!ready || deflateReset(&stream) != Z_OK)
-      return std::string();
-    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
-      return std::string();
-    out.resize(stream.total_out);
-    out.shrink_to_fit();
-    return out;
-  }
-};
+#include <limits>
 
 namespace {
-bool Inflated(const std::string &deflated, std::size_t textBytes, std::string &text) {
+// Page files are a few KB of markup that repeats within a few hundred bytes:
+// LZ4 keeps them at about a fifth in a few microseconds, where zlib's fastest
+// level took a fifth of a page's whole walk for each file.
+std::string Compressed(const std::string &text) {
+  if (text.size() > static_cast<std::size_t>(LZ4_MAX_INPUT_SIZE))
+    return std::string();
+  const int size = static_cast<int>(text.size());
+  std::string out(static_cast<std::size_t>(LZ4_compressBound(size)), '\0');
+  const int written = LZ4_compress_default(text.data(), out.data(), size, static_cast<int>(out.size()));
+  if (written <= 0)
+    return std::string();
+  out.resize(static_cast<std::size_t>(written));
+  out.shrink_to_fit();
+  return out;
+}
+
+bool Decompressed(const std::string &compressed, std::size_t textBytes, std::string &text) {
+  if (textBytes > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    return false;
   text.assign(textBytes, '\0');
-  uLongf bytes = static_cast<uLongf>(textBytes);
-  return uncompress(reinterpret_cast<Bytef *>(text.data()), &bytes, reinterpret_cast<const Bytef *>(deflated.data()),
-                    static_cast<uLong>(deflated.size())) == Z_OK &&
-         bytes == textBytes;
+  return LZ4_decompress_safe(compressed.data(), text.data(), static_cast<int>(compressed.size()),
+                             static_cast<int>(textBytes)) == static_cast<int>(textBytes);
 }
 } // namespace
 
 KELCAfrComponentFileShelf::KELCAfrComponentFileShelf(std::size_t keptParsed)
     : _keptParsed(keptParsed > 0 ? keptParsed : 1) {}
-
-KELCAfrComponentFileShelf::~KELCAfrComponentFileShelf() = default;
 
 std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFileShelf::Load(const std::string &path, KELString &error,
                                                                             bool &firstRead) {
@@ -54,7 +41,7 @@ std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFileShelf::Load(cons
     Entry &entry = found->second;
     if (!entry.parsed) {
       std::string text;
-      if (!Inflated(entry.deflated, entry.textBytes, text)) {
+      if (!Decompressed(entry.compressed, entry.textBytes, text)) {
         error = "Component file \"" + KELString(path) + "\" kept in memory cannot be read back";
         return nullptr;
       }
@@ -69,7 +56,7 @@ std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFileShelf::Load(cons
       entry.recent = _recent.end();
     }
     entry.text = std::string();
-    entry.deflated = std::string();
+    entry.compressed = std::string();
     return entry.parsed;
   }
   std::string text;
@@ -100,12 +87,10 @@ void KELCAfrComponentFileShelf::KeepAmongNew(const std::string &path, Entry &ent
 }
 
 bool KELCAfrComponentFileShelf::PutAway(Entry &entry) {
-  if (!_deflater)
-    _deflater = std::make_unique<Deflater>();
-  std::string deflated = _deflater->Deflated(entry.text);
-  if (deflated.empty())
+  std::string compressed = Compressed(entry.text);
+  if (compressed.empty())
     return false;
-  entry.deflated = std::move(deflated);
+  entry.compressed = std::move(compressed);
   entry.text = std::string();
   entry.parsed.reset();
   return true;

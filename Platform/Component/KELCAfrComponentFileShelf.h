@@ -14,7 +14,7 @@
 /// templates of every item): keeping every parsed file held some 20 KB for
 /// each page ever built. A file asked for a second time is kept parsed from
 /// then on; of those asked for once, the last few are kept parsed and the
-/// others only as their text, deflated, parsed from it again when asked for
+/// others only as their text, compressed, parsed from it again when asked for
 /// (never from the disk, where the file may have changed since).
 ///
 /// A file handed out stays whole while its holder keeps it, also when the
@@ -25,9 +25,6 @@ public:
   static constexpr std::size_t KeptParsed = 16;
 
   explicit KELCAfrComponentFileShelf(std::size_t keptParsed = KeptParsed);
-  ~KELCAfrComponentFileShelf();
-  KELCAfrComponentFileShelf(const KELCAfrComponentFileShelf &) = delete;
-  KELCAfrComponentFileShelf &operator=(const KELCAfrComponentFileShelf &) = delete;
 
   /// The file at `path` as it was first read; read and parsed now when it is
   /// new, and then `firstRead` is set. Null, with `error` filled, when a new
@@ -42,7 +39,7 @@ public:
 private:
   struct Entry {
     std::string text;     ///< the file's text while it may be put away
-    std::string deflated; ///< the text, once put away
+    std::string compressed; ///< the text, once put away
     std::size_t textBytes = 0;
     std::shared_ptr<const KELCAfrComponentFile> parsed; ///< null once put away
     std::list<std::string>::iterator recent;            ///< its place in _recent, else _recent.end()
@@ -51,13 +48,11 @@ private:
   /// Keeps the new `entry`, at `path`, parsed among those asked for once,
   /// putting the oldest of them away beyond the number kept.
   void KeepAmongNew(const std::string &path, Entry &entry);
-  /// Deflates the text of `entry` and drops its parsed form; false (and
-  /// nothing changed) when the text cannot be deflated.
+  /// Compresses the text of `entry` and drops its parsed form; false (and
+  /// nothing changed) when the text cannot be compressed.
   bool PutAway(Entry &entry);
 
   std::size_t _keptParsed;
-  struct Deflater;
-  std::unique_ptr<Deflater> _deflater; ///< one stream for every file put away
   std::unordered_map<std::string, Entry> _files;
   std::list<std::string> _recent; ///< the files asked for once and kept parsed, newest first
 };
