@@ -6,6 +6,8 @@ install(TARGETS KELPlatform KELAfrPreferences kel_options EXPORT KELAfrPreferenc
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/KELAfrPreferences)
+# ICU's number services, loaded by the platform library from beside it.
+install(TARGETS KELNumberFormIcu LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # Headers are installed flat, as the build includes them by bare name.
 file(GLOB_RECURSE KEL_PUBLIC_HEADERS CONFIGURE_DEPENDS
   Platform/*.h PlatformContracts/*.h PreferenceControls/*.h PreferenceModel/*.h

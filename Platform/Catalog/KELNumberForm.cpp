@@ -4,16 +4,14 @@
 #include "KELCatalogPath.h"
 #include "KELMsg.h"
 #include "KELMsgCatalog.h"
+#include "KELNumberFormIcu.h"
 
-#include <unicode/dcfmtsym.h>
-#include <unicode/numberformatter.h>
-#include <unicode/numfmt.h>
-
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
-#include <map>
-#include <memory>
+#include <optional>
 #include <regex>
 
 namespace {
@@ -31,17 +29,32 @@ const std::array<KELNumberForm, 6> &Forms() {
   return forms;
 }
 
-icu::UnicodeString ToIcu(const KELUnicodeString &text) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.ConvertToUTF8()));
+// Whole numbers of at most 15 digits: exact as doubles, and written and
+// read the same way in every language of the table.
+constexpr int kPlainDigits = 15;
+constexpr double kPlainLimit = 1e15;
+
+// `value` as ICU writes it ungrouped, when it is a plain whole number ("-0",
+// which ICU writes with its sign, is left to ICU).
+std::optional<KELUnicodeString> PlainWhole(double value) {
+  if (!(std::fabs(value) < kPlainLimit) || value != std::trunc(value) || (value == 0 && std::signbit(value)))
+    return std::nullopt;
+  char digits[24];
+  const char *end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr;
+  return KELUnicodeString(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-KELUnicodeString FromIcu(const icu::UnicodeString &text) {
-  std::string utf8;
-  text.toUTF8String(utf8);
-  return KELUnicodeString(std::string_view(utf8));
+// "12", "-7", "+3", "007": what every language reads as that whole number.
+bool ReadPlainWhole(const std::string &text, double &value) {
+  const std::size_t signs = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  const std::size_t digits = text.size() - signs;
+  if (digits == 0 || digits > static_cast<std::size_t>(kPlainDigits) ||
+      !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(signs), text.end(),
+                   [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  value = std::strtod(text.c_str(), nullptr);
+  return true;
 }
-
-KELUnicodeString FromChar(char32_t c) { return FromIcu(icu::UnicodeString(static_cast<UChar32>(c))); }
 
 // The point form: digits with at most one decimal point, no grouping.
 bool ReadPointForm(const std::string &text, double &value) {
@@ -96,65 +109,40 @@ const KELNumberForm &KELNumberForm::Current() {
   return form ? *form : Forms().front();
 }
 
-char32_t KELNumberForm::DecimalSeparator() const {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::DecimalFormatSymbols symbols(icu::Locale(_locale), status);
-  return U_SUCCESS(status) ? symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol).char32At(0)
-                           : U'.';
+KELUnicodeString KELNumberForm::DecimalSeparator() const {
+  std::string symbol = KELNumberFormIcu::Symbol(_locale, false);
+  return KELUnicodeString(std::string_view(symbol.empty() ? "." : symbol));
 }
 
-char32_t KELNumberForm::GroupSeparator() const {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::DecimalFormatSymbols symbols(icu::Locale(_locale), status);
-  return U_SUCCESS(status) ? symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol).char32At(0)
-                           : U',';
+bool KELNumberForm::GroupsWithComma() const {
+  std::string symbol = KELNumberFormIcu::Symbol(_locale, true);
+  return symbol.empty() || symbol == ",";
 }
-
-namespace {
-// The formatter of a locale, grouped or not, built once per thread: building
-// one costs a hundred times more than formatting a number with it.
-const icu::number::LocalizedNumberFormatter &FormatterOf(const char *locale, bool grouped) {
-  using namespace icu::number;
-  thread_local std::map<std::pair<std::string, bool>, LocalizedNumberFormatter> formatters;
-  auto key = std::make_pair(std::string(locale), grouped);
-  auto found = formatters.find(key);
-  if (found == formatters.end())
-    found = formatters
-                .emplace(key, NumberFormatter::withLocale(icu::Locale(locale))
-                                  .precision(Precision::maxSignificantDigits(15))
-                                  .grouping(grouped ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF))
-                .first;
-  return found->second;
-}
-} // namespace
 
 KELUnicodeString KELNumberForm::Format(double value, bool grouped) const {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString text = FormatterOf(_locale, grouped).formatDouble(value, status).toString(status);
-  return U_SUCCESS(status) ? FromIcu(text) : KELUnicodeString::Format("%.15g", value);
+  // Below a thousand nothing is grouped.
+  if (std::optional<KELUnicodeString> plain = PlainWhole(value); plain && (!grouped || std::fabs(value) < 1000))
+    return *plain;
+  return FormatThroughIcu(value, grouped);
+}
+
+KELUnicodeString KELNumberForm::FormatThroughIcu(double value, bool grouped) const {
+  std::optional<std::string> text = KELNumberFormIcu::Format(_locale, value, grouped);
+  return text ? KELUnicodeString(std::string_view(*text)) : KELUnicodeString::Format("%.15g", value);
 }
 
 // ICU's strict reading in the language's form, of the whole text.
 bool KELNumberForm::ReadInLanguage(const KELUnicodeString &text, double &value) const {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(icu::Locale(_locale), status));
-  if (U_FAILURE(status))
-    return false;
-  format->setLenient(false);
-  icu::UnicodeString input = ToIcu(text);
-  icu::Formattable read;
-  icu::ParsePosition position(0);
-  format->parse(input, read, position);
-  if (position.getIndex() != input.length() || position.getErrorIndex() >= 0)
-    return false;
-  double number = read.getDouble(status);
-  if (U_FAILURE(status) || !std::isfinite(number))
-    return false;
-  value = number;
-  return true;
+  return KELNumberFormIcu::Read(_locale, text.ConvertToUTF8(), value);
 }
 
 HRESULT KELNumberForm::Parse(const KELUnicodeString &text, double &value, KELUnicodeString &reason) const {
+  if (ReadPlainWhole(text.Stripped().ConvertToUTF8(), value))
+    return S_OK;
+  return ParseThroughIcu(text, value, reason);
+}
+
+HRESULT KELNumberForm::ParseThroughIcu(const KELUnicodeString &text, double &value, KELUnicodeString &reason) const {
   KELUnicodeString trimmed = text.Stripped();
   std::string utf8 = trimmed.ConvertToUTF8();
   if (utf8.empty()) {
@@ -167,14 +155,14 @@ HRESULT KELNumberForm::Parse(const KELUnicodeString &text, double &value, KELUni
   KELUnicodeString language(_language);
   if (readInLanguage && readInPointForm && inLanguage != inPointForm) {
     reason =
-        Say(kAmbiguous, {trimmed, Format(inLanguage), Format(inPointForm), language, FromChar(DecimalSeparator())});
+        Say(kAmbiguous, {trimmed, Format(inLanguage), Format(inPointForm), language, DecimalSeparator()});
     return E_FAIL;
   }
   if (readInLanguage || readInPointForm) {
     value = readInLanguage ? inLanguage : inPointForm;
     return S_OK;
   }
-  if (GroupSeparator() == U',' && IsCommaDecimal(utf8)) {
+  if (GroupsWithComma() && IsCommaDecimal(utf8)) {
     KELUnicodeString pointed(std::string_view(std::regex_replace(utf8, std::regex(","), ".")));
     reason = Say(kCommaGroupsThousands, {trimmed, language, pointed});
     return E_FAIL;

@@ -36,12 +36,21 @@ public:
   /// with a decimal comma where the comma groups thousands.
   HRESULT Parse(const KELUnicodeString &text, double &value, KELUnicodeString &reason) const;
 
+  /// Format and Parse as they are for every number and text other than a
+  /// plain whole number (digits only, at most 15, and a sign), which is the
+  /// same in every language of the table: those are written and read
+  /// without ICU, so that a window showing only such numbers never loads
+  /// ICU's services and data.
+  KELUnicodeString FormatThroughIcu(double value, bool grouped = false) const;
+  HRESULT ParseThroughIcu(const KELUnicodeString &text, double &value, KELUnicodeString &reason) const;
+
   KELNumberForm(const char *language, const char *locale) : _language(language), _locale(locale) {}
 
 private:
   bool ReadInLanguage(const KELUnicodeString &text, double &value) const;
-  char32_t DecimalSeparator() const;
-  char32_t GroupSeparator() const;
+  KELUnicodeString DecimalSeparator() const;
+  /// True when the language groups thousands with a comma.
+  bool GroupsWithComma() const;
 
   const char *_language;
   const char *_locale;

@@ -5,9 +5,10 @@
 #include "KELRegularFile.h"
 
 std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFile::Parse(const std::string &path,
-                                                                        const std::string &text, KELString &error) {
+                                                                        const std::string &text, KELString &error,
+                                                                        Warnings warnings) {
   std::shared_ptr<KELCAfrComponentFile> file(new KELCAfrComponentFile(path));
-  KELCAfrComponentFileReader reader(*file, text);
+  KELCAfrComponentFileReader reader(*file, text, warnings == Warnings::Tell);
   pugi::xml_document document;
   pugi::xml_parse_result parsed =
       document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -20,14 +21,18 @@ std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFile::Parse(const st
   return file;
 }
 
-std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFile::Load(const std::string &path, KELString &error) {
-  std::string text;
+std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFile::Load(const std::string &path, KELString &error,
+                                                                       std::string *text) {
+  std::string read;
   KELString cause;
-  if (FAILED(KELRegularFile::Read(KELString(path), text, cause))) {
+  if (FAILED(KELRegularFile::Read(KELString(path), read, cause))) {
     error = "Component file \"" + KELString(path) + "\" cannot be opened: " + cause;
     return nullptr;
   }
-  return Parse(path, text, error);
+  std::shared_ptr<const KELCAfrComponentFile> file = Parse(path, read, error);
+  if (text)
+    *text = std::move(read);
+  return file;
 }
 
 const KELCAfrElementTemplate *KELCAfrComponentFile::FindClass(const KELString &name) const {

@@ -14,12 +14,18 @@
 /// column for XML syntax errors).
 class KELCAfrComponentFile {
 public:
+  /// Whether parsing tells on standard error of what the file says that can
+  /// never hold (a condition value no variable takes).
+  enum class Warnings { Tell, Quiet };
+
   /// Parses `text`, read from `path`. Null, with `error` filled, when the
   /// text is not a well-formed component file.
   static std::shared_ptr<const KELCAfrComponentFile> Parse(const std::string &path, const std::string &text,
-                                                           KELString &error);
-  /// Reads and parses the file at `path`.
-  static std::shared_ptr<const KELCAfrComponentFile> Load(const std::string &path, KELString &error);
+                                                           KELString &error, Warnings warnings = Warnings::Tell);
+  /// Reads and parses the file at `path`; `text` (may be null) receives what
+  /// was read.
+  static std::shared_ptr<const KELCAfrComponentFile> Load(const std::string &path, KELString &error,
+                                                          std::string *text = nullptr);
 
   const std::string &GetPath() const { return _path; }
   /// The root element of class `name`, or null.

@@ -12,8 +12,9 @@ constexpr int kMaxDepth = 200;
 bool Is(const pugi::xml_node &node, const char *name) { return std::strcmp(node.name(), name) == 0; }
 } // namespace
 
-KELCAfrComponentFileReader::KELCAfrComponentFileReader(KELCAfrComponentFile &file, const std::string &text)
-    : _file(file) {
+KELCAfrComponentFileReader::KELCAfrComponentFileReader(KELCAfrComponentFile &file, const std::string &text,
+                                                       bool warn)
+    : _file(file), _warn(warn) {
   _lineStarts.push_back(0);
   for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
     _lineStarts.push_back(at + 1);
@@ -42,7 +43,8 @@ bool KELCAfrComponentFileReader::Fail(const pugi::xml_node &node, const std::str
 
 void KELCAfrComponentFileReader::WarnOfConditionValue(const pugi::xml_node &node,
                                                       const KELCAfrElementTemplate &element) const {
-  if (element.ifValue == "0" || element.ifValue == "1" || (element.ifVariable.IsEmpty() && element.ifSwitch.IsEmpty()))
+  if (!_warn || element.ifValue == "0" || element.ifValue == "1" ||
+      (element.ifVariable.IsEmpty() && element.ifSwitch.IsEmpty()))
     return;
   // Variables and switches are only ever "0" or "1": such a condition never
   // holds, and the window would lack the element (a whole tree) unexplained.

@@ -11,7 +11,8 @@
 /// each element and attribute and naming the line of the first fault.
 class KELCAfrComponentFileReader {
 public:
-  KELCAfrComponentFileReader(KELCAfrComponentFile &file, const std::string &text);
+  /// Without `warn`, what the file says that can never hold goes untold.
+  KELCAfrComponentFileReader(KELCAfrComponentFile &file, const std::string &text, bool warn = true);
 
   /// False, with `error` filled, at the first fault.
   bool Read(const pugi::xml_document &document, KELString &error);
@@ -33,6 +34,7 @@ private:
   int LineOf(const pugi::xml_node &node) const;
 
   KELCAfrComponentFile &_file;
+  bool _warn;
   std::vector<std::size_t> _lineStarts;
   KELString _error;
 };

@@ -3,6 +3,7 @@
 
 #include "KELCAfrComponentBuilder.h"
 #include "KELCAfrComponentFile.h"
+#include "KELCAfrComponentFileShelf.h"
 #include "KELCAfrViewTemplateRegistry.h"
 #include "KELEnvironment.h"
 #include "KELVidWidget.h"
@@ -22,7 +23,7 @@ namespace {
 struct ServicesState {
   std::recursive_mutex mutex;
   KELListValKELString directories;
-  std::map<std::string, std::shared_ptr<const KELCAfrComponentFile>> files;
+  KELCAfrComponentFileShelf files;
   // The files found by the name they were asked by, along the folders named
   // by `resolvedAlong`: a page of many items asks for the same template file
   // once per item. A name not found is looked for again the next time.
@@ -67,16 +68,11 @@ bool IsFile(const fs::path &path) {
 }
 
 std::shared_ptr<const KELCAfrComponentFile> LoadParsed(const KELString &path, KELString &error) {
-  ServicesState &state = State();
-  auto cached = state.files.find(path.Str());
-  if (cached != state.files.end())
-    return cached->second;
-  std::shared_ptr<const KELCAfrComponentFile> file = KELCAfrComponentFile::Load(path.Str(), error);
-  if (!file)
-    return nullptr;
-  for (const auto &view : file->GetViewTemplates())
-    KELCAfrViewTemplateRegistry::Get().Add(view);
-  state.files.emplace(path.Str(), file);
+  bool firstRead = false;
+  std::shared_ptr<const KELCAfrComponentFile> file = State().files.Load(path.Str(), error, firstRead);
+  if (file && firstRead)
+    for (const auto &view : file->GetViewTemplates())
+      KELCAfrViewTemplateRegistry::Get().Add(view);
   return file;
 }
 
@@ -259,7 +255,7 @@ KELString KELCAfrComponentServices::GetCurrentXMLFile() {
 
 void KELCAfrComponentServices::ForgetParsedFiles() {
   std::lock_guard lock(State().mutex);
-  State().files.clear();
+  State().files.Clear();
   State().builds.clear();
   State().resolved.clear();
 }

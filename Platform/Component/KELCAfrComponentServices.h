@@ -11,9 +11,9 @@
 /// Instantiates, finds and deletes components by instance name. Component
 /// files are found in the component folders: those set by the host
 /// (SetComponentDirectories), else the folders of "KELMsgCatalogPath" with
-/// "msgcatalog" replaced by "CAfrComponents". A file is parsed once per
-/// process and its templates kept; an instance name is unique while its
-/// component exists.
+/// "msgcatalog" replaced by "CAfrComponents". A file is read once per
+/// process (the most recently used are kept parsed, the others as their
+/// text); an instance name is unique while its component exists.
 ///
 /// Failures (missing file, XML error, unknown class, a property the model
 /// does not have, a value of the wrong type) give a negative status and a

@@ -1,6 +1,8 @@
 //===- KELPrefsFrameBoundedServer.cpp - An HTTP server no client can hold -===//
 #include "KELPrefsFrameBoundedServer.h"
 
+#include "KELPrefsFrameConnectionThreads.h"
+
 #include <algorithm>
 #include <atomic>
 #include <poll.h>
@@ -134,9 +136,10 @@ private:
 
 KELPrefsFrameBoundedServer::KELPrefsFrameBoundedServer(const Limits &limits) : _limits(limits) {
   // One thread per admitted connection, and a few for those that come while
-  // older ones are being ended.
+  // older ones are being ended; each started only when a connection needs it.
   std::size_t threads = limits.connections + 4;
-  new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  std::chrono::milliseconds linger = limits.threadLinger;
+  new_task_queue = [threads, linger] { return new KELPrefsFrameConnectionThreads(threads, linger); };
 }
 
 void KELPrefsFrameBoundedServer::TrustCurrentConnection() {

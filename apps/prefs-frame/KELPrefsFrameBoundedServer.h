@@ -30,6 +30,8 @@ public:
     std::size_t bodyBytes = 1024 * 1024 + 64 * 1024;
     /// Requests on one connection.
     std::size_t requestsPerConnection = 100;
+    /// Time a thread left without a connection waits for one before it ends.
+    std::chrono::milliseconds threadLinger{2000};
   };
 
   explicit KELPrefsFrameBoundedServer(const Limits &limits);

@@ -9,6 +9,7 @@
 #include "KELSettingStore.h"
 
 #include <CLI/CLI.hpp>
+#include <openssl/ssl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,18 @@
 #include <vector>
 
 namespace {
+// The system's HTTP library is built with a TLS layer and starts that layer
+// when it is loaded, reading the layer's error texts and configuration file:
+// some 1 MB of the host's memory, though the host serves plain HTTP on the
+// loopback address only and never calls the layer. Run before the start-up
+// code of every library, this tells the layer that neither is wanted, and
+// its start becomes a no-op.
+void SkipTlsStart(int, char **, char **) {
+  OPENSSL_init_ssl(OPENSSL_INIT_NO_LOAD_SSL_STRINGS | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS | OPENSSL_INIT_NO_LOAD_CONFIG,
+                   nullptr);
+}
+__attribute__((section(".preinit_array"), used)) void (*const skipTlsStart)(int, char **, char **) = &SkipTlsStart;
+
 // What CLI11 reports of a run without a subcommand says nothing of the word
 // that was typed in its place: the error names it.
 int ReportUnknown(const std::vector<std::string> &extras) {

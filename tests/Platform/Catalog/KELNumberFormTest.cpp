@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <string>
 
 namespace {
 const KELNumberForm &FormOf(const char *language) {
@@ -110,6 +114,65 @@ TEST(KELNumberForm, ShownTextsReadBackAsTheSameNumber) {
           << language << " " << value << reason.ConvertToUTF8();
       EXPECT_DOUBLE_EQ(read, value) << language;
     }
+}
+
+// Plain whole numbers are written and read without ICU: in every language,
+// grouped or not, each number and text gives what ICU gives, byte for byte,
+// sign of zero and reason included.
+TEST(KELNumberForm, PlainWholeNumbersAreWrittenAndReadAsThroughIcu) {
+  const double values[] = {0,     -0.0,  1,    -1,   7,      42,         999,
+                           -999,  1000,  -1000, 9999, 123456, 1234567890, 999999999999999,
+                           -999999999999999, 1e15, -1e15, 0.5, -2.5, 1e-7, 1e20};
+  const char *const texts[] = {"0",    "-0",  "+0",   "+3",  "-7",     "007",  "12",   " 12 ", "123456789012345",
+                               "-123456789012345", "1234567890123456", "1.5",  "1,5",  "1.500", "1 234", "+",
+                               "-",    "",    "--1",  "1-",  "12a",    "\xD9\xA3"};
+  for (const char *language : {"English", "French", "German", "Spanish", "Italian", "Russian"}) {
+    const KELNumberForm &form = FormOf(language);
+    for (double value : values)
+      for (bool grouped : {false, true})
+        EXPECT_EQ(form.Format(value, grouped).ConvertToUTF8(), form.FormatThroughIcu(value, grouped).ConvertToUTF8())
+            << language << " " << value << (grouped ? " grouped" : "");
+    for (const char *text : texts) {
+      double read = -99, throughIcu = -99;
+      KELUnicodeString reason, icuReason;
+      const HRESULT status = form.Parse(text, read, reason);
+      EXPECT_EQ(status, form.ParseThroughIcu(text, throughIcu, icuReason)) << language << " \"" << text << "\"";
+      EXPECT_EQ(read, throughIcu) << language << " \"" << text << "\"";
+      EXPECT_EQ(std::signbit(read), std::signbit(throughIcu)) << language << " \"" << text << "\"";
+      EXPECT_EQ(reason.ConvertToUTF8(), icuReason.ConvertToUTF8()) << language << " \"" << text << "\"";
+    }
+  }
+}
+
+bool IcuIsMapped() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("libicuuc") != std::string::npos)
+      return true;
+  return false;
+}
+
+// ICU is mapped in by the first number that needs it: not by loading the
+// platform library, nor by plain whole numbers. In a process of its own.
+TEST(KELNumberFormDeathTest, IcuIsLoadedByTheFirstNumberThatNeedsIt) {
+  testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  EXPECT_EXIT(
+      {
+        const KELNumberForm &german = *KELNumberForm::Find("German");
+        int faults = IcuIsMapped() ? 1 : 0;
+        double value = 0;
+        KELUnicodeString reason;
+        if (german.Format(42).ConvertToUTF8() != "42" || german.Parse("17", value, reason) != S_OK || value != 17)
+          faults |= 2;
+        if (IcuIsMapped())
+          faults |= 4;
+        if (german.Format(1.5).ConvertToUTF8() != "1,5" || german.Parse("2,5", value, reason) != S_OK || value != 2.5)
+          faults |= 8;
+        if (!IcuIsMapped())
+          faults |= 16;
+        std::_Exit(faults);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(KELNumberForm, FollowsTheCatalogLanguageAndFallsBackToEnglish) {

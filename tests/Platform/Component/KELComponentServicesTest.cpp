@@ -2,6 +2,7 @@
 #include "KELAfrPathComponent.h"
 #include "KELCAfrComponent.h"
 #include "KELCAfrComponentFile.h"
+#include "KELCAfrComponentFileShelf.h"
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrEventSeam.h"
 #include "KELCAfrVariablesServices.h"
@@ -411,6 +412,36 @@ TEST_F(KELComponentServices, AClassMadeAgainIsTheTreeAFreshBuildGives) {
   }
   for (std::size_t round = 1; round < made.size(); ++round)
     EXPECT_EQ(made[round], made[0]) << round;
+  EXPECT_EQ(made[0]["models"]["/Lock"]["Count"], "2");
+}
+
+// Of the files asked for once, only the last few are kept parsed; another is
+// parsed again from the text first read. A class built after its file was put
+// away, at its second build and then from what that build recorded, is the
+// tree its first build gave, though the file on the disk has changed meanwhile.
+TEST_F(KELComponentServices, AClassBuiltAfterItsFileWasPutAwayIsTheTreeItsFirstBuildGave) {
+  auto putAway = [&](int round) {
+    for (std::size_t i = 0; i <= KELCAfrComponentFileShelf::KeptParsed; ++i) {
+      const std::string name = "Other" + std::to_string(round) + "_" + std::to_string(i);
+      const std::string file = "Pages/" + name + ".xml";
+      _dir.Write(file, "<CAfrComponents><Class Name=\"" + name + "\"><Component Class=\"KELCAfrComponent\" Name=\"" +
+                           name + "\" Model=\"KELTestSection\"/></Class></CAfrComponents>");
+      ASSERT_TRUE(Make(file.c_str(), name.c_str(), "SecondComID")) << _printed;
+      ASSERT_EQ(Services::KELCAfrDeleteComponent("SecondComID"), S_OK);
+    }
+  };
+  std::vector<nlohmann::json> made;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    KELSmartPtr<KELICAfrComponent> tree = Make("Pages/Repeated.xml", "Repeated", "Again");
+    ASSERT_TRUE(tree) << _printed;
+    made.push_back(Described(*tree));
+    ASSERT_EQ(Services::KELCAfrDeleteComponent("Again"), S_OK);
+    _dir.Write("Pages/Repeated.xml", "<CAfrComponents/>");
+    putAway(round);
+  }
+  EXPECT_EQ(made[1], made[0]);
+  EXPECT_EQ(made[2], made[0]);
   EXPECT_EQ(made[0]["models"]["/Lock"]["Count"], "2");
 }
 
