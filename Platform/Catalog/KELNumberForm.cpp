@@ -154,8 +154,7 @@ HRESULT KELNumberForm::ParseThroughIcu(const KELUnicodeString &text, double &val
   bool readInPointForm = ReadPointForm(utf8, inPointForm);
   KELUnicodeString language(_language);
   if (readInLanguage && readInPointForm && inLanguage != inPointForm) {
-    reason =
-        Say(kAmbiguous, {trimmed, Format(inLanguage), Format(inPointForm), language, DecimalSeparator()});
+    reason = Say(kAmbiguous, {trimmed, Format(inLanguage), Format(inPointForm), language, DecimalSeparator()});
     return E_FAIL;
   }
   if (readInLanguage || readInPointForm) {

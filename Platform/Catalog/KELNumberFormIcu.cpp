@@ -34,8 +34,8 @@ const Module &Loaded() {
       module.read = Entry<decltype(module.read)>(handle, "KELNumberFormIcuRead");
     }
     if (!module.format || !module.symbol || !module.read) {
-      std::fprintf(stderr, "KELNumberForm: the number services of ICU cannot be loaded from \"%s\": %s\n",
-                   path.c_str(), handle ? "an entry point is missing" : dlerror());
+      std::fprintf(stderr, "KELNumberForm: the number services of ICU cannot be loaded from \"%s\": %s\n", path.c_str(),
+                   handle ? "an entry point is missing" : dlerror());
       module = Module();
     }
   });
@@ -46,9 +46,8 @@ const Module &Loaded() {
 std::string KELNumberFormIcu::ModulePath() {
   // Beside the library this code is part of.
   Dl_info info{};
-  std::string library = dladdr(reinterpret_cast<void *>(&KELNumberFormIcu::ModulePath), &info) && info.dli_fname
-                            ? info.dli_fname
-                            : "";
+  std::string library =
+      dladdr(reinterpret_cast<void *>(&KELNumberFormIcu::ModulePath), &info) && info.dli_fname ? info.dli_fname : "";
   const std::size_t slash = library.rfind('/');
   return (slash == std::string::npos ? std::string(".") : library.substr(0, slash)) + "/libKELNumberFormIcu.so";
 }

@@ -63,8 +63,7 @@ int KELNumberFormIcuRead(const char *locale, const char *text, std::size_t lengt
   if (U_FAILURE(status))
     return 0;
   format->setLenient(false);
-  icu::UnicodeString input =
-      icu::UnicodeString::fromUTF8(icu::StringPiece(text, static_cast<int32_t>(length)));
+  icu::UnicodeString input = icu::UnicodeString::fromUTF8(icu::StringPiece(text, static_cast<int32_t>(length)));
   icu::Formattable read;
   icu::ParsePosition position(0);
   format->parse(input, read, position);

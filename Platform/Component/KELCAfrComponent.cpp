@@ -258,8 +258,8 @@ KELSmartPtr<KELVidWidget> KELCAfrComponent::MakeOwnView() const {
   KELString type = "Undef";
   if (auto found = _properties.find("RepresentationType"); found != _properties.end())
     found->second.GetString(type);
-  if (auto view = KELCAfrViewTemplateRegistry::Get().FindForComponent(*GetMetaObject(), _componentClass.View(),
-                                                                      type.View()))
+  if (auto view =
+          KELCAfrViewTemplateRegistry::Get().FindForComponent(*GetMetaObject(), _componentClass.View(), type.View()))
     return view->InstantiateUnbound(_name);
   auto plain = KELSmartPtr<KELVidWidget>::Adopt(new KELVidWidget(_name));
   // Its class, then the component's own properties (RefreshView).

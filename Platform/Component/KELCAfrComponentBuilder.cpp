@@ -190,8 +190,7 @@ KELSmartPtr<KELCAfrComponent> KELCAfrComponentBuilder::MakeComponent(const KELCA
   return component;
 }
 
-KELSmartPtr<KELCAfrComponent> KELCAfrComponentBuilder::BuildElement(const KELCAfrElementTemplate &element,
-                                                                    Step *step) {
+KELSmartPtr<KELCAfrComponent> KELCAfrComponentBuilder::BuildElement(const KELCAfrElementTemplate &element, Step *step) {
   // A condition may leave the element out at another instantiation.
   if (!element.ifVariable.IsEmpty() || !element.ifSwitch.IsEmpty())
     _repeatable = false;

@@ -4,9 +4,8 @@
 #include "KELCAfrComponentFileReader.h"
 #include "KELRegularFile.h"
 
-std::shared_ptr<const KELCAfrComponentFile> KELCAfrComponentFile::Parse(const std::string &path,
-                                                                        const std::string &text, KELString &error,
-                                                                        Warnings warnings) {
+std::shared_ptr<const KELCAfrComponentFile>
+KELCAfrComponentFile::Parse(const std::string &path, const std::string &text, KELString &error, Warnings warnings) {
   std::shared_ptr<KELCAfrComponentFile> file(new KELCAfrComponentFile(path));
   KELCAfrComponentFileReader reader(*file, text, warnings == Warnings::Tell);
   pugi::xml_document document;

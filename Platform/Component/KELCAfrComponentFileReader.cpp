@@ -12,8 +12,7 @@ constexpr int kMaxDepth = 200;
 bool Is(const pugi::xml_node &node, const char *name) { return std::strcmp(node.name(), name) == 0; }
 } // namespace
 
-KELCAfrComponentFileReader::KELCAfrComponentFileReader(KELCAfrComponentFile &file, const std::string &text,
-                                                       bool warn)
+KELCAfrComponentFileReader::KELCAfrComponentFileReader(KELCAfrComponentFile &file, const std::string &text, bool warn)
     : _file(file), _warn(warn) {
   _lineStarts.push_back(0);
   for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))

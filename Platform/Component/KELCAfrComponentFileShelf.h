@@ -38,7 +38,7 @@ public:
 
 private:
   struct Entry {
-    std::string text;     ///< the file's text while it may be put away
+    std::string text;       ///< the file's text while it may be put away
     std::string compressed; ///< the text, once put away
     std::size_t textBytes = 0;
     std::shared_ptr<const KELCAfrComponentFile> parsed; ///< null once put away

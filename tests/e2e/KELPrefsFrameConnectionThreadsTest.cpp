@@ -139,8 +139,8 @@ TEST(KELPrefsFrameConnectionThreadsTest, AServerThatHasServedOneConnectionHoldsO
   std::thread listening([&] { server.Listen(); });
   {
     httplib::Client client("127.0.0.1", port);
-    auto answer = client.Get("/api/snapshot", {{"Host", "127.0.0.1:" + std::to_string(port)},
-                                               {"X-KEL-Token", server.GetToken()}});
+    auto answer = client.Get("/api/snapshot",
+                             {{"Host", "127.0.0.1:" + std::to_string(port)}, {"X-KEL-Token", server.GetToken()}});
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);
   }

@@ -268,7 +268,8 @@ TEST_F(KELComponentEvents, FieldsShowTheirValuesAndBoundsInTheFormsOfTheirTypes)
   ASSERT_NE(ratio, nullptr);
   ASSERT_EQ(ratio->SetMinimum(box(new KELBoxingOfdouble(0.25)).Get()), S_OK);
   EXPECT_EQ(ratio->SetMaximum(box(new KELBoxingOfint(2)).Get()), E_INVALIDARG) << "a bound of another type";
-  KELCAfrFormItemField *name = item->AddField("Name", "KELUnicodeString", "", box(new KELBoxingOfKELUnicodeString("Ann")).Get());
+  KELCAfrFormItemField *name =
+      item->AddField("Name", "KELUnicodeString", "", box(new KELBoxingOfKELUnicodeString("Ann")).Get());
   ASSERT_NE(name, nullptr);
   name->SetChoices({box(new KELBoxingOfKELUnicodeString("Ann")), box(new KELBoxingOfint(7))}, false);
 
@@ -328,8 +329,8 @@ TEST(KELCAfrFormItemField, BoxedNumbersReadAsThePrintfFormsWrite) {
     auto boxed = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfint(whole));
     EXPECT_EQ(KELCAfrFormItemField::TextOfBox(boxed.Get(), "int"), KELUnicodeString::Format("%d", whole));
   }
-  for (double real : {0.0, -0.0, 0.5, -2.25, 1e-05, 0.0001, 123456.0, 1234567.0, 1e6, 3.14159265358979, 1e300,
-                      -1e-300, 5e-324, 1.0 / 3.0, 999999.5, 0.1 + 0.2}) {
+  for (double real : {0.0, -0.0, 0.5, -2.25, 1e-05, 0.0001, 123456.0, 1234567.0, 1e6, 3.14159265358979, 1e300, -1e-300,
+                      5e-324, 1.0 / 3.0, 999999.5, 0.1 + 0.2}) {
     auto boxed = KELSmartPtr<KELBaseUnknown>::Adopt(new KELBoxingOfdouble(real));
     EXPECT_EQ(KELCAfrFormItemField::TextOfBox(boxed.Get(), "double"), KELUnicodeString::Format("%g", real)) << real;
   }

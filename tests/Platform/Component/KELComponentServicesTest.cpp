@@ -6,9 +6,9 @@
 #include "KELCAfrComponentServices.h"
 #include "KELCAfrEventSeam.h"
 #include "KELCAfrVariablesServices.h"
-#include "KELSYPMetaClass.h"
-#include "KELObjectModel.h"
 #include "KELComponentTestModels.h"
+#include "KELObjectModel.h"
+#include "KELSYPMetaClass.h"
 #include "KELTempDir.h"
 
 #include <gtest/gtest.h>
@@ -269,8 +269,8 @@ public:
   RegistryChanger() {
     Services::KELCAfrDeleteComponent(deleted);
     KELICAfrComponent *inner = nullptr;
-    if (!made.IsEmpty() && SUCCEEDED(Services::KELCAfrInstantiateComponent("Pages/Display.xml", "Displaysettings",
-                                                                          made, &inner)))
+    if (!made.IsEmpty() &&
+        SUCCEEDED(Services::KELCAfrInstantiateComponent("Pages/Display.xml", "Displaysettings", made, &inner)))
       inner->Release();
   }
   static inline KELString deleted;
@@ -290,8 +290,12 @@ TEST_F(KELComponentServices, AModelThatChangesTheRegistryWhileBuiltLeavesItWhole
   };
   // The instance made is "B"; "C" follows it in the registry, "A" comes before.
   const Case cases[] = {
-      {"C", "", {"A", "B"}},          {"A", "", {"B", "C"}},          {"C", "D", {"A", "B", "D"}},
-      {"C", "Ba", {"A", "B", "Ba"}}, {"", "Bb", {"A", "B", "Bb", "C"}}, {"", "", {"A", "B", "C"}},
+      {"C", "", {"A", "B"}},
+      {"A", "", {"B", "C"}},
+      {"C", "D", {"A", "B", "D"}},
+      {"C", "Ba", {"A", "B", "Ba"}},
+      {"", "Bb", {"A", "B", "Bb", "C"}},
+      {"", "", {"A", "B", "C"}},
   };
   for (const Case &change : cases) {
     SCOPED_TRACE(std::string(change.deleted) + " deleted, " + change.made + " made");
@@ -362,7 +366,7 @@ nlohmann::json Described(KELICAfrComponent &root) {
   nlohmann::json described;
   KELCAfrEventSeam::WriteSnapshot(root, described["snapshot"]);
   std::function<void(KELICAfrComponent &, const std::string &)> walk = [&](KELICAfrComponent &component,
-                                                                          const std::string &chain) {
+                                                                           const std::string &chain) {
     if (KELAfrModelBase *model = component.GetModel())
       if (auto introspectable = KELQueryInterface<KELISYPIntrospectable>(static_cast<KELSYPObject *>(model)))
         for (const KELString &name : introspectable->GetMetaClass()->GetAllPropertyNames()) {

@@ -325,8 +325,8 @@ TEST_F(KELIntrospection, AccessorsTakeEveryDerivedClassAndRefuseOthersInAnyOrder
     HRESULT status;
     int level;
   };
-  const Read reads[] = {{other.Get(), E_NOINTERFACE, 0}, {gauge.Get(), S_OK, 1}, {twin.Get(), S_OK, 2},
-                        {other.Get(), E_NOINTERFACE, 0}, {twin.Get(), S_OK, 2},  {gauge.Get(), S_OK, 1},
+  const Read reads[] = {{other.Get(), E_NOINTERFACE, 0}, {gauge.Get(), S_OK, 1},     {twin.Get(), S_OK, 2},
+                        {other.Get(), E_NOINTERFACE, 0}, {twin.Get(), S_OK, 2},      {gauge.Get(), S_OK, 1},
                         {other.Get(), E_NOINTERFACE, 0}, {nullptr, E_NOINTERFACE, 0}};
   for (const Read &read : reads) {
     KELSYPValue value;
