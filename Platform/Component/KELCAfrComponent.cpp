@@ -423,7 +423,13 @@ void KELCAfrComponent::RouteEventToModel(KELCAfrComponentControllerArg &arg) {
     KELSYPEventHandler(_model.Get(), arg.GetEventID()).Invoke(args);
 }
 
-void KELCAfrComponent::WriteSnapshotOf(nlohmann::json &out, bool shownOnly) const {
+void KELCAfrComponent::WriteSnapshotOf(nlohmann::json &out, bool shownOnly,
+                                       const SnapshotChildrenChoice *choose) const {
+  WriteOwnKeys(out);
+  WriteChildrenOf(out, shownOnly, choose);
+}
+
+void KELCAfrComponent::WriteOwnKeys(nlohmann::json &out) const {
   out["name"] = _name.Str();
   out["class"] = _componentClass.Str();
   out["implementation"] = GetClassName();
@@ -435,6 +441,10 @@ void KELCAfrComponent::WriteSnapshotOf(nlohmann::json &out, bool shownOnly) cons
   if (_model)
     WriteModelSnapshot(*_model, out["model"]);
   WriteOwnSnapshot(out);
+}
+
+void KELCAfrComponent::WriteChildrenOf(nlohmann::json &out, bool shownOnly,
+                                       const SnapshotChildrenChoice *choose) const {
   nlohmann::json &children = out["children"];
   children = nlohmann::json::array();
   // Hidden as written: a node a tree's filter hides is written hidden too.
@@ -442,7 +452,13 @@ void KELCAfrComponent::WriteSnapshotOf(nlohmann::json &out, bool shownOnly) cons
     return;
   for (const auto &child : _children) {
     nlohmann::json entry;
-    child->WriteSnapshotOf(entry, shownOnly);
+    child->WriteOwnKeys(entry);
+    const SnapshotChildren answer =
+        choose && entry["visible"].get<bool>() ? (*choose)(entry) : SnapshotChildren::Written;
+    if (answer == SnapshotChildren::LeftOut)
+      entry["children"] = nlohmann::json::array();
+    else
+      child->WriteChildrenOf(entry, shownOnly, answer == SnapshotChildren::Asked ? choose : nullptr);
     children.push_back(std::move(entry));
   }
 }

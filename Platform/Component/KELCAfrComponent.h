@@ -5,6 +5,7 @@
 #include "KELICAfrComponent.h"
 #include "KELICAfrComponentController.h"
 
+#include <functional>
 #include <map>
 
 class KELCAfrComponentControllerArg;
@@ -67,8 +68,24 @@ public:
   KELSmartPtr<KELVidWidget> GetView() const override { return KELSmartPtr<KELVidWidget>(CurrentView()); }
 
   HRESULT FireEvent(const KELString &eventId, const KELListValKELString &itemIds, const KELSYPValue &value) override;
-  void WriteSnapshot(nlohmann::json &out) const override { WriteSnapshotOf(out, false); }
-  void WriteShownSnapshot(nlohmann::json &out) const override { WriteSnapshotOf(out, true); }
+  void WriteSnapshot(nlohmann::json &out) const override { WriteSnapshotOf(out, false, nullptr); }
+  void WriteShownSnapshot(nlohmann::json &out) const override { WriteSnapshotOf(out, true, nullptr); }
+
+  /// What a shown snapshot writes of a shown component's children.
+  enum class SnapshotChildren {
+    Asked,   ///< written, each shown child asked about in turn
+    LeftOut, ///< an empty "children"
+    Written, ///< written as WriteShownSnapshot writes them, asking no more
+  };
+  /// Asked of a shown component whose own keys (all but "children") are in
+  /// `written`: what to write of its children.
+  using SnapshotChildrenChoice = std::function<SnapshotChildren(const nlohmann::json &written)>;
+  /// As WriteShownSnapshot, `choose` asked about each shown component below
+  /// this one, so that a caller who would drop a part afterwards never has it
+  /// written.
+  void WriteShownSnapshot(nlohmann::json &out, const SnapshotChildrenChoice &choose) const {
+    WriteSnapshotOf(out, true, &choose);
+  }
 
   /// Where the component came from, for its "PathComponent" property.
   void SetOrigin(const KELString &xmlFile, const KELString &templateName);
@@ -98,8 +115,13 @@ private:
   KELSmartPtr<KELVidWidget> MakeOwnView() const;
   void AttachModelToAncestors();
   void RouteEventToModel(KELCAfrComponentControllerArg &arg);
-  /// Writes the snapshot; with `shownOnly`, a hidden child without its children.
-  void WriteSnapshotOf(nlohmann::json &out, bool shownOnly) const;
+  /// Writes the snapshot; with `shownOnly`, a hidden child without its
+  /// children, and with `choose`, a shown child's children as it answers.
+  void WriteSnapshotOf(nlohmann::json &out, bool shownOnly, const SnapshotChildrenChoice *choose) const;
+  /// Writes every key of the snapshot but "children".
+  void WriteOwnKeys(nlohmann::json &out) const;
+  /// Writes "children" after WriteOwnKeys, as WriteSnapshotOf does.
+  void WriteChildrenOf(nlohmann::json &out, bool shownOnly, const SnapshotChildrenChoice *choose) const;
   /// Shown by its own flag and by its model's visibility.
   bool IsShown() const;
   /// Hidden, with its view already hidden inside `container` (or being it):

@@ -1,6 +1,7 @@
 //===- KELPrefsFrameCollapsedPages.cpp - Content of folded pages left out -===//
 #include "KELPrefsFrameCollapsedPages.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,13 +30,13 @@ bool IsPageView(const json &view) {
 // The page views by name, the first one of a name in the tree's order: a tree
 // node may share its name with a page, so only views made from the page
 // template count.
-void IndexPageViews(json &view, std::unordered_map<std::string, json *> &views) {
+void IndexPageViews(const json &view, std::unordered_map<std::string, const json *> &views) {
   if (!view.is_object())
     return;
   if (IsPageView(view))
     views.emplace(Text(view, "name"), &view);
   if (auto children = view.find("children"); children != view.end() && children->is_array())
-    for (json &child : *children)
+    for (const json &child : *children)
       IndexPageViews(child, views);
 }
 
@@ -52,7 +53,7 @@ bool IsExpanded(const json *view) {
 }
 
 // Empties the views of `folded`, those below a view before the view itself.
-void EmptyViews(json &view, const std::unordered_set<json *> &folded) {
+void EmptyViews(json &view, const std::unordered_set<const json *> &folded) {
   if (!view.is_object())
     return;
   if (auto children = view.find("children"); children != view.end() && children->is_array())
@@ -62,17 +63,19 @@ void EmptyViews(json &view, const std::unordered_set<json *> &folded) {
     view["children"] = json::array();
 }
 
-struct Folded {
-  std::unordered_map<std::string, json *> &views;
-  std::vector<std::string> chains;
-  std::unordered_set<json *> foldedViews;
+using PageViews = std::unordered_map<std::string, const json *>;
 
-  json *ViewOf(const json &page) const {
-    for (const std::string &name : {Text(Member(page, "model"), "name"), Text(page, "name")})
-      if (auto found = views.find(name); found != views.end())
-        return found->second;
-    return nullptr;
-  }
+const json *ViewOf(const PageViews &views, const json &page) {
+  for (const std::string &name : {Text(Member(page, "model"), "name"), Text(page, "name")})
+    if (auto found = views.find(name); found != views.end())
+      return found->second;
+  return nullptr;
+}
+
+struct Folded {
+  const PageViews &views;
+  std::vector<std::string> chains;
+  std::unordered_set<const json *> foldedViews;
 
   // The shown pages below `component`, as the browser finds them: a page's
   // own children are its content, not more pages.
@@ -91,7 +94,7 @@ struct Folded {
         Walk(child, childChain);
         continue;
       }
-      json *view = ViewOf(child);
+      const json *view = ViewOf(views, child);
       if (IsExpanded(view))
         continue;
       child["children"] = json::array();
@@ -106,7 +109,7 @@ struct Folded {
 void KELPrefsFrameCollapsedPages::LeaveOut(json &snapshot) {
   if (!snapshot.is_object() || !snapshot.contains("component") || !snapshot["component"].is_object())
     return;
-  std::unordered_map<std::string, json *> views;
+  PageViews views;
   if (auto view = snapshot.find("view"); view != snapshot.end())
     IndexPageViews(*view, views);
   Folded folded{views, {}, {}};
@@ -122,4 +125,17 @@ void KELPrefsFrameCollapsedPages::LeaveOut(json &snapshot) {
       inside = inside || entry.key().rfind(chain, 0) == 0;
     entry = inside ? controls->erase(entry) : std::next(entry);
   }
+}
+
+KELCAfrComponent::SnapshotChildrenChoice KELPrefsFrameCollapsedPages::ChildrenChoice(const json &view) {
+  auto views = std::make_shared<PageViews>();
+  IndexPageViews(view, *views);
+  return [views](const json &component) {
+    using Children = KELCAfrComponent::SnapshotChildren;
+    if (IsBrokenPage(component))
+      return Children::Written;
+    if (!IsPage(component))
+      return Children::Asked;
+    return IsExpanded(ViewOf(*views, component)) ? Children::Written : Children::LeftOut;
+  };
 }

@@ -1,6 +1,8 @@
 //===- KELPrefsFrameCollapsedPages.h - Content of folded pages left out -*- C++ -*-===//
 #pragma once
 
+#include "KELCAfrComponent.h"
+
 #include <nlohmann/json.hpp>
 
 /// Leaves the content of the folded pages out of a shown snapshot. The
@@ -15,4 +17,10 @@ public:
   /// of each shown folded page and of its page view, and drops the controls
   /// of the items below it.
   static void LeaveOut(nlohmann::json &snapshot);
+  /// What the components' shown snapshot writes of each shown component's
+  /// children so that LeaveOut finds no item there to empty: a folded page's
+  /// left out, an unfolded page's or a page's that failed to load written
+  /// whole, any other component's asked in turn. `view` is the snapshot's
+  /// "view" as LeaveOut reads it (the choice keeps what it needs of it).
+  static KELCAfrComponent::SnapshotChildrenChoice ChildrenChoice(const nlohmann::json &view);
 };

@@ -262,10 +262,15 @@ nlohmann::json KELPrefsFrameSession::Model() {
     if (_wholeViews) {
       KELCAfrEventSeam::WriteShownSnapshot(*window, snapshot);
     } else {
-      window->WriteShownSnapshot(snapshot["component"]);
       snapshot["view"] = nullptr;
       if (view)
         KELPrefsFrameAnswerView::Write(*view, snapshot["view"]);
+      // The folded pages' items are never written: LeaveOut would drop them.
+      if (const KELCAfrComponent *implementation = window->GetImplementation())
+        implementation->WriteShownSnapshot(snapshot["component"],
+                                           KELPrefsFrameCollapsedPages::ChildrenChoice(snapshot["view"]));
+      else
+        window->WriteShownSnapshot(snapshot["component"]);
     }
     snapshot["controls"] = _controls.CollectShown(*window);
     KELPrefsFrameCollapsedPages::LeaveOut(snapshot);

@@ -1,7 +1,17 @@
 //===- KELPrefsFrameCollapsedPagesTest.cpp - Content of folded pages left out -===//
 #include "KELPrefsFrameCollapsedPages.h"
 
+#include "KELCAfrComponentServices.h"
+#include "KELICAfrComponent.h"
+#include "KELPrefsFrameLibrary.h"
+#include "KELSYPValue.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <vector>
 
 namespace {
 using nlohmann::json;
@@ -132,4 +142,84 @@ TEST(KELPrefsFrameCollapsedPagesTest, AnythingElseIsLeftAlone) {
     KELPrefsFrameCollapsedPages::LeaveOut(value);
     EXPECT_EQ(value, before);
   }
+}
+
+namespace {
+std::string FoldedPagesFixture() {
+  const char *data = std::getenv("KEL_TEST_DATA");
+  return (std::filesystem::path(data ? data : ".") / "fixtures" / "FoldedPages.xml").string();
+}
+
+/// The page views of the fixture's window, each unfolded as `expanded` says;
+/// "Inner" sits in "Open"'s view, and "Bare" has none.
+json FixtureViews(const std::map<std::string, const char *> &expanded) {
+  json view = {{"name", "FoldedWindow"}, {"visible", true}, {"children", json::array()}};
+  for (const char *page : {"Open", "Shut", "Gone", "Deep"})
+    view["children"].push_back(PageView(page, expanded.count(page) ? expanded.at(page) : "0"));
+  view["children"][0]["children"].push_back(PageView("Inner", expanded.count("Inner") ? expanded.at("Inner") : "0"));
+  return view;
+}
+
+json Controls() {
+  json controls = json::object();
+  for (const char *item : {"Pages/OpenComID/S0", "Pages/OpenComID/InnerComID/S1", "Pages/Shut/S0", "Pages/BareComID/S0",
+                           "Pages/GoneComID/S0", "Pages/Broken/S0", "Pages/Group/DeepComID/S0"})
+    controls[item] = {{"instance", "I"}};
+  return controls;
+}
+} // namespace
+
+// The components' snapshot written without the folded pages' items is, once
+// LeaveOut has run over both, the very snapshot written whole: on pages
+// folded and unfolded, hidden, failed to load, in a group and inside a page.
+TEST(KELPrefsFrameCollapsedPagesTest, WritingFoldedPagesWithoutTheirItemsGivesWhatLeaveOutLeaves) {
+  // The page and item model classes are the library's.
+  static KELPrefsFrameLibrary library;
+  std::string error;
+  ASSERT_TRUE(library.IsLoaded() || library.Load(KEL_PREFS_FRAME_LIBRARY, error)) << error;
+  KELICAfrComponent *made = nullptr;
+  ASSERT_GE(KELCAfrComponentServices::KELCAfrInstantiateComponent(FoldedPagesFixture(), "FoldedWindow",
+                                                                  "FoldedTestWindow", &made),
+            0)
+      << KELCAfrComponentServices::GetLastError();
+  auto window = KELSmartPtr<KELICAfrComponent>::Adopt(made);
+  KELSmartPtr<KELICAfrComponent> pages = window->FindChild("Pages");
+  ASSERT_TRUE(pages);
+  pages->FindChild("GoneComID")->SetVisibility(false);
+  ASSERT_GE(pages->FindChild("Broken")->SetProperty("PageLoadError", KELSYPValue::String("Broken.xml:3:1: bad")), 0);
+  ASSERT_TRUE(window->GetImplementation());
+
+  const struct {
+    const char *name;
+    std::map<std::string, const char *> expanded;
+    std::vector<std::string> leftOutByTheWriter;
+  } cases[] = {
+      {"all folded", {}, {"OpenComID", "Shut", "BareComID", "Group/DeepComID"}},
+      {"open unfolded", {{"Open", "1"}}, {"Shut", "BareComID", "Group/DeepComID"}},
+      {"open and inner unfolded", {{"Open", "true"}, {"Inner", "1"}}, {"Shut", "BareComID", "Group/DeepComID"}},
+      {"every view unfolded", {{"Open", "1"}, {"Shut", "1"}, {"Gone", "1"}, {"Deep", "1"}}, {"BareComID"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    json whole = {{"view", FixtureViews(c.expanded)}, {"controls", Controls()}};
+    window->WriteShownSnapshot(whole["component"]);
+    KELPrefsFrameCollapsedPages::LeaveOut(whole);
+
+    json direct = {{"view", FixtureViews(c.expanded)}, {"controls", Controls()}};
+    window->GetImplementation()->WriteShownSnapshot(direct["component"],
+                                                    KELPrefsFrameCollapsedPages::ChildrenChoice(direct["view"]));
+    const json &writtenPages = direct["component"]["children"][0];
+    for (const std::string &path : c.leftOutByTheWriter) {
+      const json *page = &writtenPages;
+      for (std::size_t at = 0, next; at != std::string::npos; at = next == std::string::npos ? next : next + 1) {
+        next = path.find('/', at);
+        page = &ChildNamed(*page, path.substr(at, next == std::string::npos ? std::string::npos : next - at));
+      }
+      EXPECT_TRUE(page->is_object() && (*page)["children"].empty()) << path << " written with its items";
+    }
+    EXPECT_FALSE(ChildNamed(writtenPages, "Broken")["children"].empty()) << "a page that failed to load is drawn whole";
+    KELPrefsFrameCollapsedPages::LeaveOut(direct);
+    EXPECT_EQ(direct.dump(), whole.dump());
+  }
+  KELCAfrComponentServices::KELCAfrDeleteComponent("FoldedTestWindow");
 }
