@@ -40,12 +40,12 @@ void IndexPageViews(const json &view, std::unordered_map<std::string, const json
       IndexPageViews(child, views);
 }
 
-bool IsPage(const json &component) {
-  return Text(Member(component, "model"), "class") == "KELCAfrPreferencePage";
-}
+bool IsPage(const json &component) { return Text(Member(component, "model"), "class") == "KELCAfrPreferencePage"; }
 
 // What stands for a page whose file cannot be read: drawn with its error, as it is.
-bool IsBrokenPage(const json &component) { return Member(Member(component, "properties"), "PageLoadError").is_string(); }
+bool IsBrokenPage(const json &component) {
+  return Member(Member(component, "properties"), "PageLoadError").is_string();
+}
 
 bool IsExpanded(const json *view) {
   const std::string flag = view ? Text(Member(*view, "properties"), "Expanded") : std::string();
